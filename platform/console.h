@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/text.h"
+
 namespace zelto {
 
 enum class Style : std::uint8_t {
@@ -75,5 +77,9 @@ bool terminal_too_small();
 // Clears the terminal and redraws every cell of the model, then puts the
 // cursor back where the program left it.
 void repaint_screen();
+Encoding console_encoding();
+
+// Text from the terminal's side (the command line) in Shift-JIS.
+Text<1024> terminal_text_to_sjis(std::string_view text);
 
 }  // namespace zelto

@@ -30,3 +30,20 @@ void flush_pending_escape();
 void reset_input();  // back to the state at start (tests)
 
 }  // namespace zelto
+
+namespace zelto {
+
+// Acts on what signal handlers recorded: a resize repaints the screen, a stop
+// from outside calls `stop_handler` (which saves and ends the program).
+// Called at every poll and every delay.
+void service_events();
+inline void (*stop_handler)(int signal_number) = nullptr;
+
+// A delay has passed: the next poll does not wait for input first.
+void note_delay();
+
+// Sends the cursor position request and waits briefly for the answer;
+// returns the reported column, or 0 when the terminal did not answer.
+int ask_cursor_column(int timeout_ms);
+
+}  // namespace zelto
