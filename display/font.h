@@ -1,0 +1,33 @@
+// The built-in big-letter font: 154 glyphs of 7 rows, each row a Shift-JIS
+// text of block characters. Glyph 1 is the blank glyph that stands in for
+// every character the font has no picture of.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zelto {
+
+constexpr int glyph_count = 154;
+constexpr int glyph_blank = 1;       // 7 rows of 10 blank columns
+constexpr int glyph_rows = 7;
+constexpr int glyph_full_width = 10;  // columns (and bytes) of a full-size row
+constexpr int glyph_narrow_width = 5; // columns (and bytes) of a narrow row
+
+// Glyph index 1..154 of a character code: the byte of a one-byte character,
+// lead x 256 + trail of a two-byte one. Characters outside the font give 1.
+std::uint16_t glyph_index(std::uint16_t code);
+
+// Row 1..7 of a glyph: exactly glyph_width(glyph) bytes, as many display
+// columns, never a two-byte character cut at the end. A glyph outside 1..154
+// reads as the blank glyph; a row outside 1..7 reads as blank columns of the
+// glyph's own width.
+std::string_view glyph_row(int glyph, int row);
+
+// True for the narrow glyphs: 64 ("_"), 153 ("ﾞ") and 154 ("ﾟ").
+bool glyph_narrow(int glyph);
+
+// glyph_narrow_width or glyph_full_width.
+int glyph_width(int glyph);
+
+}  // namespace zelto

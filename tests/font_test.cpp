@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "display/font.h"
+#include "platform/text.h"
+
+namespace zelto {
+namespace {
+
+// A glyph row read back into the picture notation: "X" per column of a "■",
+// "O" per column of a "●", "." per blank column, the mark letters as
+// themselves, "?" for anything that does not belong in a glyph.
+std::string notation(std::string_view row) {
+    std::string out;
+    for (std::size_t i = 0; i < row.size();) {
+        auto b = static_cast<unsigned char>(row[i]);
+        if (b == 0x81 && i + 1 < row.size()) {
+            auto t = static_cast<unsigned char>(row[i + 1]);
+            out += t == 0xA1 ? "XX" : t == 0x9C ? "OO" : t == 0x40 ? ".." : "??";
+            i += 2;
+        } else {
+            out += b == ' ' ? '.' : (b == 'o' || b == 'R' || b == 'V') ? static_cast<char>(b) : '?';
+            i += 1;
+        }
+    }
+    return out;
+}
+
+std::array<std::string, glyph_rows> picture_of(int glyph) {
+    std::array<std::string, glyph_rows> rows;
+    for (int r = 1; r <= glyph_rows; ++r) rows[r - 1] = notation(glyph_row(glyph, r));
+    return rows;
+}
+
+bool row_blank(const std::string& row) { return row.find_first_not_of('.') == std::string::npos; }
+
+bool glyph_blank_everywhere(int glyph) {
+    for (const auto& row : picture_of(glyph))
+        if (!row_blank(row)) return false;
+    return true;
+}
+
+// Rows (1..7) with anything drawn in them.
+std::pair<int, int> inked_rows(int glyph) {
+    int first = 0, last = 0;
+    auto rows = picture_of(glyph);
+    for (int r = 1; r <= glyph_rows; ++r) {
+        if (row_blank(rows[r - 1])) continue;
+        if (first == 0) first = r;
+        last = r;
+    }
+    return {first, last};
+}
+
+// Glyph of a one-byte Shift-JIS character.
+int glyph_of(std::string_view sjis) { return glyph_index(static_cast<unsigned char>(sjis[0])); }
+
+TEST(Font, EveryRowIsItsWidthInBytesAndColumnsAndUsesOnlyFontCharacters) {
+    for (int g = 1; g <= glyph_count; ++g) {
+        int width = glyph_narrow(g) ? 5 : 10;
+        EXPECT_EQ(glyph_width(g), width) << "glyph " << g;
+        for (int r = 1; r <= glyph_rows; ++r) {
+            std::string_view row = glyph_row(g, r);
+            SCOPED_TRACE("glyph " + std::to_string(g) + " row " + std::to_string(r));
+            ASSERT_EQ(static_cast<int>(row.size()), width);
+            EXPECT_EQ(display_width(row), width);
+            for (std::size_t i = 0; i < row.size();) {
+                auto b = static_cast<unsigned char>(row[i]);
+                if (is_lead_byte(b)) {
+                    ASSERT_LT(i + 1, row.size()) << "two-byte character cut at the row's end";
+                    auto t = static_cast<unsigned char>(row[i + 1]);
+                    EXPECT_EQ(b, 0x81);
+                    EXPECT_TRUE(t == 0xA1 || t == 0x9C || t == 0x40) << "trail byte " << int(t);
+                    i += 2;
+                } else {
+                    bool mark = b == 'o' || b == 'R' || b == 'V';
+                    EXPECT_TRUE(b == ' ' || (mark && (g == 17 || g == 96))) << "byte " << int(b);
+                    i += 1;
+                }
+            }
+        }
+    }
+}
+
+TEST(Font, OnlyUnderscoreAndTheSoundMarksAreNarrow) {
+    for (int g = 1; g <= glyph_count; ++g)
+        EXPECT_EQ(glyph_narrow(g), g == 64 || g == 153 || g == 154) << "glyph " << g;
+}
+
+TEST(GlyphIndex, CharacterCodes) {
+    struct Case {
+        std::uint16_t code;
+        std::uint16_t glyph;
+    };
+    constexpr Case cases[] = {
+        {0x00, 1},   {0x1B, 1},   {0x20, 1},    // controls and the space
+        {0x21, 2},   {'0', 17},   {'A', 34},    {'_', 64}, {0x60, 65}, {'a', 66}, {'z', 91},
+        {0x7B, 1},   {0x7C, 1},   {0x7D, 1},    {0x7E, 1}, {0x7F, 1},  {0x80, 1}, {0xA0, 1},
+        {0xA1, 92},  {0xA5, 96},  {0xB1, 108},  {0xDD, 152}, {0xDE, 153}, {0xDF, 154},
+        {0x81, 1},   {0x9F, 1},   {0xE0, 1},    {0xFF, 1},  // lone lead bytes
+        {0x8140, 1}, {0x8150, 1}, {0x82A0, 1},  {0xFFFF, 1},  // two-byte characters
+    };
+    for (const auto& c : cases) EXPECT_EQ(glyph_index(c.code), c.glyph) << "code " << std::hex << c.code;
+}
+
+TEST(GlyphIndex, UtfSourceLiteralsMeetTheirGlyphs) {
+    EXPECT_EQ(glyph_of("｡"_sj), 92);
+    EXPECT_EQ(glyph_of("ｱ"_sj), 108);
+    EXPECT_EQ(glyph_of("ﾝ"_sj), 152);
+    EXPECT_EQ(glyph_of("ﾞ"_sj), 153);
+    EXPECT_EQ(glyph_of("ﾟ"_sj), 154);
+}
+
+TEST(GlyphIndex, EveryCodeHasAGlyphAndTwoByteCodesAreBlank) {
+    for (unsigned c = 0; c <= 0xFFFF; ++c) {
+        auto g = glyph_index(static_cast<std::uint16_t>(c));
+        ASSERT_GE(g, 1) << c;
+        ASSERT_LE(g, glyph_count) << c;
+        if (c >= 0x100) {
+            ASSERT_EQ(g, 1) << c;
+        }
+    }
+}
+
+TEST(Font, GlyphsOutsideTheTableAndRowsOutsideTheGlyphReadBlank) {
+    for (int g : {0, -1, 155, 1000}) {
+        EXPECT_FALSE(glyph_narrow(g));
+        for (int r = 1; r <= glyph_rows; ++r) EXPECT_EQ(glyph_row(g, r), glyph_row(1, r));
+    }
+    EXPECT_EQ(glyph_row(34, 0), "          ");
+    EXPECT_EQ(glyph_row(34, 8), "          ");
+    EXPECT_EQ(glyph_row(153, -3), "     ");  // narrow stays narrow
+    EXPECT_EQ(glyph_row(153, 8), "     ");
+}
+
+struct Drawn {
+    int glyph;
+    std::array<const char*, glyph_rows> rows;
+};
+
+// The glyphs whose pictures are fixed.
+const Drawn drawn[] = {
+    {34, {"...XXXX...", "..XX..XX..", ".XX....XX.", "XX......XX", "XXXXXXXXXX", "XX......XX", "XX......XX"}},
+    {6, {".XX....XX.", "XXXX..XX..", ".XX..XX...", "....XX....", "...XX..XX.", "..XX..XXXX", ".XX....XX."}},
+    {17, {"...XXXX...", ".XX....XX.", "XX......XX", "XX.oRVo.XX", "XX......XX", ".XX....XX.", "...XXXX..."}},
+    {11, {"..........", "XX......XX", "..XX..XX..", "....XX....", "..XX..XX..", "XX......XX", ".........."}},
+    {16, {"..........", "....OO....", "..........", "XXXXXXXXXX", "..........", "....OO....", ".........."}},
+    {61, {"XX......XX", "..XX..XX..", ".XXXXXXXX.", "....XX....", ".XXXXXXXX.", "....XX....", "....XX...."}},
+    {96, {"..........", "..........", "..........", "....OO....", "..........", "..........", "...oRVo..."}},
+    {93, {"..........", "....XX....", ".XX.XX.XX.", "...XXXX...", ".XX.XX.XX.", "....XX....", ".........."}},
+    {94, {".......XX.", "......XX..", ".....XX...", "....XX....", "...XX.....", "..XX......", ".XX......."}},
+    {108, {"XXXXXXXXXX", "........XX", "....XX.XX.", "....XXXX..", "...XX.....", "..XX......", ".XX......."}},
+    {153, {"XX.XX", "XX.XX", ".....", ".....", ".....", ".....", "....."}},
+    {154, {".XX..", "XX.XX", "..XX.", ".....", ".....", ".....", "....."}},
+    {1, {"..........", "..........", "..........", "..........", "..........", "..........", ".........."}},
+    {64, {".....", ".....", ".....", ".....", ".....", ".....", "....."}},
+    {65, {"..........", "..........", "..........", "..........", "..........", "..........", ".........."}},
+};
+
+TEST(Font, FixedGlyphsAreExactlyAsDrawn) {
+    for (const auto& d : drawn) {
+        auto rows = picture_of(d.glyph);
+        for (int r = 0; r < glyph_rows; ++r)
+            EXPECT_EQ(rows[r], d.rows[r]) << "glyph " << d.glyph << " row " << r + 1;
+    }
+}
+
+TEST(Font, NoTwoGlyphsAreAlikeExceptTheBlankOnes) {
+    std::set<std::array<std::string, glyph_rows>> seen;
+    for (int g = 2; g <= glyph_count; ++g) {
+        if (g == 64 || g == 65) {
+            EXPECT_TRUE(glyph_blank_everywhere(g)) << "glyph " << g;
+            continue;
+        }
+        EXPECT_FALSE(glyph_blank_everywhere(g)) << "glyph " << g << " has no picture";
+        EXPECT_TRUE(seen.insert(picture_of(g)).second) << "glyph " << g << " repeats an earlier one";
+    }
+}
+
+TEST(Font, DotsAreCirclesOnlyInPeriodColonMiddleDotAndDivision) {
+    for (int g = 1; g <= glyph_count; ++g) {
+        bool has_circle = false;
+        for (const auto& row : picture_of(g)) has_circle |= row.find('O') != std::string::npos;
+        bool allowed = g == glyph_index('.') || g == glyph_index(':') || g == glyph_index('/') || g == 96;
+        EXPECT_EQ(has_circle, allowed) << "glyph " << g;
+    }
+}
+
+TEST(Font, CapitalsAndDigitsFillTheBoxFromTopToBottom) {
+    for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+        auto [first, last] = inked_rows(glyph_index(static_cast<unsigned char>(c)));
+        EXPECT_EQ(first, 1) << c;
+        EXPECT_EQ(last, 7) << c;
+    }
+}
+
+TEST(Font, LowerCaseBodiesAscendersAndDescenders) {
+    struct Case {
+        std::string_view letters;
+        int first_row;
+    };
+    constexpr Case cases[] = {
+        {"bdfhijklt", 1},  // ascenders and dots from the top row
+        {"gpqy", 2},
+        {"acemnorsuvwxz", 3},
+    };
+    for (const auto& c : cases)
+        for (char ch : c.letters) {
+            auto [first, last] = inked_rows(glyph_index(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(first, c.first_row) << ch;
+            EXPECT_EQ(last, 7) << ch;
+        }
+}
+
+TEST(Font, SmallKanaAreLowerAndShorterThanTheirFullForms) {
+    const std::string_view pairs[][2] = {
+        {"ｧ"_sj, "ｱ"_sj}, {"ｨ"_sj, "ｲ"_sj}, {"ｩ"_sj, "ｳ"_sj}, {"ｪ"_sj, "ｴ"_sj}, {"ｫ"_sj, "ｵ"_sj},
+        {"ｬ"_sj, "ﾔ"_sj}, {"ｭ"_sj, "ﾕ"_sj}, {"ｮ"_sj, "ﾖ"_sj}, {"ｯ"_sj, "ﾂ"_sj},
+    };
+    for (const auto& p : pairs) {
+        int small = glyph_of(p[0]), full = glyph_of(p[1]);
+        auto [small_first, small_last] = inked_rows(small);
+        auto [full_first, full_last] = inked_rows(full);
+        EXPECT_GE(small_first, 3) << "glyph " << small;
+        EXPECT_LE(small_first, 4) << "glyph " << small;
+        EXPECT_EQ(small_last, 7) << "glyph " << small;
+        EXPECT_LT(small_last - small_first, full_last - full_first) << "glyph " << small << " against " << full;
+    }
+}
+
+TEST(Font, SoundMarksStayInTheTopThreeRows) {
+    for (int g : {153, 154}) EXPECT_LE(inked_rows(g).second, 3) << "glyph " << g;
+}
+
+}  // namespace
+}  // namespace zelto
