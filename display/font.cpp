@@ -17,6 +17,9 @@ struct Picture {
     std::string_view row[glyph_rows];
 };
 
+// In glyph index order: the blank glyph, "!".."z", then "｡".."ﾟ" (0xA1..0xDF).
+// Lower-case bodies sit in rows 3..7 (g p q y from row 2), small kana start
+// in row 3 or 4.
 constexpr Picture pictures[] = {
     // 1 blank
     {"..........",
@@ -98,7 +101,7 @@ constexpr Picture pictures[] = {
      "......XX..",
      ".....XX...",
      "...XX....."},
-    // 11 0x2A "*"
+    // 11 0x2A "*", drawn as a multiplication sign
     {"..........",
      "XX......XX",
      "..XX..XX..",
@@ -138,7 +141,7 @@ constexpr Picture pictures[] = {
      "..........",
      "..........",
      "....OO...."},
-    // 16 0x2F "/"
+    // 16 0x2F "/", drawn as a division sign
     {"..........",
      "....OO....",
      "..........",
@@ -146,7 +149,7 @@ constexpr Picture pictures[] = {
      "..........",
      "....OO....",
      ".........."},
-    // 17 0x30 "0"
+    // 17 0x30 "0": a narrow oval with the maker's mark, unlike the round "O"
     {"...XXXX...",
      ".XX....XX.",
      "XX......XX",
@@ -154,7 +157,7 @@ constexpr Picture pictures[] = {
      "XX......XX",
      ".XX....XX.",
      "...XXXX..."},
-    // 18 0x31 "1"
+    // 18 0x31 "1": flag and foot, unlike "I" (two bars) and "l" (tail to the right)
     {"....XX....",
      "..XXXX....",
      "XX..XX....",
@@ -498,7 +501,7 @@ constexpr Picture pictures[] = {
      "..XX......",
      "..XX......",
      "..XXXXXX.."},
-    // 61 0x5C yen sign
+    // 61 0x5C yen sign (the single-byte set has it in place of the backslash)
     {"XX......XX",
      "..XX..XX..",
      ".XXXXXXXX.",
@@ -754,7 +757,7 @@ constexpr Picture pictures[] = {
      "..XXXX....",
      "XX....XX..",
      "..XXXX...."},
-    // 93 0xA2 "｢"
+    // 93 0xA2 "｢", drawn as a six-armed star
     {"..........",
      "....XX....",
      ".XX.XX.XX.",
@@ -762,7 +765,7 @@ constexpr Picture pictures[] = {
      ".XX.XX.XX.",
      "....XX....",
      ".........."},
-    // 94 0xA3 "｣"
+    // 94 0xA3 "｣", drawn as a slash rising to the right
     {".......XX.",
      "......XX..",
      ".....XX...",
@@ -778,7 +781,7 @@ constexpr Picture pictures[] = {
      "XX........",
      "..XX......",
      "....XX...."},
-    // 96 0xA5 "･"
+    // 96 0xA5 "･", with the maker's mark
     {"..........",
      "..........",
      "..........",
@@ -962,7 +965,7 @@ constexpr Picture pictures[] = {
      "......XX..",
      ".....XX...",
      "...XX....."},
-    // 119 0xBC "ｼ"
+    // 119 0xBC "ｼ": two ticks down the left side, stroke rising to the right
     {"XX........",
      "..XX......",
      "XX......XX",
@@ -986,7 +989,7 @@ constexpr Picture pictures[] = {
      "..XX..XX..",
      "..XX......",
      "...XXXXXX."},
-    // 122 0xBF "ｿ"
+    // 122 0xBF "ｿ": a steep tick; the stroke starts at the top and sweeps down
     {"XX......XX",
      ".XX.....XX",
      "..XX....XX",
@@ -1010,7 +1013,7 @@ constexpr Picture pictures[] = {
      "....XX....",
      "...XX.....",
      ".XX......."},
-    // 125 0xC2 "ﾂ"
+    // 125 0xC2 "ﾂ": two ticks along the top, stroke falling from the right
     {"XX..XX..XX",
      ".XX..XX.XX",
      "........XX",
@@ -1226,7 +1229,7 @@ constexpr Picture pictures[] = {
      ".......XX.",
      ".....XX...",
      "..XXXX...."},
-    // 152 0xDD "ﾝ"
+    // 152 0xDD "ﾝ": a flat tick; the stroke rises from the bottom and stops short of the top
     {"XX........",
      "..XXXX....",
      "..........",
@@ -1234,7 +1237,7 @@ constexpr Picture pictures[] = {
      "......XX..",
      "....XX....",
      "XXXX......"},
-    // 153 0xDE "ﾞ", narrow
+    // 153 0xDE "ﾞ", narrow: drawn after a letter it stands at its upper right
     {"XX.XX",
      "XX.XX",
      ".....",
