@@ -289,6 +289,8 @@ bool poll_key() {
         b = static_cast<std::uint16_t>(b * 256 + trail);
     }
     key_code = b;
+    // Ctrl-L, which no screen uses, repaints a garbled display wherever it is typed.
+    if (key_code == 12) repaint_screen();
     return true;
 }
 
@@ -330,7 +332,7 @@ void pointer_off() { mouse_check(); }
 
 std::uint8_t mouse_state() {
     mouse_check();
-    look(!in.mouse_news && in.pending == 0 && in.queue.count == 0);
+    look(!in.mouse_news);
     if (in.mouse_news) in.empty_polls = 0;
     else ++in.empty_polls;
     in.mouse_news = false;
