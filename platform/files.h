@@ -50,10 +50,15 @@ void delete_file(std::string_view name);
 // Copies source over destination with its date, time and permission bits.
 void copy_file(std::string_view source, std::string_view destination);
 
-// Directory search in the current folder for regular files; `*` and `?`
-// are wildcards, and the extension after the last dot of the pattern matches
-// in any case ("*.ZLT" finds "a.zlt" too). Hidden files (a leading dot) and
-// names whose base name is longer than 12 bytes are skipped.
+// Directory search in the current folder for regular files (a symbolic link
+// to a regular file counts); `*` and `?` (one byte) are wildcards, and in a
+// pattern with a wildcard the extension after the last dot matches in any
+// ASCII case ("*.ZLT" finds "a.zlt" too) while the rest matches exactly. A
+// pattern without wildcards finds only that exact name. Hidden files (a
+// leading dot), names that are not valid file names (control bytes, more than
+// 63 bytes) and names whose base name is longer than 12 bytes are skipped, so
+// `found_file` always opens; open a found file by `found_file`, not by
+// `found_name` plus the pattern's extension, whose case may differ.
 inline Text<12> found_name;  // base name (before the last dot) of the entry found last
 inline Text<64> found_file;  // the whole name of that entry
 bool find_first(std::string_view pattern);
