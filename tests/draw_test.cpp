@@ -704,6 +704,9 @@ TEST_F(DrawNext, HundredDrawsAllocateNothing) {
     build_pool();
     counting = true;
     allocations = 0;
+    ::operator delete(::operator new(16));  // the counter itself works
+    EXPECT_EQ(allocations, 1);
+    allocations = 0;
     for (int i = 0; i < 100; ++i) {
         state.scroll_mode = static_cast<Flag>(i < 50 ? 1 : 0);
         if (state.pool_fresh == 0 && state.drawn_number != 0) erase_drawn_number();
