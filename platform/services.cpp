@@ -90,9 +90,10 @@ void read_delay_factor(const char* mdelay) {
     if (n.ok && n.value > 0) delay_factor = n.value;
 }
 
-void send_cue(std::uint16_t) {
+void send_cue(std::uint16_t value) {
     // No cue device exists on this host; the calls are kept so that the cue
     // points stay where the program makes them.
+    if (cue_observer) cue_observer(value);
 }
 
 }  // namespace zelto

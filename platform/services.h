@@ -30,5 +30,7 @@ Number text_to_number(std::string_view text);
 void read_delay_factor(const char* mdelay);
 
 void send_cue(std::uint16_t value);
+// Sees every cue value sent (tests); no cue device exists on this host.
+inline void (*cue_observer)(std::uint16_t value) = nullptr;
 
 }  // namespace zelto
