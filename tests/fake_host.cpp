@@ -51,6 +51,7 @@ int terminal_read(char* buffer, int capacity, int timeout_ms) {
         std::int64_t until = host.now_us + timeout_ms * 1000LL;
         if (!host.events.empty() && host.events.front().at_us < until) until = host.events.front().at_us;
         host.now_us = until;
+        if (host.now_us > host.give_up_us) throw fake::Timeout{};
         if (host.events.empty() || host.events.front().at_us > host.now_us) return 0;
     }
     fake::Event& e = host.events.front();
@@ -79,6 +80,7 @@ std::int64_t monotonic_microseconds() { return host.now_us; }
 void sleep_microseconds(std::int64_t us) {
     host.now_us += us;
     host.slept_us += us;
+    if (host.now_us > host.give_up_us) throw fake::Timeout{};
 }
 
 bool take_resize() {

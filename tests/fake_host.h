@@ -15,6 +15,10 @@ struct Exit {
     int status;
 };
 
+// Thrown when fake time runs far past any scripted input: a test whose
+// program waits for input that never comes fails instead of hanging.
+struct Timeout {};
+
 struct Event {
     std::int64_t at_us;  // fake monotonic time at which the bytes arrive
     std::string bytes;
@@ -32,6 +36,7 @@ struct Host {
     bool restored = false;          // restore_terminal was called
     bool mouse_reports = false;     // mouse reporting is on
     std::int64_t slept_us = 0;      // total time spent in sleeps
+    std::int64_t give_up_us = 600000000;  // fake time after which the test gives up
 };
 
 inline Host host;
