@@ -224,11 +224,11 @@ bool pump(int timeout_ms) {
 }
 
 // One look at the terminal for a poll. After two empty polls in a row the
-// next one waits a few milliseconds for input, so that polling loops use
+// next one waits up to 20 ms for input, so that polling loops use
 // almost no processor time while any byte still wakes them at once.
 void look(bool nothing_waiting) {
     service_events();
-    bool got = pump(nothing_waiting && in.empty_polls >= 2 ? 4 : 0);
+    bool got = pump(nothing_waiting && in.empty_polls >= 2 ? 20 : 0);
     if (got) in.empty_polls = 0;
 }
 
