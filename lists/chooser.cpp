@@ -59,8 +59,6 @@ std::array<Text<64>, max_choices> choice_files;  // the real whole names, for th
 std::uint16_t choice_count;
 std::uint16_t selection;  // 1..choice_count; 0 while nothing is listed
 
-bool is_trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 // `text` as it may reach the terminal: control bytes and two-byte characters
 // that are cut or broken become "?", at most `width` columns.
 template <std::size_t Cap>

@@ -78,8 +78,6 @@ constexpr std::uint16_t weight(std::string_view character) {
     return 2;
 }
 
-constexpr bool is_trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
-
 [[noreturn]] void stop_for_missing_file() {
     move_cursor(13, 24);
     ring_bell();

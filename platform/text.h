@@ -13,6 +13,9 @@ namespace zelto {
 // Lead byte of a two-byte Shift-JIS character.
 constexpr bool is_lead_byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
 
+// Second byte of a two-byte Shift-JIS character.
+constexpr bool is_trail_byte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
 // Length in bytes of the character at the front of `s` (1 or 2; 0 when empty):
 // two bytes only when the first is a lead byte and a second byte is there.
 constexpr std::size_t char_length(std::string_view s) {

@@ -2,6 +2,7 @@
 // frame, the number grid and the next-draw step, byte for byte against the
 // fake console.
 
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the counting operators pair malloc with free
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,21 +20,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/fake_host.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace zelto;
+using namespace test_support;
 
 namespace {
-
-void put_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string file_bytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Every entry of the current folder, hidden ones included.
 std::set<std::string> entries() {
@@ -65,24 +58,20 @@ protected:
     void SetUp() override {
         fake::reset();
         saved_umask = ::umask(022);
-        home = fs::current_path();
-        char pattern[] = "/tmp/zelto-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
+        temp.emplace("zelto-files");
+        folder = temp->folder;
         descriptors = open_descriptors();
     }
     void TearDown() override {
         find_first("");  // ends any search, so that its folder handle is not counted
         EXPECT_EQ(open_descriptors(), descriptors) << "a descriptor was left open";
         close_all_files();
-        fs::current_path(home);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        temp.reset();
         ::umask(saved_umask);
     }
 
-    fs::path home, folder;
+    std::optional<TempFolder> temp;
+    fs::path folder;
     mode_t saved_umask = 022;
     int descriptors = 0;
 };

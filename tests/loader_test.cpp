@@ -16,8 +16,10 @@
 #include "platform/files.h"
 #include "platform/services.h"
 #include "tests/fake_host.h"
+#include "tests/test_support.h"
 
 using namespace zelto;
+using namespace test_support;
 
 namespace {
 
@@ -41,22 +43,14 @@ const std::string too_many_warning = "\x1b[13;26H\a" + styled("1;41", " ★ デ�
 const std::string loss_warning = "\x1b[15;26H\a" + styled("1;41", " ★ 表示できない文字を除きました ★ "_sj);
 
 struct Loader : ::testing::Test {
-    fs::path previous;
-    fs::path folder;
+    TempFolder temp{"zelto-loader"};
 
     void SetUp() override {
         fake::reset();
         state.background_codes = 1;
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "zelto-loader-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
     }
     void TearDown() override {
         close_all_files();
-        fs::current_path(previous);
-        fs::remove_all(folder);
     }
 
     static void write_list(const std::string& bytes) {

@@ -21,37 +21,18 @@
 #include "platform/input.h"
 #include "platform/services.h"
 #include "tests/fake_host.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace zelto;
+using namespace test_support;
 
 namespace {
-
-void put_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string file_bytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 ino_t inode_of(const std::string& name) {
     struct stat st {};
     stat(name.c_str(), &st);
     return st.st_ino;
-}
-
-// The status a call ended the process with, or -1 when it returned.
-template <typename F>
-int exit_status(F call) {
-    try {
-        call();
-    } catch (const fake::Exit& e) {
-        return e.status;
-    }
-    return -1;
 }
 
 std::string press(int column, int row) { return "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "M"; }
@@ -64,19 +45,8 @@ const std::string down = "\x1b[B";
 const std::string up = "\x1b[A";
 
 struct Folder : ::testing::Test {
-    fs::path home, folder;
-    void SetUp() override {
-        home = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "zelto-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
-        fresh_state(0);
-    }
-    void TearDown() override {
-        fs::current_path(home);
-        fs::remove_all(folder);
-    }
+    TempFolder temp{"zelto-menu"};
+    void SetUp() override { fresh_state(0); }
     // A draw of ten names with three drawn, and the fake terminal's clock.
     static void fresh_state(Flag mouse) {
         fake::reset();

@@ -18,32 +18,13 @@
 #include "platform/input.h"
 #include "platform/services.h"
 #include "tests/fake_host.h"
+#include "tests/test_support.h"
 
 namespace fs = std::filesystem;
 using namespace zelto;
+using namespace test_support;
 
 namespace {
-
-void put_file(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string file_bytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The status a call ended the process with, or -1 when it returned.
-template <typename F>
-int exit_status(F call) {
-    try {
-        call();
-    } catch (const fake::Exit& e) {
-        return e.status;
-    }
-    return -1;
-}
 
 const std::string blank_42(42, ' ');
 const std::string key_prompt = std::string("★[ESC]...はじめから     ★[ENTER]...続き  "_sj);
@@ -51,21 +32,12 @@ const std::string mouse_prompt = std::string("★左ｸﾘｯｸ...続き     �
 const std::string ending = std::string(" ◆ お・わ・り ◆ "_sj);
 
 struct Resume : ::testing::Test {
-    fs::path home, folder;
+    TempFolder temp{"zelto-resume"};
     void SetUp() override {
         fake::reset();
         state.background_codes = 1;
         delay_factor = 200;  // a delay unit of 1 ms of fake time
         state.units_per_second = 1000;
-        home = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "zelto-resume-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(home);
-        fs::remove_all(folder);
     }
     // Input that comes after the half second of quiet that prompts wait for.
     static void later(std::int64_t ms, const std::string& bytes) { fake::type_at(ms * 1000, bytes); }
