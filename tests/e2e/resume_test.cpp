@@ -174,18 +174,25 @@ bool step(Session& s, std::string_view bytes, std::optional<Pos> at = std::nullo
     return settle(s, at, where);
 }
 
-// Holds a pressed button for `ms`, as a hand does: a press and a release
-// that reach the program in one read count as no press at all (the program
-// sees the state of the buttons, not their history).
-void hold(Session& s, int ms) {
+// Lets `ms` pass while the program's output is read: for a button held as a
+// hand holds it, and for input that must have no answer.
+void pass_time(Session& s, int ms) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) s.pump(1);
 }
 
+// The press and the release reach the program apart: sent together they
+// count as no click at all (see AQuickClickIsNotLost).
 void held_click(Session& s, Button button, int row, int col) {
     s.press(button, row, col);
-    hold(s, 40);
+    pass_time(s, 60);
     s.release(button, row, col);
+}
+
+// Input that must change nothing: no byte of output within `quiet_ms`.
+bool no_answer(Session& s, std::size_t mark) {
+    pass_time(s, quiet_ms);
+    return s.output().size() == mark;
 }
 
 // A click, then the program's answer and its next wait.
@@ -614,8 +621,7 @@ TEST(MenuE2e, KeysAndClicksEndOrChange) {
         s.type("a");
         s.type(e2e::key::space);
         if (c.mouse) held_click(s, Button::right, 14, 70);
-        ASSERT_TRUE(s.wait_quiet(quiet_ms));
-        EXPECT_EQ(s.output_since(mark), "");
+        EXPECT_TRUE(no_answer(s, mark)) << e2e::escaped(s.output_since(mark));
         if (c.key.empty()) {
             held_click(s, Button::left, 20, c.column);
         } else {
@@ -817,6 +823,33 @@ TEST(ChooserE2e, TheWayBackSavesAndThePromptReturnsToTheSameDraw) {
     }
 }
 
+TEST(ChooserE2e, WithTheListGoneTheBoxIsEmptyAndOnlyTheWayBackWorks) {
+    TempDir dir;
+    ten_names(dir);
+    dir.write("ZELTO.DAT", Draw::full(10, 900486).bytes());
+    Session s(zelto(dir, {"/M"}));
+    ASSERT_TRUE(at_prompt(s, true));
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    EXPECT_EQ(draw(s), 8);
+    dir.remove("ZELTO.ZLT");  // the list vanishes while the program runs
+    ASSERT_TRUE(open_chooser(s));
+    ASSERT_TRUE(settle(s, e2e::any_pos));
+    EXPECT_EQ(listed(s), std::vector<std::string>{});
+    std::size_t mark = s.output().size();
+    s.type(e2e::key::enter);
+    s.type(e2e::key::down);
+    held_click(s, Button::left, 4, 10);
+    EXPECT_TRUE(no_answer(s, mark)) << e2e::escaped(s.output_since(mark));
+    EXPECT_TRUE(s.running());
+    held_click(s, Button::right, 4, 10);
+    ASSERT_TRUE(at_prompt(s, true));
+    Draw saved = Draw::full(10, 900486);
+    saved.next();
+    EXPECT_EQ(dir.read("ZELTO.DAT"), saved.bytes());
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    EXPECT_EQ(draw(s), 10);  // the names are still loaded
+}
+
 TEST(ChooserE2e, PointingSelectsARowAndALeftClickChoosesIt) {
     TempDir dir;
     ten_names(dir);
@@ -832,9 +865,9 @@ TEST(ChooserE2e, PointingSelectsARowAndALeftClickChoosesIt) {
     std::size_t mark = s.output().size();
     s.move(3, 10);
     s.move(7, 10);
-    ASSERT_TRUE(s.wait_quiet(quiet_ms, 5000, e2e::any_pos));
+    s.move(24, 10);
+    EXPECT_TRUE(no_answer(s, mark)) << e2e::escaped(s.output_since(mark));
     EXPECT_EQ(selected_row(s), 4);
-    std::size_t moved = s.output().size() - mark;
     s.move(6, 60);  // anywhere across the row
     ASSERT_TRUE(s.wait_until([](const Session& t) { return selected_row(t) == 6; }, 5000, "the third selected"));
     ASSERT_TRUE(click(s, Button::left, 6, 60));
@@ -843,7 +876,6 @@ TEST(ChooserE2e, PointingSelectsARowAndALeftClickChoosesIt) {
     EXPECT_EQ(dir.read("ZELTO.ZLT"), dir.read(third + ".ZLT"));
     std::size_t count = third == "ZELTO" ? 10 : third == "A" ? 2 : 3;
     EXPECT_EQ(grid(s).size(), count);
-    (void)moved;
 }
 
 TEST(ChooserE2e, FileNamesNeverDriveTheTerminal) {

@@ -1,0 +1,478 @@
+// End to end under faults: a full disk while the draw is saved and while a
+// list is copied, a folder that cannot be written, and kills while saving.
+//
+// Full and read-only disks are real: a small tmpfs mounted over the test's
+// folder in a mount namespace of the test process's own, so nothing outside
+// it sees the mount. That needs root (or CAP_SYS_ADMIN); elsewhere the tests
+// skip.
+#include "tests/e2e/harness.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using e2e::Pos;
+using e2e::Session;
+using e2e::TempDir;
+
+constexpr int quiet_ms = 100;
+constexpr std::string_view disk_full = "ディスク容量限界です。";
+constexpr std::string_view cannot_create = "ファイルの生成に異常が有ります。";
+
+// ------------------------------------------------------------- the draw model
+
+std::string token(int n) {
+    if (n <= 9) return std::string{'\x82', static_cast<char>(0x4F + n)};
+    return std::to_string(n);
+}
+
+// The state a resume file holds, and the draws that follow from it.
+struct Draw {
+    int remaining = 0;
+    std::vector<int> pool;
+    int seed = 0;
+
+    static Draw full(int names, int seed) {
+        Draw d{names, {}, seed};
+        for (int n = 1; n <= names; ++n) d.pool.push_back(n);
+        return d;
+    }
+    std::string bytes() const {
+        std::string pool_bytes;
+        for (int n : pool) pool_bytes += token(n);
+        return std::to_string(remaining) + "\r\n" + pool_bytes + "\r\n" + std::to_string(seed) + "\r\n1\r\n";
+    }
+    int next() {
+        seed = (seed * 97 + 17) % 1000000;
+        int r = (seed / 1000) % static_cast<int>(pool.size());
+        int n = pool[static_cast<std::size_t>(r)];
+        pool.erase(pool.begin() + r);
+        --remaining;
+        return n;
+    }
+};
+
+std::string names_list(int count, std::string_view prefix = "N") {
+    std::string list = "\x96\xbc\x91\x4f\r\n";  // a comment line: "名前" in Shift-JIS
+    for (int i = 1; i <= count; ++i) list += std::string(prefix) + std::to_string(i) + "\r\n";
+    return list;
+}
+
+// Files the program left that are neither lists nor the resume file.
+std::vector<std::string> strays(const TempDir& dir) {
+    std::vector<std::string> out;
+    for (const std::string& name : dir.list())
+        if (name != "ZELTO.DAT" && !name.ends_with(".ZLT") && name != "FILLER") out.push_back(name);
+    return out;
+}
+
+bool is_leftover_temporary(std::string_view name) { return name.starts_with(".zelto-") && name.ends_with(".tmp"); }
+
+// ------------------------------------------------------------ a small disk
+
+// A tmpfs of `kib` KiB over `dir`, unmounted again at the end.
+class SmallDisk {
+public:
+    SmallDisk(const TempDir& dir, int kib) : path_(dir.path()) {
+        if (!private_mounts()) return;
+        std::string options = "size=" + std::to_string(kib) + "k,mode=0755";
+        if (::mount("tmpfs", path_.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool ok() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+    static long page() { return ::sysconf(_SC_PAGESIZE); }
+    long free_pages() const {
+        struct statvfs st {};
+        if (::statvfs(path_.c_str(), &st) != 0) return -1;
+        return static_cast<long>(st.f_bavail * st.f_frsize / static_cast<unsigned long>(page()));
+    }
+
+    // Fills the disk with the file FILLER until exactly `pages` pages are free.
+    bool leave_free(long pages) {
+        std::string filler = path_ + "/FILLER";
+        int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd < 0) return false;
+        std::string block(static_cast<std::size_t>(page()), 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        off_t size = ::lseek(fd, 0, SEEK_END);
+        off_t keep = (size / page() - pages) * page();
+        bool done = keep >= 0 && ::ftruncate(fd, keep) == 0;
+        ::close(fd);
+        return done && free_pages() == pages;
+    }
+
+    bool make_read_only() {
+        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    // The test process's own mount namespace, made once.
+    bool private_mounts() {
+        static int state = 0;  // 0 not tried, 1 done, -1 refused
+        static std::string reason;
+        if (state == 0) {
+            if (::unshare(CLONE_NEWNS) != 0) {
+                reason = std::string("unshare(CLONE_NEWNS) refused: ") + std::strerror(errno);
+                state = -1;
+            } else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+                reason = std::string("cannot make the mounts private: ") + std::strerror(errno);
+                state = -1;
+            } else {
+                state = 1;
+            }
+        }
+        why_ = reason;
+        return state == 1;
+    }
+
+    std::string path_;
+    std::string why_;
+    bool mounted_ = false;
+};
+
+// ------------------------------------------------------------------ sessions
+
+e2e::Options zelto(const TempDir& dir) {
+    return {.args = {"/L20"}, .cwd = dir.path(), .env = {{"MDELAY", "200"}}};
+}
+
+bool settle(Session& s, std::optional<Pos> at = std::nullopt, e2e::Where where = e2e::Where::current()) {
+    return s.wait_quiet(quiet_ms, 5000, at, where);
+}
+
+bool step(Session& s, std::string_view bytes, std::optional<Pos> at = std::nullopt,
+          e2e::Where where = e2e::Where::current()) {
+    std::size_t mark = s.output().size();
+    s.type(bytes);
+    if (!s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "an answer", where))
+        return false;
+    return settle(s, at, where);
+}
+
+bool row_has(const Session& s, int row, std::string_view text) { return s.row_text(row).find(text) != std::string::npos; }
+
+bool at_prompt(Session& s, e2e::Where where = e2e::Where::current()) {
+    if (!s.wait_until([](const Session& t) { return row_has(t, 8, "[ENTER]...続き"); }, 5000, "the resume prompt", where))
+        return false;
+    return settle(s, e2e::any_pos, where);
+}
+
+// The number marked as just drawn (bright on yellow in the grid), or 0.
+int marked(const Session& s) {
+    for (int n = 1; n <= 75; ++n) {
+        int c = n % 25 == 0 ? 25 : n % 25;
+        if (s.cell(20 + 2 * ((n - 1) / 25), 3 * c + 1).bg == e2e::Color::palette(e2e::ansi::yellow)) return n;
+    }
+    return 0;
+}
+
+// A draw ends with the remaining counter turned yellow and the cursor parked.
+int draw(Session& s, e2e::Where where = e2e::Where::current()) {
+    std::size_t mark = s.output().size();
+    s.type(e2e::key::enter);
+    auto done = [mark](const Session& t) {
+        return t.output().find("\x1b[5;60H\x1b[1;43m", mark) != std::string::npos &&
+               t.output().ends_with("\x1b[24;79H");
+    };
+    if (!s.wait_until(done, 5000, "the end of a draw", where)) return 0;
+    return marked(s);
+}
+
+// Continues the resume file and draws one name (8, from the seed 900486).
+bool continue_and_draw_one(Session& s, e2e::Where where = e2e::Where::current()) {
+    if (!at_prompt(s, where) || !step(s, e2e::key::enter, std::nullopt, where)) return false;
+    int n = draw(s, where);
+    if (n != 8) ADD_FAILURE_AT(where.file_name(), where.line()) << "drew " << n << "\n" << s.dump();
+    return n == 8;
+}
+
+// From the main screen to the chooser with OTHER selected (it is listed
+// second or first beside ZELTO).
+bool choose_other(Session& s, e2e::Where where = e2e::Where::current()) {
+    if (!step(s, e2e::key::esc, std::nullopt, where) || !step(s, e2e::key::enter, e2e::any_pos, where)) return false;
+    if (!row_has(s, 4, "OTHER") && !row_has(s, 5, "OTHER")) {
+        ADD_FAILURE_AT(where.file_name(), where.line()) << "OTHER is not listed\n" << s.dump();
+        return false;
+    }
+    if (row_has(s, 5, "OTHER") && !step(s, e2e::key::down, e2e::any_pos, where)) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- full disk
+
+TEST(FullDiskE2e, ASaveThatDoesNotFitStopsWithTheMessageAndKeepsTheOldFile) {
+    struct Case {
+        const char* what;
+        enum { ending, way_back, terminate } how;
+    };
+    const Case cases[] = {
+        {"the ending", Case::ending},
+        {"the chooser's way back", Case::way_back},
+        {"a stop from outside", Case::terminate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SmallDisk disk(dir, 64);
+        if (!disk.ok()) GTEST_SKIP() << disk.why();
+        const std::string old = Draw::full(10, 900486).bytes();
+        dir.write("ZELTO.ZLT", names_list(10));
+        dir.write("ZELTO.DAT", old);
+        Session s(zelto(dir));
+        ASSERT_TRUE(continue_and_draw_one(s));
+        ASSERT_TRUE(disk.leave_free(0));
+        if (c.how == Case::ending) {
+            ASSERT_TRUE(step(s, e2e::key::esc));
+            s.type(e2e::key::esc);
+        } else if (c.how == Case::way_back) {
+            ASSERT_TRUE(step(s, e2e::key::esc));
+            ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
+            s.type(e2e::key::esc);
+        } else {
+            s.kill(SIGTERM);
+        }
+        EXPECT_EQ(s.wait_exit(), 1);
+        EXPECT_NE(s.output().find(disk_full), std::string::npos) << s.dump();
+        EXPECT_EQ(s.output().find("\x1b[10;29HZELTO version 1.0"), std::string::npos)
+            << "the ending must not pass for a success";
+        if (c.how == Case::ending) {
+            EXPECT_TRUE(s.find("お・わ・り")) << s.dump();  // the ending text, then the message
+            EXPECT_TRUE(s.find(disk_full)) << s.dump();
+        }
+        EXPECT_EQ(dir.read("ZELTO.DAT"), old);
+        EXPECT_EQ(strays(dir), std::vector<std::string>{});
+    }
+}
+
+TEST(FullDiskE2e, ACopyThatDoesNotFitKeepsTheListAndSavesTheDraw) {
+    TempDir dir;
+    SmallDisk disk(dir, 64);
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string list = names_list(10);
+    // Five names, then past the empty line that ends the list three pages
+    // of text: the copy needs more room than the one page left free.
+    const std::string other = names_list(5, "P") + "\r\n" + std::string(3 * SmallDisk::page(), 'x');
+    dir.write("ZELTO.ZLT", list);
+    dir.set_mtime("ZELTO.ZLT", 1100000000);
+    dir.write("OTHER.ZLT", other);
+    dir.write("ZELTO.DAT", Draw::full(10, 900486).bytes());
+    Session s(zelto(dir));
+    ASSERT_TRUE(continue_and_draw_one(s));
+    ASSERT_TRUE(choose_other(s));
+    ASSERT_TRUE(disk.leave_free(1));  // room for the resume file, not for the list
+    std::size_t mark = s.output().size();
+    s.type(e2e::key::enter);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "コピーできない"); }, 5000, "the failure"));
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 13, std::string(disk_full)); }, 5000,
+                             "the file service's message"));
+    EXPECT_EQ(s.cell(13, 26).bg, e2e::Color::palette(e2e::ansi::red)) << s.dump();
+    // The old list stays; the draw is kept, saved as on the way back, and
+    // offered again.
+    ASSERT_TRUE(at_prompt(s));
+    EXPECT_NE(s.output_since(mark).find("ちょっとまって"), std::string::npos);
+    EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
+    EXPECT_EQ(dir.mtime("ZELTO.ZLT"), 1100000000);
+    Draw after = Draw::full(10, 900486);
+    after.next();
+    EXPECT_EQ(dir.read("ZELTO.DAT"), after.bytes());
+    EXPECT_EQ(strays(dir), std::vector<std::string>{});
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    EXPECT_EQ(draw(s), 10);
+}
+
+TEST(FullDiskE2e, ACopyAndASaveThatBothDoNotFitStopWithTheMessage) {
+    TempDir dir;
+    SmallDisk disk(dir, 64);
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string list = names_list(10);
+    const std::string old = Draw::full(10, 900486).bytes();
+    dir.write("ZELTO.ZLT", list);
+    dir.write("OTHER.ZLT", names_list(5, "P"));
+    dir.write("ZELTO.DAT", old);
+    Session s(zelto(dir));
+    ASSERT_TRUE(continue_and_draw_one(s));
+    ASSERT_TRUE(choose_other(s));
+    ASSERT_TRUE(disk.leave_free(0));
+    s.type(e2e::key::enter);
+    EXPECT_EQ(s.wait_exit(), 1);
+    EXPECT_NE(s.output().find("コピーできない"), std::string::npos) << s.dump();
+    EXPECT_NE(s.output().rfind(disk_full), s.output().find(disk_full)) << "the copy's message, then the save's";
+    EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
+    EXPECT_EQ(dir.read("ZELTO.DAT"), old);
+    EXPECT_EQ(strays(dir), std::vector<std::string>{});
+}
+
+// ------------------------------------------------------------ read-only disk
+
+TEST(ReadOnlyFolderE2e, NothingIsLostWhenTheFolderCannotBeWritten) {
+    struct Case {
+        const char* what;
+        bool change_list;  // else end
+    };
+    for (const Case& c : {Case{"ending", false}, Case{"changing the list", true}}) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        SmallDisk disk(dir, 64);
+        if (!disk.ok()) GTEST_SKIP() << disk.why();
+        const std::string list = names_list(10);
+        const std::string old = Draw::full(10, 900486).bytes();
+        dir.write("ZELTO.ZLT", list);
+        dir.write("OTHER.ZLT", names_list(5, "P"));
+        dir.write("ZELTO.DAT", old);
+        Session s(zelto(dir));
+        ASSERT_TRUE(continue_and_draw_one(s));
+        if (c.change_list) {
+            ASSERT_TRUE(choose_other(s));
+        }
+        ASSERT_TRUE(disk.make_read_only()) << std::strerror(errno);
+        if (c.change_list) {
+            s.type(e2e::key::enter);
+        } else {
+            ASSERT_TRUE(step(s, e2e::key::esc));
+            s.type(e2e::key::esc);
+        }
+        EXPECT_EQ(s.wait_exit(), 1);
+        EXPECT_NE(s.output().find(cannot_create), std::string::npos) << s.dump();
+        if (c.change_list) {
+            EXPECT_NE(s.output().find("コピーできない"), std::string::npos) << s.dump();
+        }
+        EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
+        EXPECT_EQ(dir.read("ZELTO.DAT"), old);
+        EXPECT_EQ(strays(dir), std::vector<std::string>{});
+    }
+}
+
+// ------------------------------------------------------------ kills
+
+struct KillTally {
+    int old_kept = 0, new_written = 0, leftovers = 0;
+};
+
+// Kills the program at a random moment once `marker` has appeared after
+// `mark`: a random number of output pumps later (a save with its fsyncs
+// takes one to a few thousand of them), or at once.
+void kill_soon_after(Session& s, std::size_t mark, std::string_view marker, std::mt19937& random) {
+    int pumps = static_cast<int>(random() % 3000);
+    if (pumps % 5 != 0) s.wait_output(marker, mark, 5000);  // one kill in five lands before it
+    for (int i = 0; i < pumps; ++i) s.pump(0);
+    s.kill(SIGKILL);
+}
+
+// Removes the hidden temporaries a kill left, and fails on anything else.
+int sweep(const TempDir& dir) {
+    int leftovers = 0;
+    for (const std::string& name : dir.list()) {
+        if (is_leftover_temporary(name)) {
+            ++leftovers;
+            dir.remove(name);
+        } else {
+            EXPECT_TRUE(name == "ZELTO.ZLT" || name == "ZELTO.DAT" || name == "OTHER.ZLT") << e2e::escaped(name);
+        }
+    }
+    return leftovers;
+}
+
+TEST(KillE2e, AKillWhileTheEndingSavesLeavesTheOldOrTheNewFileWhole) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(10));
+    std::mt19937 random(std::random_device{}());
+    KillTally tally;
+    Draw current = Draw::full(10, 900486);
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (current.remaining <= 1) current = Draw::full(10, static_cast<int>(random() % 1000000));
+        dir.write("ZELTO.DAT", current.bytes());
+        Draw next = current;
+        int expected = next.next();
+        Session s(zelto(dir));
+        ASSERT_TRUE(at_prompt(s));
+        ASSERT_TRUE(step(s, e2e::key::enter));
+        ASSERT_EQ(draw(s), expected);
+        ASSERT_TRUE(step(s, e2e::key::esc));
+        std::size_t mark = s.output().size();
+        s.type(e2e::key::esc);
+        kill_soon_after(s, mark, "お・わ・り", random);
+        int status = s.wait_exit();
+        EXPECT_TRUE(status == 128 + SIGKILL || status == 0) << status;
+        ASSERT_TRUE(dir.exists("ZELTO.DAT")) << "a partly drawn cycle is never deleted";
+        std::string now = dir.read("ZELTO.DAT");
+        if (now == next.bytes()) {
+            ++tally.new_written;
+            current = next;
+        } else {
+            EXPECT_EQ(now, current.bytes()) << "neither the old file nor the new one: " << e2e::escaped(now);
+            ++tally.old_kept;
+        }
+        tally.leftovers += sweep(dir);
+    }
+    std::printf("kills while saving: %d left the old file, %d the new one, %d hidden temporaries left\n",
+                tally.old_kept, tally.new_written, tally.leftovers);
+    RecordProperty("old_kept", tally.old_kept);
+    RecordProperty("new_written", tally.new_written);
+    RecordProperty("leftover_temporaries", tally.leftovers);
+}
+
+TEST(KillE2e, AKillWhileAListIsCopiedLeavesTheOldOrTheNewListWhole) {
+    TempDir dir;
+    const std::string list = names_list(10);
+    // Large enough that the copy takes a moment.
+    const std::string other = names_list(5, "P") + "\r\n" + std::string(200000, 'x') + "\r\n";
+    dir.write("OTHER.ZLT", other);
+    std::mt19937 random(std::random_device{}());
+    int old_list = 0, new_list = 0, leftovers = 0, new_list_with_old_draw = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        dir.write("ZELTO.ZLT", list);
+        dir.write("ZELTO.DAT", Draw::full(10, 900486).bytes());
+        Session s(zelto(dir));
+        ASSERT_TRUE(continue_and_draw_one(s));
+        ASSERT_TRUE(choose_other(s));
+        std::size_t mark = s.output().size();
+        s.type(e2e::key::enter);
+        kill_soon_after(s, mark, "ちょっとまって", random);
+        s.wait_exit();
+        std::string now = dir.read("ZELTO.ZLT");
+        if (now == other) {
+            ++new_list;
+            if (dir.exists("ZELTO.DAT")) ++new_list_with_old_draw;
+        } else {
+            EXPECT_EQ(now, list) << "neither the old list nor the new one (" << now.size() << " bytes)";
+            ++old_list;
+            // The draw is deleted only after the copy succeeded.
+            EXPECT_TRUE(dir.exists("ZELTO.DAT"));
+        }
+        leftovers += sweep(dir);
+    }
+    std::printf("kills while copying: %d left the old list, %d the new one (%d of them with the old draw), "
+                "%d hidden temporaries left\n",
+                old_list, new_list, new_list_with_old_draw, leftovers);
+    RecordProperty("new_list_with_old_draw", new_list_with_old_draw);
+    RecordProperty("leftover_temporaries", leftovers);
+}
+
+}  // namespace
