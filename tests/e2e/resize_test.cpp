@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,9 @@ e2e::Options options(const TempDir& dir, std::vector<std::string> args = {"/L20"
 }
 
 // Where the parked cursor stands when the picture is centred in rows x cols.
-Pos park_in(int rows, int cols) { return {24 + (rows > 25 ? (rows - 25) / 2 : 0), 79 + (cols > 80 ? (cols - 80) / 2 : 0)}; }
+Pos park_in(int rows, int cols) {
+    return {24 + (rows > 25 ? (rows - 25) / 2 : 0), 79 + (cols > 80 ? (cols - 80) / 2 : 0)};
+}
 
 // Resizes and waits for the repaint to come to rest.
 bool resize_and_settle(Session& s, int rows, int cols, e2e::Where where = e2e::Where::current()) {
@@ -55,8 +58,12 @@ bool resize_and_settle(Session& s, int rows, int cols, e2e::Where where = e2e::W
 // libvterm keeps whatever style the half had before, so only the left half's
 // counts when pictures are compared.
 e2e::Picture as_shown(e2e::Picture p) {
-    for (e2e::Cell& c : p.cells)
-        if (c.width == 0) c = e2e::Cell{}, c.text.clear(), c.width = 0;
+    for (e2e::Cell& c : p.cells) {
+        if (c.width != 0) continue;
+        c = e2e::Cell{};
+        c.text.clear();
+        c.width = 0;
+    }
     return p;
 }
 
@@ -112,7 +119,7 @@ void expect_size_notice(const Session& s) {
 
 // Maximised after a draw: the same picture, centred by half the extra rows
 // and columns, the cursor parked at its place inside it; and back again.
-TEST(Resize, LargerTerminalShowsTheSamePictureCentred) {
+TEST(ResizeE2e, LargerTerminalShowsTheSamePictureCentred) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir));
@@ -148,7 +155,7 @@ TEST(Resize, LargerTerminalShowsTheSamePictureCentred) {
 
 // 80 x 24 is large enough (the program writes rows 1 to 24 only): the
 // picture stays where it is.
-TEST(Resize, EightyByTwentyFourKeepsThePicture) {
+TEST(ResizeE2e, EightyByTwentyFourKeepsThePicture) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir));
@@ -166,7 +173,7 @@ TEST(Resize, EightyByTwentyFourKeepsThePicture) {
 // Shrunk below 80 x 24: one centred notice instead of a garbled screen.
 // The program goes on meanwhile (Esc opens the menu unseen), and the whole
 // picture, menu included, is back as soon as the terminal is large enough.
-TEST(Resize, TooSmallShowsANoticeAndKeysStillWork) {
+TEST(ResizeE2e, TooSmallShowsANoticeAndKeysStillWork) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir));
@@ -207,13 +214,15 @@ TEST(Resize, TooSmallShowsANoticeAndKeysStillWork) {
 
 // A resize while a name rises into view: the repaint comes between two
 // steps and the reveal goes on in the new place; the finished name is the
-// same as without the resize. (/L300: steps of 14 ms, about 100 ms in all.)
-TEST(Resize, DuringTheRevealTheFinishedNameIsIntact) {
+// same as without the resize. Likewise when the terminal is shrunk below the
+// size needed and enlarged again during the reveal. (/L300: steps of 14 ms,
+// about 100 ms in all.)
+TEST(ResizeE2e, DuringTheRevealTheFinishedNameIsIntact) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(std::vector<std::string>(12, "WAM")));
-    // The same draw undisturbed, for comparison.
-    // The main screen and each draw end by discarding keys until 150 ms
-    // pass without one: wait that out before typing.
+    // The same draw undisturbed, for comparison. The main screen and each
+    // draw end by discarding keys until 150 ms pass without one: wait that
+    // out before typing.
     Session reference(options(dir, {"/L300"}));
     ASSERT_TRUE(reference.wait_quiet(250));
     reference.type(e2e::key::enter);
@@ -223,33 +232,45 @@ TEST(Resize, DuringTheRevealTheFinishedNameIsIntact) {
     e2e::Picture upper = reference.picture(1, 1, 19, 80), lower = reference.picture(21, 1, 5, 80);
     std::string grid = reference.row_text(20);
 
-    Session s(options(dir, {"/L300"}));
-    ASSERT_TRUE(s.wait_quiet(250));
-    s.type(e2e::key::enter);
-    // Step 1 has written the bottom row of the field; the top row is still
-    // the instruction-free blank it was.
-    ASSERT_TRUE(s.wait_until([](const Session& t) { return t.cell(16, 10).reverse; }, 5000, "the first step"));
-    bool top_still_empty = !s.cell(10, 10).reverse;
-    std::size_t mark = s.output().size();
-    s.resize(40, 120);
-    ASSERT_TRUE(s.wait_text(5 + 7, 60 + 20, " あと１１回 "));
-    ASSERT_TRUE(s.wait_quiet(100, 5000, Pos{31, 99}));
-    EXPECT_TRUE(shows(s, upper, 8, 21));
-    EXPECT_TRUE(shows(s, lower, 28, 21));
-    EXPECT_EQ(s.text(27, 21, 80), grid);
-    EXPECT_TRUE(blank_outside(s, 8, 21, 25, 80));
-    // The reveal was still going: a later step wrote its bottom row at the
-    // new place (row 16 + 7, column 5 + 20), after the repaint.
-    std::string after = s.output_since(mark);
-    std::size_t repaint = after.find("\x1b[2J");
-    ASSERT_NE(repaint, std::string::npos);
-    if (!top_still_empty || after.find("\x1b[23;25H\x1b[7m", repaint) == std::string::npos)
-        GTEST_SKIP() << "the resize came after the reveal had ended; nothing shown about a resize during it";
+    for (bool through_small : {false, true}) {
+        SCOPED_TRACE(through_small ? "to 60 x 20 and back" : "to 120 x 40");
+        Session s(options(dir, {"/L300"}));
+        ASSERT_TRUE(s.wait_quiet(250));
+        s.type(e2e::key::enter);
+        // Step 1 has written the bottom row of the field; the top row is
+        // still blank.
+        ASSERT_TRUE(s.wait_until([](const Session& t) { return t.cell(16, 10).reverse; }, 5000, "the first step"));
+        bool top_still_empty = !s.cell(10, 10).reverse;
+        std::size_t mark = s.output().size();
+        int top = 8, left = 21;
+        if (through_small) {
+            s.resize(20, 60);
+            ASSERT_TRUE(s.wait_output("\x1b[2J", mark));  // the notice's clear
+            s.resize(25, 80);
+            top = left = 1;
+        } else {
+            s.resize(40, 120);
+        }
+        ASSERT_TRUE(s.wait_text(top + 4, left + 59, " あと１１回 "));
+        ASSERT_TRUE(s.wait_quiet(100, 5000, Pos{top + 23, left + 78}));
+        EXPECT_TRUE(shows(s, upper, top, left));
+        EXPECT_TRUE(shows(s, lower, top + 20, left));
+        EXPECT_EQ(s.text(top + 19, left, 80), grid);
+        EXPECT_TRUE(blank_outside(s, top, left, 25, 80));
+        // The reveal was still going: a later step wrote its bottom row at
+        // the new place after the repaint.
+        std::string after = s.output_since(mark);
+        std::size_t repaint = after.rfind("\x1b[2J");
+        ASSERT_NE(repaint, std::string::npos);
+        std::string bottom_row = "\x1b[" + std::to_string(top + 15) + ";" + std::to_string(left + 4) + "H\x1b[7m";
+        if (!through_small && (!top_still_empty || after.find(bottom_row, repaint) == std::string::npos))
+            GTEST_SKIP() << "the resize came after the reveal had ended; nothing shown about a resize during it";
+    }
 }
 
 // A resize while the menu is open keeps the menu, and the menu still works;
 // on terminals drawing the menu's "◆" narrow and wide alike.
-TEST(Resize, DuringTheMenuTheMenuStays) {
+TEST(ResizeE2e, DuringTheMenuTheMenuStays) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     for (bool wide : {false, true}) {
@@ -275,9 +296,30 @@ TEST(Resize, DuringTheMenuTheMenuStays) {
     }
 }
 
+// In a larger terminal the mouse is read inside the centred picture: the
+// menu tells its two choices apart by the pointer's column in the 80-column
+// picture (up to 38 ends), not in the terminal.
+TEST(ResizeE2e, MouseIsReadInsideTheCentredPicture) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", list_file(names));
+    Session s(options(dir, {"/L20", "/M"}, 40, 120));
+    ASSERT_TRUE(s.wait_quiet(100, 5000, Pos{31, 99}));
+    s.type(e2e::key::esc);
+    ASSERT_TRUE(s.wait_text(17, 30, " ◆ ◆ ◆"));
+    ASSERT_TRUE(s.wait_quiet(100, 5000, Pos{31, 99}));
+    // Terminal column 50 is picture column 30: the end choice.
+    // Held for a moment, as a hand does: the program sees press and release
+    // apart (the menu shows nothing in between).
+    s.press(e2e::Button::left, 20, 50);
+    s.pump(30);
+    s.release(e2e::Button::left, 20, 50);
+    EXPECT_EQ(s.wait_exit(), 0);
+    s.expect_text(17, 49, "ZELTO version 1.0");
+}
+
 // Ctrl-L repaints whatever someone else wrote over the screen: at the
 // classic size and centred in a larger terminal.
-TEST(Resize, CtrlLRestoresTheScreenAfterGarbage) {
+TEST(ResizeE2e, CtrlLRestoresTheScreenAfterGarbage) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir));
@@ -317,7 +359,7 @@ TEST(Resize, CtrlLRestoresTheScreenAfterGarbage) {
 }
 
 // Ctrl-L with the menu open, in a larger terminal.
-TEST(Resize, CtrlLInTheMenuRestoresTheMenu) {
+TEST(ResizeE2e, CtrlLInTheMenuRestoresTheMenu) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir, {"/L20"}, 40, 120));
@@ -345,7 +387,7 @@ TEST(Resize, CtrlLInTheMenuRestoresTheMenu) {
 // the other half; a repaint must show the same, not a blank there.
 // (libvterm cannot show a wide character cut in half as real terminals do,
 // which blank the whole character, so the wide case is not checked here.)
-TEST(Resize, RepaintKeepsTheLetterHalvesBesideTheMenu) {
+TEST(ResizeE2e, RepaintKeepsTheLetterHalvesBesideTheMenu) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(std::vector<std::string>(12, "AAAAAA")));
     Session s(options(dir));
@@ -375,7 +417,7 @@ TEST(Resize, RepaintKeepsTheLetterHalvesBesideTheMenu) {
 
 // Too small from the start: the notice and nothing else, no file touched,
 // until the terminal is large enough; then the program starts as usual.
-TEST(Resize, StartTooSmallWaitsForAGoodSize) {
+TEST(ResizeE2e, StartTooSmallWaitsForAGoodSize) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     dir.write("OTHER.ZLT", list_file({"ZED"}));
@@ -413,7 +455,7 @@ TEST(Resize, StartTooSmallWaitsForAGoodSize) {
 
 // Waiting for a good size is no trap: a stop from outside still ends the
 // program and puts the terminal back.
-TEST(Resize, StopWhileTooSmallRestoresTheTerminal) {
+TEST(ResizeE2e, StopWhileTooSmallRestoresTheTerminal) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir, {"/L20", "/M"}, 20, 60));

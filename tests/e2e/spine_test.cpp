@@ -67,7 +67,7 @@ bool settle(Session& s, std::size_t mark, e2e::Where where = e2e::Where::current
 
 // ------------------------------------------------- the expected byte stream
 
-std::string move(int row, int col) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H"; }
+std::string cursor_to(int row, int col) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H"; }
 std::string styled(std::string_view sgr, std::string_view text) {
     return "\x1b[" + std::string(sgr) + "m" + std::string(text) + "\x1b[0m";
 }
@@ -90,18 +90,18 @@ std::string title(bool scrolling, const Sgr& g) {
     std::string plate = scrolling ? g.on_cyan : g.bright_on_white;
     std::string dark = scrolling ? "34" : "36";
     std::string edge = " " + repeat("*", 20) + " ";
-    return move(2, 30) + styled(plate, edge) +                                                  //
-           move(3, 30) + styled(plate, "    Ｚ Ｅ Ｌ Ｔ Ｏ    "_sj) + styled(dark, repeat(shadow, 2)) +  //
-           move(4, 30) + styled(plate, edge) + styled(dark, repeat(shadow, 2)) +                //
-           move(5, 32) + styled(dark, repeat(shadow, 22));
+    return cursor_to(2, 30) + styled(plate, edge) +                                                  //
+           cursor_to(3, 30) + styled(plate, "    Ｚ Ｅ Ｌ Ｔ Ｏ    "_sj) + styled(dark, repeat(shadow, 2)) +  //
+           cursor_to(4, 30) + styled(plate, edge) + styled(dark, repeat(shadow, 2)) +                //
+           cursor_to(5, 32) + styled(dark, repeat(shadow, 22));
 }
 
 std::string counter_boxes(const Sgr& g) {
     std::string s;
     for (auto [col, sgr] : {std::pair{8, g.on_red}, std::pair{58, g.on_magenta}}) {
-        s += move(4, col) + styled(sgr, "・            ・"_sj);
-        s += move(5, col) + styled(sgr, std::string(16, ' '));
-        s += move(6, col) + styled(sgr, "・            ・"_sj);
+        s += cursor_to(4, col) + styled(sgr, "・            ・"_sj);
+        s += cursor_to(5, col) + styled(sgr, std::string(16, ' '));
+        s += cursor_to(6, col) + styled(sgr, "・            ・"_sj);
     }
     return s;
 }
@@ -110,22 +110,22 @@ std::string scrolling_frame(const Sgr& g) {
     const std::string dot(std::string("・"_sj));
     const std::string& mark = g.bright_on_green;
     const std::string& fill = g.bright_on_white;
-    std::string s = move(8, 2) + styled(mark, repeat(dot, 39)) + move(9, 5) + styled(fill, std::string(72, ' '));
+    std::string s = cursor_to(8, 2) + styled(mark, repeat(dot, 39)) + cursor_to(9, 5) + styled(fill, std::string(72, ' '));
     for (int r = 9; r <= 17; ++r)
-        s += move(r, 2) + styled(mark, dot) + styled(fill, "  ") + move(r, 76) + styled(fill, "  ") +
+        s += cursor_to(r, 2) + styled(mark, dot) + styled(fill, "  ") + cursor_to(r, 76) + styled(fill, "  ") +
              styled(mark, dot);
-    s += move(17, 5) + styled(fill, std::string(72, ' '));
-    s += move(18, 2) + styled(mark, repeat(dot, 18) + std::string(" さん "_sj) + repeat(dot, 18));
+    s += cursor_to(17, 5) + styled(fill, std::string(72, ' '));
+    s += cursor_to(18, 2) + styled(mark, repeat(dot, 18) + std::string(" さん "_sj) + repeat(dot, 18));
     return s;
 }
 
 std::string instructions(bool mouse) {
     if (mouse)
-        return move(11, 29) + styled("1;33", "  左クリックしましょう"_sj) + move(15, 12) +
-               styled("36", "  右ﾛﾝｸﾞｸﾘｯｸ...ﾃﾞｰﾀ変更or終了"_sj) + move(15, 49) +
+        return cursor_to(11, 29) + styled("1;33", "  左クリックしましょう"_sj) + cursor_to(15, 12) +
+               styled("36", "  右ﾛﾝｸﾞｸﾘｯｸ...ﾃﾞｰﾀ変更or終了"_sj) + cursor_to(15, 49) +
                styled("35", "  右ｸﾘｯｸ...ｽｸﾛｰﾙ変更"_sj);
-    return move(11, 29) + styled("1;33", "〔ENTER〕をおしましょう"_sj) + move(15, 12) +
-           styled("36", " 〔ESC〕...ﾃﾞｰﾀ変更or終了"_sj) + move(15, 49) + styled("35", "〔空白〕...ｽｸﾛｰﾙ変更"_sj);
+    return cursor_to(11, 29) + styled("1;33", "〔ENTER〕をおしましょう"_sj) + cursor_to(15, 12) +
+           styled("36", " 〔ESC〕...ﾃﾞｰﾀ変更or終了"_sj) + cursor_to(15, 49) + styled("35", "〔空白〕...ｽｸﾛｰﾙ変更"_sj);
 }
 
 // The draw token of name n: a full-width digit up to 9, two ASCII digits after.
@@ -141,7 +141,7 @@ Pos grid_cell(int n) {
 
 std::string number_grid(int names) {
     std::string s;
-    for (int n = 1; n <= names; ++n) s += move(grid_cell(n).row, grid_cell(n).col) + styled("1;36", token(n));
+    for (int n = 1; n <= names; ++n) s += cursor_to(grid_cell(n).row, grid_cell(n).col) + styled("1;36", token(n));
     return s;
 }
 
@@ -149,9 +149,9 @@ std::string number_grid(int names) {
 // for a first start without a resume file.
 std::string start_up_stream(bool background_codes, bool mouse, int names) {
     Sgr g = sgr_for(background_codes);
-    return "\x1b[2J" + title(false, g) + move(17, 29) + std::string(banner) + "\r\n" + move(8, 20) +
+    return "\x1b[2J" + title(false, g) + cursor_to(17, 29) + std::string(banner) + "\r\n" + cursor_to(8, 20) +
            std::string(42, ' ') + "\a\x1b[2J" + title(true, g) + counter_boxes(g) + scrolling_frame(g) +
-           instructions(mouse) + number_grid(names) + move(24, 79);
+           instructions(mouse) + number_grid(names) + cursor_to(24, 79);
 }
 
 ::testing::AssertionResult same_bytes(const std::string& actual, const std::string& expected) {
@@ -217,7 +217,7 @@ bool blank_at(const Session& s, int row, int col) { return s.cell(row, col).text
 // The bytes of a first start in Shift-JIS, built from the screen's rules:
 // the title screen, the blanked resume line, then the main screen, in each
 // style setting. No cursor probe is sent to a Shift-JIS terminal.
-TEST(StartUpStream, ShiftJisBytesAreExactlyTheScreensRules) {
+TEST(StartUpStreamE2e, ShiftJisBytesAreExactlyTheScreensRules) {
     struct Case {
         std::vector<std::string> args;
         bool background_codes, mouse;
@@ -251,7 +251,7 @@ TEST(StartUpStream, ShiftJisBytesAreExactlyTheScreensRules) {
     }
 }
 
-TEST(Options, BackgroundStylesAsReverseVideoWithF) {
+TEST(OptionsE2e, BackgroundStylesAsReverseVideoWithF) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     for (bool f : {false, true}) {
@@ -286,7 +286,7 @@ TEST(Options, BackgroundStylesAsReverseVideoWithF) {
     }
 }
 
-TEST(Options, MouseReportingAndMouseWordingWithM) {
+TEST(OptionsE2e, MouseReportingAndMouseWordingWithM) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     struct Case {
@@ -314,7 +314,7 @@ TEST(Options, MouseReportingAndMouseWordingWithM) {
 
 // A count after /L, in any of its forms, makes the start quick: the
 // calibration it skips takes at least one full second of the clock.
-TEST(Options, LSkipsTheCalibration) {
+TEST(OptionsE2e, LSkipsTheCalibration) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     for (std::string_view form : {"/L20", "/l20", "/L２０", "/L０２０"}) {
@@ -330,7 +330,7 @@ TEST(Options, LSkipsTheCalibration) {
 
 // Without a usable count the program calibrates (one to two seconds) and
 // still reaches the main screen. The four run side by side.
-TEST(Options, WithoutACountTheProgramCalibratesAndStarts) {
+TEST(OptionsE2e, WithoutACountTheProgramCalibratesAndStarts) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     const std::vector<std::vector<std::string>> cases = {{}, {"/L"}, {"/Lx"}, {"/L-20"}};
@@ -351,7 +351,7 @@ TEST(Options, WithoutACountTheProgramCalibratesAndStarts) {
 
 // Every way the program ends puts the terminal back: echo and line editing
 // as they were, mouse reporting off, the screen left as it was.
-TEST(Exit, EveryWayOutRestoresTheTerminal) {
+TEST(ExitE2e, EveryWayOutRestoresTheTerminal) {
     struct Case {
         const char* what;
         int signal;  // 0: Esc, Esc (the normal end)
@@ -405,7 +405,7 @@ TEST(Exit, EveryWayOutRestoresTheTerminal) {
     }
 }
 
-TEST(Exit, ClosingTheTerminalEndsTheProgramAsByHangup) {
+TEST(ExitE2e, ClosingTheTerminalEndsTheProgramAsByHangup) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     Session s(options(dir, {fast, "/M"}));
@@ -416,7 +416,7 @@ TEST(Exit, ClosingTheTerminalEndsTheProgramAsByHangup) {
 
 // Run with standard input that is no terminal: the program cannot read
 // keys, so it ends at once with a message instead of spinning.
-TEST(Exit, StandardInputNotATerminalEndsAtOnce) {
+TEST(ExitE2e, StandardInputNotATerminalEndsAtOnce) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     const std::string program = ZELTO_BINARY;
@@ -438,7 +438,7 @@ TEST(Exit, StandardInputNotATerminalEndsAtOnce) {
     }
 }
 
-TEST(Exit, MissingListFileIsReportedAndEndsWithStatus1) {
+TEST(ExitE2e, MissingListFileIsReportedAndEndsWithStatus1) {
     TempDir dir;
     Session s(options(dir));
     EXPECT_EQ(s.wait_exit(), 1);
@@ -457,7 +457,7 @@ TEST(Exit, MissingListFileIsReportedAndEndsWithStatus1) {
 
 // ------------------------------------------------------------------ keys
 
-TEST(Keys, EnterDrawsSpaceTogglesTheStyleCtrlCIsIgnored) {
+TEST(KeysE2e, EnterDrawsSpaceTogglesTheStyleCtrlCIsIgnored) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     Session s(options(dir));
@@ -499,7 +499,7 @@ TEST(Keys, EnterDrawsSpaceTogglesTheStyleCtrlCIsIgnored) {
 // change-or-end menu opens. The cursor keys have codes of their own (for the
 // list chooser) and, like every other key, do nothing on the main screen.
 // The sessions run side by side.
-TEST(Keys, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
+TEST(KeysE2e, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
     struct Case {
         const char* what;
         std::string_view bytes;
@@ -512,6 +512,7 @@ TEST(Keys, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
         {"F5", "\x1b[15~", true},
         {"Shift-F5", "\x1b[15;2~", true},
         {"Alt-x", "\x1bx", true},
+        {"Esc and Enter together", "\x1b\r", true},  // the Enter goes with the Esc
         {"up", e2e::key::up, false},
         {"down", e2e::key::down, false},
         {"right", e2e::key::right, false},
@@ -552,7 +553,7 @@ TEST(Keys, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
 
 // ----------------------------------------------------------------- mouse
 
-TEST(Mouse, LeftClickDrawsOnceEvenWhenHeld) {
+TEST(MouseE2e, LeftClickDrawsOnceEvenWhenHeld) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     Session s(options(dir, {fast, "/M"}));
@@ -596,7 +597,7 @@ TEST(Mouse, LeftClickDrawsOnceEvenWhenHeld) {
 // The length of a press is what is tested here, so the button is held for
 // 30 ms (the program shows nothing meanwhile) against a hold test of 150 ms
 // (/L100).
-TEST(Mouse, ShortRightPressTogglesLongRightPressOpensTheMenu) {
+TEST(MouseE2e, ShortRightPressTogglesLongRightPressOpensTheMenu) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     Session s(options(dir, {"/L100", "/M"}));
@@ -625,7 +626,7 @@ TEST(Mouse, ShortRightPressTogglesLongRightPressOpensTheMenu) {
 // A quick click can reach the program as one read, press and release
 // together (a fast click, a busy machine, a remote terminal). It is still a
 // click: the press must not be lost because it was over before the poll.
-TEST(Mouse, ClickWhosePressAndReleaseArriveTogetherCounts) {
+TEST(MouseE2e, ClickWhosePressAndReleaseArriveTogetherCounts) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     Session s(options(dir, {fast, "/M"}));
@@ -655,7 +656,7 @@ TEST(Mouse, ClickWhosePressAndReleaseArriveTogetherCounts) {
 
 // Wheel and middle button mean nothing; a space typed after them shows that
 // they were read, and that nothing else came of them.
-TEST(Mouse, WheelAndMiddleButtonDoNothing) {
+TEST(MouseE2e, WheelAndMiddleButtonDoNothing) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     Session s(options(dir, {fast, "/M"}));
@@ -676,7 +677,7 @@ TEST(Mouse, WheelAndMiddleButtonDoNothing) {
 
 // A release that never arrives (the button let go outside the window) must
 // not hold the program: the next motion without a button clears it.
-TEST(Mouse, LostReleaseDoesNotHangTheProgram) {
+TEST(MouseE2e, LostReleaseDoesNotHangTheProgram) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
     Session s(options(dir, {fast, "/M"}));
@@ -700,7 +701,7 @@ TEST(Mouse, LostReleaseDoesNotHangTheProgram) {
 // The same screens on a UTF-8 terminal that draws ambiguous characters
 // narrow and on one that draws them wide, told by the variable or found by
 // the program's probe: every character stands where the 80 x 25 model puts it.
-TEST(Utf8Columns, EveryCharacterOnItsModelColumnOnBothWidths) {
+TEST(Utf8ColumnsE2e, EveryCharacterOnItsModelColumnOnBothWidths) {
     struct Case {
         const char* what;
         bool wide;
