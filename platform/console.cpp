@@ -22,6 +22,7 @@ constexpr int model_columns = 80;
 struct Glyph {
     char bytes[10];
     std::uint8_t size;
+    std::uint8_t left_size;  // padded to two columns: bytes of its first column; 0 = one wide character
 };
 
 struct Console {
@@ -38,7 +39,7 @@ struct Console {
 };
 Console con;
 
-constexpr Cell blank_cell{{' ', 0}, 1, Style::plain, false};
+constexpr Cell blank_cell{{' ', 0}, 1, Style::plain, false, 0};
 
 struct WidthEntry {
     std::uint32_t code_point;
@@ -72,6 +73,7 @@ std::uint32_t decode_utf8(const char* s, std::size_t n) {
 void set_glyph(Glyph& g, std::string_view utf8) {
     std::memcpy(g.bytes, utf8.data(), utf8.size());
     g.size = static_cast<std::uint8_t>(utf8.size());
+    g.left_size = 0;
 }
 
 void build_utf8_tables() {
@@ -111,10 +113,12 @@ void build_utf8_tables() {
                 set_glyph(g, {out, n});
             } else if (cp == 0x25A0) {
                 set_glyph(g, "██");  // a filled block stays solid across both columns
+                g.left_size = 3;
             } else {
                 std::memcpy(g.bytes, out, n);
                 g.bytes[n] = ' ';
                 g.size = static_cast<std::uint8_t>(n + 1);
+                g.left_size = static_cast<std::uint8_t>(n);
             }
         }
     }
@@ -149,6 +153,21 @@ void write_cursor_move(int row, int column) {
     emit(seq.view());
 }
 
+const Glyph& utf8_glyph(const char* bytes, int size) {
+    auto lead = static_cast<unsigned char>(bytes[0]);
+    return size == 2 ? con.double_[(lead - 0x80) * 256 + static_cast<unsigned char>(bytes[1])] : con.single[lead];
+}
+
+// What stays of a two-column character when one of its columns is written
+// over: its other piece when it was sent as two pieces, else nothing.
+Cell leftover(const Cell& whole, std::uint8_t piece) {
+    if (con.encoding != Encoding::utf8 || whole.size != 2 || utf8_glyph(whole.bytes, 2).left_size == 0)
+        return blank_cell;
+    Cell c = whole;
+    c.remnant = piece;
+    return c;
+}
+
 // Stores one character in the model at the cursor and moves the cursor on.
 void model_put(const char* bytes, int size, bool shadow) {
     int width = shadow ? 1 : size;
@@ -161,9 +180,10 @@ void model_put(const char* bytes, int size, bool shadow) {
         int c = con.column + k;
         if (c < 1 || c > model_columns) continue;
         Cell& cell = line[c - 1];
-        // Overwriting half of a two-column character blanks its other half.
-        if (cell.size == 0 && c > 1) line[c - 2] = blank_cell;
-        if (cell.size == 2 && c < model_columns) line[c] = blank_cell;
+        // Overwriting half of a two-column character leaves of its other half
+        // what the terminal leaves.
+        if (cell.size == 0 && c > 1) line[c - 2] = leftover(line[c - 2], 1);
+        if (cell.size == 2 && cell.remnant == 0 && c < model_columns) line[c] = leftover(cell, 2);
     }
     if (con.column >= 1 && con.column <= model_columns) {
         Cell& cell = line[con.column - 1];
@@ -172,8 +192,9 @@ void model_put(const char* bytes, int size, bool shadow) {
         cell.size = static_cast<std::uint8_t>(size);
         cell.style = con.drawing;
         cell.shadow = shadow;
+        cell.remnant = 0;
         if (size == 2 && con.column < model_columns) {
-            line[con.column] = Cell{{0, 0}, 0, con.drawing, false};
+            line[con.column] = Cell{{0, 0}, 0, con.drawing, false, 0};
         }
     }
     con.column += width;
@@ -192,10 +213,15 @@ void emit_character(const char* bytes, int size, bool shadow) {
         emit(con.drawing == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
         return;
     }
-    auto lead = static_cast<unsigned char>(bytes[0]);
-    const Glyph& g = size == 2 ? con.double_[(lead - 0x80) * 256 + static_cast<unsigned char>(bytes[1])]
-                               : con.single[lead];
+    const Glyph& g = utf8_glyph(bytes, size);
     emit({g.bytes, g.size});
+}
+
+// One piece of a character sent as two (only on UTF-8 terminals).
+void emit_remnant(const Cell& cell) {
+    const Glyph& g = utf8_glyph(cell.bytes, 2);
+    if (cell.remnant == 1) emit({g.bytes, g.left_size});
+    else emit({g.bytes + g.left_size, static_cast<std::size_t>(g.size - g.left_size)});
 }
 
 void write_text(std::string_view text) {
@@ -361,6 +387,12 @@ Encoding encoding_from(const char* zelto_encoding, const char* charset) {
 }
 
 void console_configure(Encoding encoding, int ambiguous_width) {
+    static bool model_ready = false;
+    if (!model_ready) {  // before the first clear the model is blank, not empty
+        for (auto& line : con.cells)
+            for (Cell& c : line) c = blank_cell;
+        model_ready = true;
+    }
     con.encoding = encoding;
     con.ambiguous_width = ambiguous_width == 2 ? 2 : 1;
     if (encoding == Encoding::utf8) build_utf8_tables();
@@ -410,7 +442,8 @@ void repaint_screen() {
                 current = cell.style;
             }
             con.drawing = cell.style;
-            emit_character(cell.bytes, cell.size, cell.shadow);
+            if (cell.remnant) emit_remnant(cell);
+            else emit_character(cell.bytes, cell.size, cell.shadow);
         }
         if (current != Style::plain) emit("\x1b[0m");
     }

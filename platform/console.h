@@ -64,6 +64,11 @@ struct Cell {
     std::uint8_t size;  // bytes used: 1 or 2; 0 = right half of a two-column character
     Style style;
     bool shadow;        // a shadow cell (ESC 0xFE)
+    // On a terminal that draws ambiguous characters one column wide, a
+    // two-column character is sent as two one-column pieces ("■" as "██"),
+    // and overwriting one column leaves the other piece on the screen:
+    // 1 = the left piece of `bytes` remains here, 2 = the right piece.
+    std::uint8_t remnant;
 };
 const Cell& model_cell(int row, int column);
 int model_cursor_row();

@@ -25,6 +25,11 @@ struct Input {
     char utf8[4];                // a UTF-8 character not yet complete
     int utf8_length = 0, utf8_needed = 0;
     bool left = false, right = false;  // buttons held
+    // A press not yet reported to a poll of its button keeps the button down
+    // for a few more polls: a quick click whose release comes in the same
+    // read (a touchpad tap, a click while the program was busy) still counts.
+    bool left_unseen = false, right_unseen = false;
+    int left_release_waits = 0, right_release_waits = 0;  // polls the release still waits
     bool mouse_news = false;     // a mouse report arrived that mouse_state has not reported
     bool mouse_ready = false;
     int cursor_report = 0;       // column of the latest cursor position report
@@ -64,7 +69,27 @@ void set_pointer(int row, int column) {
     mouse_x = static_cast<std::uint16_t>(8 * (c - 1) + 4);
 }
 
-void mouse_report(int b, int column, int row, bool release) {
+// A release waits at most this many polls for its press to be reported: a
+// loop that never asks about that button must not find it held for ever.
+constexpr int release_patience = 3;
+
+void press(bool& held, bool& unseen, int& release_waits) {
+    held = true;
+    unseen = true;
+    release_waits = 0;
+}
+
+void release(bool& held, bool unseen, int& release_waits) {
+    if (held && unseen) release_waits = release_patience;
+    else held = false;
+}
+
+void release_both() {
+    release(in.left, in.left_unseen, in.left_release_waits);
+    release(in.right, in.right_unseen, in.right_release_waits);
+}
+
+void mouse_report(int b, int column, int row, bool release_report) {
     in.mouse_news = true;
     set_pointer(row, column);
     if (b & 64) return;  // wheel
@@ -72,17 +97,23 @@ void mouse_report(int b, int column, int row, bool release) {
     if (b & 32) {
         // Motion: the buttons it reports held are the truth, which also
         // clears a press whose release happened outside the window.
-        if (button == 3) in.left = in.right = false;
-        else if (button == 0) in.left = true;
-        else if (button == 2) in.right = true;
+        if (button == 3) release_both();
+        else if (button == 0 && !in.left) press(in.left, in.left_unseen, in.left_release_waits);
+        else if (button == 2 && !in.right) press(in.right, in.right_unseen, in.right_release_waits);
         return;
     }
     if (button == 3) {  // legacy release of any button
-        in.left = in.right = false;
+        release_both();
         return;
     }
-    if (button == 0) in.left = !release;
-    if (button == 2) in.right = !release;
+    if (button == 0) {
+        if (release_report) release(in.left, in.left_unseen, in.left_release_waits);
+        else press(in.left, in.left_unseen, in.left_release_waits);
+    }
+    if (button == 2) {
+        if (release_report) release(in.right, in.right_unseen, in.right_release_waits);
+        else press(in.right, in.right_unseen, in.right_release_waits);
+    }
 }
 
 // A complete CSI sequence: ESC [ parameters final.
@@ -330,19 +361,41 @@ void mouse_end() {
 void pointer_on() { mouse_check(); }
 void pointer_off() { mouse_check(); }
 
-std::uint8_t mouse_state() {
+namespace {
+
+void settle_release(bool& held, bool& unseen, int& release_waits, bool seen) {
+    if (seen) unseen = false;
+    if (release_waits == 0) return;
+    if (seen || --release_waits == 0) {
+        held = false;
+        unseen = false;
+        release_waits = 0;
+        in.mouse_news = true;
+    }
+}
+
+// The button state, after a look at the terminal. A press counts as seen by
+// the caller that asks about its button: right_down does not use up a quick
+// left click that arrived while it looked, and left_down not a right one.
+std::uint8_t read_buttons(bool see_left, bool see_right) {
     mouse_check();
     look(!in.mouse_news);
     if (in.mouse_news) in.empty_polls = 0;
     else ++in.empty_polls;
     in.mouse_news = false;
-    if (in.left && !in.right) return 1;
-    if (in.right && !in.left) return 2;
-    return in.left && in.right ? 3 : 0;
+    std::uint8_t buttons = in.left && !in.right ? 1 : in.right && !in.left ? 2 : in.left && in.right ? 3 : 0;
+    // Releases that waited for their press to be reported take effect for
+    // the next look.
+    settle_release(in.left, in.left_unseen, in.left_release_waits, see_left);
+    settle_release(in.right, in.right_unseen, in.right_release_waits, see_right);
+    return buttons;
 }
 
-bool left_down() { return mouse_state() == 1; }
-bool right_down() { return mouse_state() == 2; }
+}  // namespace
+
+std::uint8_t mouse_state() { return read_buttons(true, true); }
+bool left_down() { return read_buttons(true, false) == 1; }
+bool right_down() { return read_buttons(false, true) == 2; }
 
 void set_mouse_position(int y, int x) {
     pointer_off();

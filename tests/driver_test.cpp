@@ -145,3 +145,14 @@ TEST_F(Driver, MouseButtonsCountOnlyInMouseMode) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Driver, QuickClickInOneReadAdvances) {
+    state.mouse_mode = 1;
+    mouse_init();
+    fake::type("\x1b[<0;41;14M\x1b[<0;41;14m");
+    int action = 0;
+    for (int i = 0; i < 5 && action == 0; ++i) action = poll_action();
+    EXPECT_EQ(action, 1);
+}
+}  // namespace

@@ -159,6 +159,29 @@ TEST_F(Platform, LargerTerminalOffsetsEveryPosition) {
     EXPECT_EQ(model_cell(1, 1).bytes[0], 'x');
 }
 
+TEST_F(Platform, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
+    console_configure(Encoding::utf8, 1);
+    move_cursor(1, 1);
+    put_text("■■●"_sj);
+    move_cursor(1, 2);
+    put_text("a");  // over the right piece of the first block
+    move_cursor(1, 5);
+    put_text("b");  // over the left piece of the circle
+    move_cursor(1, 4);
+    put_text("c");  // over the right piece of the second block
+    fake::take_output();
+    repaint_screen();
+    EXPECT_EQ(fake::take_output(), "\x1b[0m\x1b[2J\x1b[1;1H█a█cb \x1b[1;5H");
+    // On a terminal that draws the block two columns wide, nothing of it stays.
+    console_configure(Encoding::utf8, 2);
+    clear_screen();
+    move_cursor(1, 1);
+    put_text("■"_sj);
+    move_cursor(1, 2);
+    put_text("a");
+    EXPECT_EQ(model_cell(1, 1).bytes[0], ' ');
+}
+
 TEST_F(Platform, RepaintWritesEachRunOfEqualStyleOnce) {
     move_cursor(2, 3);
     put_styled(Style::on_cyan, "ab");
@@ -257,6 +280,21 @@ TEST_F(Platform, MouseReportsKeepButtonStateAndPointer) {
     // A motion report with no button clears a press whose release was lost.
     fake::type("\x1b[<35;6;6M");
     EXPECT_EQ(mouse_state(), 0);
+}
+
+TEST_F(Platform, QuickClickInOneReadIsSeenDownThenUp) {
+    mouse_init();
+    fake::type("\x1b[<0;3;3M\x1b[<0;3;3m");
+    EXPECT_TRUE(left_down());
+    EXPECT_FALSE(left_down());
+    fake::type("\x1b[<2;3;3M\x1b[<2;3;3m");
+    EXPECT_TRUE(right_down());
+    EXPECT_FALSE(right_down());
+    // A press seen before its release is not held back.
+    fake::type("\x1b[<0;3;3M");
+    EXPECT_TRUE(left_down());
+    fake::type("\x1b[<0;3;3m");
+    EXPECT_FALSE(left_down());
 }
 
 TEST_F(Platform, MouseReportsNeverReachKeysAndKeysAreNotLostToMousePolls) {
@@ -379,4 +417,24 @@ TEST_F(Platform, DelayFactorFromEnvironment) {
     EXPECT_EQ(fake::host.now_us - before, 500);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Platform, QuickClickSeenByTheOtherButtonsPollStillCounts) {
+    mouse_init();
+    fake::type("\x1b[<0;3;3M\x1b[<0;3;3m");
+    EXPECT_FALSE(right_down());  // the left tap arrives while the right button is asked about
+    EXPECT_TRUE(left_down());
+    EXPECT_FALSE(left_down());
+}
+}  // namespace
+
+namespace {
+TEST_F(Platform, QuickClickOfAButtonNobodyAsksAboutDoesNotStayHeld) {
+    mouse_init();
+    fake::type("\x1b[<2;3;3M\x1b[<2;3;3m");  // a right tap while only the left is polled
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(left_down());
+    fake::type("\x1b[<0;3;3M");
+    EXPECT_TRUE(left_down());
+}
 }  // namespace
