@@ -405,14 +405,10 @@ TEST(ResizeE2e, RepaintKeepsTheLetterHalvesBesideTheMenu) {
     s.type(e2e::key::ctrl_l);
     ASSERT_TRUE(s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "a repaint"));
     ASSERT_TRUE(s.wait_quiet());
-    if (auto same = shows(s, before, 1, 1); !same) {
-        GTEST_SKIP() << "bug: on a terminal drawing ambiguous characters narrow, a write over one column of a "
-                        "padded two-column character (here the menu box's blank at column 10 over the block "
-                        "\"■\" sent as \"██\" on columns 9-10) leaves the other column on the terminal, but "
-                        "the screen model blanks both, so a repaint (Ctrl-L, resize) loses the half block at "
-                        "(10,9) and (10,72). "
-                     << std::string(same.message()).substr(0, 300);
-    }
+    // The menu box's blank at column 10 falls on the block "■" sent as "██"
+    // on columns 9-10: the terminal keeps the piece on column 9, and so must
+    // the repaint.
+    EXPECT_TRUE(shows(s, before, 1, 1));
 }
 
 // Too small from the start: the notice and nothing else, no file touched,

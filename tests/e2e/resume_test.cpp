@@ -536,11 +536,7 @@ TEST(ResumeFileE2e, AQuickClickIsNotLost) {
     s.click(Button::left, 14, 41);
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (s.output().size() == mark && std::chrono::steady_clock::now() < until) s.pump(10);
-    if (s.output().size() == mark) {
-        GTEST_SKIP() << "bug: in mouse mode a left click whose press and release reports arrive in one read "
-                        "(\\e[<0;41;14M\\e[<0;41;14m written at once) is lost: the main screen does not draw, "
-                        "because the input layer keeps only the buttons' latest state and the press is never seen";
-    }
+    ASSERT_NE(s.output().size(), mark) << "a click whose press and release came in one read drew nothing";
     ASSERT_TRUE(s.wait_until([](const Session& t) { return t.output().ends_with("\x1b[24;79H") && marked(t) != 0; }));
     EXPECT_EQ(marked(s), 8);
 }

@@ -643,14 +643,8 @@ TEST(MouseE2e, ClickWhosePressAndReleaseArriveTogetherCounts) {
     // Counted, the right click toggles back and the space again: "＊".
     ASSERT_TRUE(settle(s, mark));
     bool right_counted = s.has_text(8, 2, "＊＊");
-    if (!left_counted || !right_counted) {
-        GTEST_SKIP() << "bug: a click whose press and release reports arrive in one read is lost (left: "
-                     << (left_counted ? "counted" : "lost, no draw") << "; right: "
-                     << (right_counted ? "counted" : "lost, no toggle")
-                     << "). Reproduce: zelto /M, write ESC[<0;40;12M ESC[<0;40;12m to the terminal in one "
-                        "write. The input layer keeps only the button state, which is up again by the time "
-                        "left_down()/right_down() poll, so the press is never seen";
-    }
+    EXPECT_TRUE(left_counted) << "a left click whose press and release came in one read drew nothing";
+    EXPECT_TRUE(right_counted) << "a right click whose press and release came in one read toggled nothing";
     s.expect_text(5, 60, " あと１１回 ");
 }
 
