@@ -1,6 +1,7 @@
 // The entry: prepares the console and hands over to the program's spine.
 #include "driver/run.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/services.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     console_start();
+    remove_stale_temporary_files();
     read_delay_factor(host::environment("MDELAY"));
     Text<1024> tail;
     for (int i = 1; i < argc; ++i) {

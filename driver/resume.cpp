@@ -163,13 +163,25 @@ int ask_resume() {
     return choice;
 }
 
+void keep_or_forget_draw() {
+    if (state.remaining == state.name_count || state.remaining <= 0) {
+        // A file that stays although it had to go would offer a stale draw at
+        // the next start: a failed delete is no success either.
+        if (find_first(resume_name)) {
+            delete_file(resume_name);
+            if (has_error()) fatal_stop(error_message.view());
+        }
+    } else {
+        save_resume_file();
+    }
+}
+
 void finish() {
     move_cursor(3, 32);
     put_styled(Style::bright_yellow, ending_text);
     new_line();
     ring_bell();
-    if (state.remaining == state.name_count || state.remaining <= 0) delete_file(resume_name);
-    else save_resume_file();
+    keep_or_forget_draw();
     clear_screen();
     move_cursor(10, 29);
     put_text(banner);

@@ -8,6 +8,9 @@ void load_resume_file();
 // list, or begin again.
 int ask_resume();
 [[noreturn]] void finish();
+// The ending's rule for the file: a partly drawn cycle is saved, nothing or
+// everything drawn deletes it.
+void keep_or_forget_draw();
 
 // True when ZELTO.DAT exists and describes a draw of the loaded list: four
 // lines; a count equal to the tokens of the pool; valid tokens, strictly

@@ -52,9 +52,7 @@ void apply_option(std::string_view word) {
 
 // Stop from outside (window closed, kill): keep the draw as `finish` would.
 void on_stop_signal(int) {
-    if (!draw_in_progress) return;
-    if (state.remaining == state.name_count || state.remaining <= 0) delete_file("ZELTO.DAT");
-    else save_resume_file();
+    if (draw_in_progress) keep_or_forget_draw();
 }
 
 void start_up_work() {

@@ -6,10 +6,11 @@
 //   copied, and only the real name "ZELTO.ZLT" counts as the list itself.
 // - A name is shown with every control byte and every broken two-byte
 //   character replaced by "?": a file name must never drive the terminal.
-// - The copy comes before anything of the draw is thrown away: only a copy
-//   that succeeded deletes ZELTO.DAT and leads to a fresh start. A failed
-//   copy leaves the old ZELTO.ZLT (the copy is atomic), shows the file
-//   service's message, and keeps the draw by saving it as the way back does.
+// - The copy comes before anything of the draw is thrown away: ZELTO.DAT is
+//   deleted only once the copy is complete on disk, just before it replaces
+//   ZELTO.ZLT. A failed copy leaves the old ZELTO.ZLT (the copy is atomic),
+//   shows the file service's message, and keeps the draw by saving it as the
+//   way back does (again, if the failure came after the delete).
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -166,6 +167,8 @@ void report_failed_copy() {
     pause_for_notice(failure_tenths);
 }
 
+void forget_draw() { delete_file(resume_name); }  // a missing file is normal here
+
 void install_choice() {
     ring_bell();
     move_cursor(2, 3);
@@ -173,13 +176,17 @@ void install_choice() {
     park_cursor();
     std::string_view file = choice_files[selection - 1].view();
     if (file != list_name) {
-        copy_file(file, list_name);
+        // The old draw goes only once the new list is complete on disk, and
+        // just before it replaces the old list: a kill in between leaves the
+        // old list without its draw, never the new list with the old draw.
+        copy_file(file, list_name, forget_draw);
         if (has_error()) {
             report_failed_copy();
             return;
         }
+    } else {
+        forget_draw();
     }
-    delete_file(resume_name);  // a missing file is normal here
     state.remaining = 0;
     state.started = 0;
 }

@@ -485,7 +485,7 @@ void delete_file(std::string_view name) {
     sync_folder();
 }
 
-void copy_file(std::string_view source, std::string_view destination) {
+void copy_file(std::string_view source, std::string_view destination, void (*before_replace)()) {
     error_message.clear();
     if (!valid_name(source) || !valid_name(destination)) {
         set_message("ファイル名が誤りです。"_sj);
@@ -538,6 +538,10 @@ void copy_file(std::string_view source, std::string_view destination) {
     if (!error_message.empty()) {
         discard_temporary(copy_slot);
         return;
+    }
+    if (before_replace) {
+        before_replace();
+        error_message.clear();
     }
     if (::rename(pending_names[copy_slot], to.s) != 0) {
         set_message(writing_message(errno));
@@ -592,6 +596,28 @@ int close_all_files() {
 void remove_temporary_files_now() {
     for (int slot = 0; slot <= block_slots; ++slot)
         if (pending[slot]) ::unlink(pending_names[slot]);
+}
+
+}  // namespace zelto
+
+namespace zelto {
+
+void remove_stale_temporary_files() {
+    DIR* dir = ::opendir(".");
+    if (dir == nullptr) return;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        constexpr std::string_view prefix = ".zelto-";
+        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
+        long pid = 0;
+        std::size_t i = prefix.size();
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9') pid = pid * 10 + (name[i++] - '0');
+        if (i == prefix.size() || i >= name.size() || name[i] != '-' || pid <= 0) continue;
+        // A process that still runs may be writing it (another Zelto in this folder).
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace zelto

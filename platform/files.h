@@ -48,7 +48,10 @@ void close_file(FileBlock& block);
 void delete_file(std::string_view name);
 
 // Copies source over destination with its date, time and permission bits.
-void copy_file(std::string_view source, std::string_view destination);
+// `before_replace`, when given, runs once the copy is complete and on disk,
+// just before it replaces the destination: what must go with the old file
+// goes there, so that a crash leaves the old pair or the new one.
+void copy_file(std::string_view source, std::string_view destination, void (*before_replace)() = nullptr);
 
 // Directory search in the current folder for regular files (a symbolic link
 // to a regular file counts); `*` and `?` (one byte) are wildcards, and in a
@@ -70,5 +73,9 @@ int close_all_files();
 
 // Removes the temporary file of a write in progress; safe in a signal handler.
 void remove_temporary_files_now();
+
+// Removes what writes of earlier runs left when they were killed (SIGKILL,
+// a power cut): temporary files of processes that no longer run.
+void remove_stale_temporary_files();
 
 }  // namespace zelto

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "tests/fake_host.h"
 #include "tests/test_support.h"
@@ -541,6 +542,41 @@ TEST_F(Files, FailedCopyLeavesTheDestination) {
     EXPECT_EQ(file_bytes("ZELTO.ZLT"), "old list\r\n");
     EXPECT_TRUE(fs::is_directory("DEST.ZLT"));
     EXPECT_EQ(entries(), (std::set<std::string>{"ZELTO.ZLT", "DIR.ZLT", "DEST.ZLT", "A.ZLT"}));
+}
+
+// What the hook saw when the copy called it.
+std::string hook_saw;
+void look_before_replace() {
+    hook_saw = file_bytes("ZELTO.ZLT") + "|";
+    for (const std::string& name : entries()) hook_saw += name + " ";
+}
+
+TEST_F(Files, HookRunsWhenTheCopyIsCompleteJustBeforeItReplaces) {
+    put_file("ZELTO.ZLT", "old\r\n");
+    put_file("A.ZLT", "new\r\n");
+    hook_saw.clear();
+    copy_file("A.ZLT", "ZELTO.ZLT", look_before_replace);
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(file_bytes("ZELTO.ZLT"), "new\r\n");
+    // The old list was still there, next to the finished copy.
+    EXPECT_TRUE(hook_saw.starts_with("old\r\n|")) << hook_saw;
+    EXPECT_NE(hook_saw.find("|.zelto-"), std::string::npos) << hook_saw;
+
+    hook_saw.clear();
+    copy_file("MISSING.ZLT", "ZELTO.ZLT", look_before_replace);
+    EXPECT_EQ(hook_saw, "");  // a copy that fails never gets that far
+}
+
+TEST_F(Files, StaleTemporariesOfDeadProcessesAreRemoved) {
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    std::string stale = ".zelto-" + std::to_string(dead) + "-1.tmp";
+    std::string live = ".zelto-" + std::to_string(::getpid()) + "-7.tmp";
+    for (const std::string& name : {stale, live, std::string(".zelto-x.tmp"), std::string("ZELTO.DAT")})
+        put_file(name, "x");
+    remove_stale_temporary_files();
+    EXPECT_EQ(entries(), (std::set<std::string>{live, ".zelto-x.tmp", "ZELTO.DAT"}));
 }
 
 TEST_F(Files, UnreadableSourceFailsTheCopy) {
