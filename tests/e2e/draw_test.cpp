@@ -595,7 +595,6 @@ TEST(DrawMouseTest, AShortRightClickTogglesTheStyleALongPressOpensTheMenu) {
 // Session::click sends them and as a terminal delivers a quick tap when the
 // program is busy for a moment: it must still count.
 TEST(DrawMouseTest, AClickReadTogetherWithItsReleaseStillCounts) {
-    std::string lost;
     for (Button button : {Button::left, Button::right}) {
         bool left = button == Button::left;
         SCOPED_TRACE(left ? "left" : "right");
@@ -603,12 +602,12 @@ TEST(DrawMouseTest, AClickReadTogetherWithItsReleaseStillCounts) {
         dir.write("ZELTO.ZLT", "A\r\nB\r\nC\r\n");
         Session s(fast(dir, {"/M"}));
         ASSERT_TRUE(s.wait_quiet(100));
-        Screen v = settled(s);
         std::size_t mark = s.output().size();
         s.click(button, 12, 40);
-        // A key typed with it shows that the click has been read: a space
-        // after the left click (swallowed by its draw, or else a switch),
-        // an Enter after the right one (a draw, after the switch).
+        // A key typed with it shows that the click has been read (keys are
+        // polled first): a space after the left click switches the style,
+        // then the click draws; an Enter after the right one draws, then the
+        // click switches the style.
         s.type(left ? e2e::key::space : e2e::key::enter);
         auto answered = [mark](const Session& t) {
             std::string out = t.output_since(mark);
@@ -616,21 +615,12 @@ TEST(DrawMouseTest, AClickReadTogetherWithItsReleaseStillCounts) {
         };
         ASSERT_TRUE(s.wait_until(answered, 5000, "an answer"));
         ASSERT_TRUE(s.wait_quiet(100));
-        v = settled(s);
         std::string out = s.output_since(mark);
-        bool frame = out.find("\x1b[18;2H") != std::string::npos;
-        int draws = count_of(out, "\x1b[5;10H\x1b[1;47m");
-        if (left ? draws == 1 && !frame : frame && draws == 1) {
-            EXPECT_TRUE(v->has_text(5, 10, " 今 １ 回目 "));
-            EXPECT_TRUE(v->has_text(18, 38, left ? " さん " : "ちゃん"));
-        } else {
-            lost += left ? " left" : " right";
-        }
-    }
-    if (!lost.empty()) {
-        GTEST_SKIP() << "bug: a click whose press and release arrive in one read is lost (" << lost
-                     << " ): the input layer keeps only the buttons' present state, so left_down/right_down "
-                        "find them up";
+        EXPECT_NE(out.find("\x1b[18;2H"), std::string::npos) << "no style switch";
+        EXPECT_EQ(count_of(out, "\x1b[5;10H\x1b[1;47m"), 1) << "not exactly one draw";
+        Screen v = settled(s);
+        EXPECT_TRUE(v->has_text(5, 10, " 今 １ 回目 "));
+        EXPECT_TRUE(v->has_text(18, 38, "ちゃん"));
     }
 }
 
