@@ -367,6 +367,26 @@ TEST(ReadOnlyFolderE2e, NothingIsLostWhenTheFolderCannotBeWritten) {
     }
 }
 
+// Ending with nothing drawn deletes the old draw; when the folder refuses,
+// the end says so instead of leaving a stale draw to be offered next time.
+TEST(ReadOnlyFolderE2e, AnEndThatCannotDeleteTheOldDrawSaysSo) {
+    TempDir dir;
+    SmallDisk disk(dir, 64);
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string old = Draw::full(10, 900486).bytes();
+    dir.write("ZELTO.ZLT", names_list(10));
+    dir.write("ZELTO.DAT", old);
+    Session s(zelto(dir));
+    ASSERT_TRUE(at_prompt(s));
+    ASSERT_TRUE(step(s, e2e::key::esc));  // begin again: nothing of the new cycle drawn
+    ASSERT_TRUE(disk.make_read_only()) << std::strerror(errno);
+    ASSERT_TRUE(step(s, e2e::key::esc));
+    s.type(e2e::key::esc);
+    EXPECT_EQ(s.wait_exit(), 1);
+    EXPECT_NE(s.output().find("ファイル削除に異常が有ります。"), std::string::npos) << s.dump();
+    EXPECT_EQ(dir.read("ZELTO.DAT"), old);
+}
+
 // ------------------------------------------------------------ kills
 
 struct KillTally {
