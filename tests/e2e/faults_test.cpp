@@ -464,7 +464,7 @@ TEST(KillE2e, AKillWhileAListIsCopiedLeavesTheOldOrTheNewListWhole) {
     const std::string other = names_list(5, "P") + "\r\n" + std::string(200000, 'x') + "\r\n";
     dir.write("OTHER.ZLT", other);
     std::mt19937 random(std::random_device{}());
-    int old_list = 0, new_list = 0, leftovers = 0, new_list_with_old_draw = 0;
+    int old_list = 0, new_list = 0, leftovers = 0, old_list_without_draw = 0;
     for (int round = 0; round < 10; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         dir.write("ZELTO.ZLT", list);
@@ -479,19 +479,22 @@ TEST(KillE2e, AKillWhileAListIsCopiedLeavesTheOldOrTheNewListWhole) {
         std::string now = dir.read("ZELTO.ZLT");
         if (now == other) {
             ++new_list;
-            if (dir.exists("ZELTO.DAT")) ++new_list_with_old_draw;
+            // The old draw goes before the new list replaces the old one:
+            // it can never be offered for the new list.
+            EXPECT_FALSE(dir.exists("ZELTO.DAT"));
         } else {
             EXPECT_EQ(now, list) << "neither the old list nor the new one (" << now.size() << " bytes)";
             ++old_list;
-            // The draw is deleted only after the copy succeeded.
-            EXPECT_TRUE(dir.exists("ZELTO.DAT"));
+            // Killed after the chosen list was complete on disk: the draw,
+            // which the choice threw away, may be gone already.
+            if (!dir.exists("ZELTO.DAT")) ++old_list_without_draw;
         }
         leftovers += sweep(dir);
     }
-    std::printf("kills while copying: %d left the old list, %d the new one (%d of them with the old draw), "
+    std::printf("kills while copying: %d left the old list (%d of them without the draw), %d the new one, "
                 "%d hidden temporaries left\n",
-                old_list, new_list, new_list_with_old_draw, leftovers);
-    RecordProperty("new_list_with_old_draw", new_list_with_old_draw);
+                old_list, old_list_without_draw, new_list, leftovers);
+    RecordProperty("old_list_without_draw", old_list_without_draw);
     RecordProperty("leftover_temporaries", leftovers);
 }
 
