@@ -489,13 +489,9 @@ void Session::feed_vterm(const char* bytes, std::size_t n) {
 }
 
 // Replaces each ambiguous character by its wide stand-in when emulating a
-// CJK terminal; a sequence cut at the end of a read waits for the rest.
+// CJK terminal. A character cut at the end of a read waits for the rest in
+// either mode: libvterm would show the two pieces as replacement characters.
 void Session::feed(const char* bytes, std::size_t n) {
-    if (!options_.ambiguous_wide) {
-        feed_vterm(bytes, n);
-        flush_input();
-        return;
-    }
     std::string in = std::move(pending_utf8_);
     pending_utf8_.clear();
     in.append(bytes, n);
@@ -524,7 +520,7 @@ void Session::feed(const char* bytes, std::size_t n) {
         std::uint32_t cp = len == 2 ? (lead & 0x1F) : len == 3 ? (lead & 0x0F) : (lead & 0x07);
         for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
         bool shortest = (len == 2) || (len == 3 && cp >= 0x800) || (len == 4 && cp >= 0x10000 && cp <= 0x10FFFF);
-        std::uint32_t stand_in = shortest ? wide_stand_in(cp) : 0;
+        std::uint32_t stand_in = shortest && options_.ambiguous_wide ? wide_stand_in(cp) : 0;
         if (stand_in) out += utf8(stand_in);
         else out.append(in, i, static_cast<std::size_t>(len));
         i += static_cast<std::size_t>(len);

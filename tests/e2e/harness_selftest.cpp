@@ -163,6 +163,17 @@ TEST(ScreenTest, CellsCarryTextColoursAndAttributes) {
     s.expect_text(4, 5, "漢x");
 }
 
+// A character whose bytes come in two writes is still one character.
+TEST(ScreenTest, CharacterSplitAcrossReadsIsWhole) {
+    for (bool wide : {false, true}) {
+        e2e::Options o = shell("printf '\\033[2;3H\\342\\226'; sleep 0.05; printf '\\210x\\033[24;79H'; exec sleep 10");
+        o.ambiguous_wide = wide;
+        Session s(o);
+        ASSERT_TRUE(s.wait_text(2, 3, "█"));
+        EXPECT_TRUE(s.has_text(2, wide ? 5 : 4, "x"));
+    }
+}
+
 TEST(ScreenTest, FailedChecksPrintTheWholeScreen) {
     Session s(shell("printf '\\033[3;4Habc\\033[32mgreen\\033[24;79H'; exec sleep 10"));
     ASSERT_TRUE(s.wait_quiet(20, 2000));
