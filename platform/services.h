@@ -13,8 +13,10 @@ inline std::uint16_t clock_hour, clock_minute, clock_second;  // from the latest
 inline std::int32_t delay_factor = 532;                       // MDELAY: length of the delay unit
 
 void read_clock();
-// One delay unit: a sleep of 5 x delay_factor microseconds, so that waiting
-// costs no processor time; its length is measured by the calibration.
+// One delay unit: a sleep of delay_factor microseconds, so that waiting
+// costs no processor time; its length is measured by the calibration. A
+// unit of about half a millisecond makes the shortest delay, a twentieth of
+// a second, some 80 units: fine enough that its rounding stays below 2 %.
 void delay_unit();
 void seed_from_clock();
 std::int32_t random_in_range(std::int32_t lo, std::int32_t hi);

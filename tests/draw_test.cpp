@@ -448,7 +448,7 @@ TEST_F(DrawRender, ScrollingRevealBytes) {
     show_name();
     std::string expected = scrolling_stream({{34, false}}, "7");
     EXPECT_EQ(fake::take_output(), expected);
-    EXPECT_EQ(fake::host.slept_us, 7 * 2 * 5 * 532);
+    EXPECT_EQ(fake::host.slept_us, 7 * 2 * 532);  // units of 532 us
     // Step 1 writes picture row 1 at screen row 16 and empty texts above it.
     const std::string first = at(10, 5) + "\x1b[7m\x1b[0m";
     EXPECT_EQ(expected.substr(0, first.size()), first);
@@ -667,7 +667,7 @@ TEST_F(DrawNext, StepsInOrder) {
         EXPECT_EQ(pool_bytes(), token(1));
         EXPECT_FALSE(poll_key()) << "keys typed during the draw are discarded";
         // At least the one-second pause and the half second of quiet.
-        EXPECT_GE(fake::host.slept_us, 20 * 5 * 532 + 10 * 5 * 532);
+        EXPECT_GE(fake::host.slept_us, (20 + 10) * 532);
     }
 }
 

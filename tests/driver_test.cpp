@@ -15,7 +15,7 @@ namespace {
 struct Driver : ::testing::Test {
     void SetUp() override {
         fake::reset();
-        delay_factor = 1;  // a unit of 5 fake microseconds
+        delay_factor = 5;  // a unit of 5 fake microseconds
     }
     std::int64_t units_of(void (*delay)()) {
         std::int64_t before = fake::host.slept_us;
@@ -41,17 +41,17 @@ TEST_F(Driver, DelaysAreCountsOfUnits) {
 }
 
 TEST_F(Driver, CalibrationCountsTheUnitsOfOneClockSecond) {
-    delay_factor = 532;                  // 2660 us a unit
+    delay_factor = 532;                  // 532 us a unit
     fake::host.day_start_s = 100;
     fake::host.now_us = 400000;          // in the middle of a second
     calibrate_delay();
-    EXPECT_EQ(state.units_per_second, 1000000 / 2660 + 1);
+    EXPECT_EQ(state.units_per_second, 1000000 / 532 + 1);
     EXPECT_LE(fake::host.now_us, 2500000);
 }
 
 TEST_F(Driver, WaitKeyQuietDrainsUntilHalfASecondWithoutKeys) {
-    state.units_per_second = 1000;  // half a second = 500 units of 5 us: 2.5 ms fake
-    delay_factor = 200;             // a unit of 1 ms: half a second is 500 ms
+    state.units_per_second = 1000;
+    delay_factor = 1000;             // a unit of 1 ms: half a second is 500 ms
     fake::type("abc");
     fake::type_at(300000, "x");     // during the first half second
     fake::type_at(700000, "y");     // during the second
@@ -63,7 +63,7 @@ TEST_F(Driver, WaitKeyQuietDrainsUntilHalfASecondWithoutKeys) {
 }
 
 TEST_F(Driver, RightHeldLongTellsShortFromLongPresses) {
-    delay_factor = 200;  // 1 ms units
+    delay_factor = 1000;  // 1 ms units
     state.units_per_second = 1000;
     mouse_init();
     fake::type("\x1b[<2;10;10M");

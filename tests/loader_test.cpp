@@ -148,7 +148,7 @@ TEST_F(Loader, ReloadStartsTheCountAgain) {
 }
 
 TEST_F(Loader, MissingFileWarnsWaitsTwoSecondsAndStops) {
-    delay_factor = 200;  // a unit of 1 ms of fake time
+    delay_factor = 1000;  // a unit of 1 ms of fake time
     state.units_per_second = 1000;
     fake::take_output();
     try {

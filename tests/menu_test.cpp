@@ -51,7 +51,7 @@ struct Folder : ::testing::Test {
     static void fresh_state(Flag mouse) {
         fake::reset();
         state.background_codes = 1;
-        delay_factor = 200;  // a delay unit of 1 ms of fake time
+        delay_factor = 1000;  // a delay unit of 1 ms of fake time
         state.units_per_second = 1000;
         state.started = 1;
         state.name_count = 10;

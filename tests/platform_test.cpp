@@ -414,7 +414,7 @@ TEST_F(Platform, DelayFactorFromEnvironment) {
     EXPECT_EQ(delay_factor, 100);
     std::int64_t before = fake::host.now_us;
     delay_unit();
-    EXPECT_EQ(fake::host.now_us - before, 500);
+    EXPECT_EQ(fake::host.now_us - before, 100);
 }
 
 }  // namespace
@@ -436,5 +436,19 @@ TEST_F(Platform, QuickClickOfAButtonNobodyAsksAboutDoesNotStayHeld) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(left_down());
     fake::type("\x1b[<0;3;3M");
     EXPECT_TRUE(left_down());
+}
+}  // namespace
+
+namespace {
+TEST_F(Platform, DelayUnitsInARowKeepASteadyBeat) {
+    delay_factor = 100;
+    delay_unit();
+    EXPECT_EQ(fake::host.now_us, 100);
+    fake::host.now_us += 30;  // woke late
+    delay_unit();
+    EXPECT_EQ(fake::host.now_us, 200);  // the next unit makes up for it
+    fake::host.now_us += 5000;           // a pause between delays
+    delay_unit();
+    EXPECT_EQ(fake::host.now_us, 5300);  // a fresh beat: one whole unit
 }
 }  // namespace

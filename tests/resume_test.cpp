@@ -36,7 +36,7 @@ struct Resume : ::testing::Test {
     void SetUp() override {
         fake::reset();
         state.background_codes = 1;
-        delay_factor = 200;  // a delay unit of 1 ms of fake time
+        delay_factor = 1000;  // a delay unit of 1 ms of fake time
         state.units_per_second = 1000;
     }
     // Input that comes after the half second of quiet that prompts wait for.
@@ -206,7 +206,7 @@ TEST_F(Resume, PromptChoicesByKeyAndMouse) {
     };
     for (const Case& c : cases) {
         fake::reset();
-        delay_factor = 200;
+        delay_factor = 1000;
         state.units_per_second = 1000;
         state.name_count = 5;
         state.mouse_mode = c.mouse;

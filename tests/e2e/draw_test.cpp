@@ -149,7 +149,7 @@ int count_of(std::string_view haystack, std::string_view needle) {
 e2e::Options fast(const TempDir& dir, std::vector<std::string> args = {},
                   std::vector<std::pair<std::string, std::string>> env = {}) {
     args.insert(args.begin(), "/L20");
-    env.emplace_back("MDELAY", "200");
+    env.emplace_back("MDELAY", "1000");
     return {.args = args, .cwd = dir.path(), .env = env};
 }
 
@@ -453,7 +453,7 @@ TEST(DrawStyleTest, SpaceSwitchesFrameTitleAndRevealInBothBackgroundSettings) {
 TEST(DrawStyleTest, NamesRiseIntoViewRowByRow) {
     TempDir dir;
     dir.write("ZELTO.ZLT", "W\r\n");
-    Session s({.args = {"/L1000"}, .cwd = dir.path(), .env = {{"MDELAY", "200"}}});
+    Session s({.args = {"/L1000"}, .cwd = dir.path(), .env = {{"MDELAY", "1000"}}});
     // Past the main screen's half second without keys.
     ASSERT_TRUE(s.wait_quiet(700, 5000));
     Screen v = settled(s);
@@ -563,7 +563,7 @@ void hold_for(Session& s, int ms) {
 TEST(DrawMouseTest, AShortRightClickTogglesTheStyleALongPressOpensTheMenu) {
     TempDir dir;
     dir.write("ZELTO.ZLT", "A\r\nB\r\nC\r\n");
-    Session s({.args = {"/L200", "/M"}, .cwd = dir.path(), .env = {{"MDELAY", "200"}}});
+    Session s({.args = {"/L200", "/M"}, .cwd = dir.path(), .env = {{"MDELAY", "1000"}}});
     ASSERT_TRUE(s.wait_quiet(200));
     Screen v = settled(s);
     EXPECT_TRUE(v->has_text(15, 12, "  右ﾛﾝｸﾞｸﾘｯｸ...ﾃﾞｰﾀ変更or終了"));

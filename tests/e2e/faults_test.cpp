@@ -158,7 +158,7 @@ private:
 // ------------------------------------------------------------------ sessions
 
 e2e::Options zelto(const TempDir& dir) {
-    return {.args = {"/L20"}, .cwd = dir.path(), .env = {{"MDELAY", "200"}}};
+    return {.args = {"/L20"}, .cwd = dir.path(), .env = {{"MDELAY", "1000"}}};
 }
 
 bool settle(Session& s, std::optional<Pos> at = std::nullopt, e2e::Where where = e2e::Where::current()) {

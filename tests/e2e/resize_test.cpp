@@ -35,7 +35,7 @@ e2e::Options options(const TempDir& dir, std::vector<std::string> args = {"/L20"
     e2e::Options o;
     o.args = std::move(args);
     o.cwd = dir.path();
-    o.env = {{"MDELAY", "200"}, {"ZELTO_AMBIWIDTH", "1"}};
+    o.env = {{"MDELAY", "1000"}, {"ZELTO_AMBIWIDTH", "1"}};
     o.rows = rows;
     o.cols = cols;
     return o;

@@ -1,7 +1,7 @@
 // End to end: the resume file across runs, the change-or-end menu, the list
 // chooser, and stops from outside, with the real program in a pty.
 //
-// Every run uses MDELAY=200 and /L20, so that a "second" of the program is
+// Every run uses MDELAY=1000 and /L20, so that a "second" of the program is
 // 20 ms and its half-second key drains are 10 ms; a quiet of 100 ms means the
 // program waits for input. The draws are made predictable by starting from a
 // resume file with a known seed, and checked against a small model of the
@@ -157,7 +157,7 @@ std::vector<std::string> strays(const TempDir& dir) {
 e2e::Options zelto(const TempDir& dir, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{"/L20"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return {.args = args, .cwd = dir.path(), .env = {{"MDELAY", "200"}}};
+    return {.args = args, .cwd = dir.path(), .env = {{"MDELAY", "1000"}}};
 }
 
 bool settle(Session& s, std::optional<Pos> at = std::nullopt, e2e::Where where = e2e::Where::current()) {
@@ -885,7 +885,7 @@ TEST(ChooserE2e, FileNamesNeverDriveTheTerminal) {
         dir.write("C\x9b" "2J.ZLT", names_list(2));  // a lead byte without its trail byte
         dir.write("TWELVECHARSX.ZLT", names_list(2));
         dir.write("THIRTEENCHARS.ZLT", names_list(2));  // longer than a slot: not offered
-        Session s({.args = {"/L20"}, .cwd = dir.path(), .env = {{"MDELAY", "200"}, {"ZELTO_ENCODING", encoding}}});
+        Session s({.args = {"/L20"}, .cwd = dir.path(), .env = {{"MDELAY", "1000"}, {"ZELTO_ENCODING", encoding}}});
         // The screen reads only UTF-8: in Shift-JIS the waits go by the cursor.
         ASSERT_TRUE(utf8 ? at_main_screen(s) : settle(s));
         ASSERT_TRUE(step(s, e2e::key::esc));

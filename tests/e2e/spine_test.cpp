@@ -53,7 +53,7 @@ e2e::Options options(const TempDir& dir, std::vector<std::string> args = {fast},
     o.args = std::move(args);
     o.cwd = dir.path();
     // Narrow ambiguous characters, told: no cursor probe at start.
-    o.env = {{"MDELAY", "200"}, {"ZELTO_AMBIWIDTH", "1"}};
+    o.env = {{"MDELAY", "1000"}, {"ZELTO_AMBIWIDTH", "1"}};
     o.env.insert(o.env.end(), env.begin(), env.end());  // later ones win
     return o;
 }
@@ -424,9 +424,9 @@ TEST(ExitE2e, StandardInputNotATerminalEndsAtOnce) {
         SCOPED_TRACE(input);
         std::string command = "cd '" + dir.path() + "' && ";
         if (input[0] == '<')
-            command += "MDELAY=200 timeout 10 '" + program + "' /L20 " + std::string(input) + " >out 2>err";
+            command += "MDELAY=1000 timeout 10 '" + program + "' /L20 " + std::string(input) + " >out 2>err";
         else
-            command += std::string(input) + " MDELAY=200 timeout 10 '" + program + "' /L20 >out 2>err";
+            command += std::string(input) + " MDELAY=1000 timeout 10 '" + program + "' /L20 >out 2>err";
         int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1) << "124 means it did not end";
