@@ -17,11 +17,11 @@ void read_clock() {
 void delay_unit() {
     service_events();
     // Units in a row keep a steady beat: each sleeps until its own deadline,
-    // so a late wake-up shortens the next sleep instead of adding up. After a
-    // pause between delays the beat starts afresh.
+    // so a late wake-up shortens the next sleeps instead of adding up. After
+    // a pause of more than 10 ms between delays the beat starts afresh.
     static std::int64_t deadline = 0;
     std::int64_t now = host::monotonic_microseconds();
-    if (deadline < now - delay_factor || deadline > now + delay_factor) deadline = now;
+    if (deadline < now - 10000 || deadline > now + delay_factor) deadline = now;
     deadline += delay_factor;
     if (deadline > now) host::sleep_microseconds(deadline - now);
     note_delay();

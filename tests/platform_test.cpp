@@ -447,8 +447,8 @@ TEST_F(Platform, DelayUnitsInARowKeepASteadyBeat) {
     fake::host.now_us += 30;  // woke late
     delay_unit();
     EXPECT_EQ(fake::host.now_us, 200);  // the next unit makes up for it
-    fake::host.now_us += 5000;           // a pause between delays
+    fake::host.now_us += 20000;           // a pause between delays
     delay_unit();
-    EXPECT_EQ(fake::host.now_us, 5300);  // a fresh beat: one whole unit
+    EXPECT_EQ(fake::host.now_us, 20300);  // a fresh beat: one whole unit
 }
 }  // namespace
