@@ -19,7 +19,7 @@ void delay_unit() {
     // Units in a row keep a steady beat: each sleeps until its own deadline,
     // so a late wake-up shortens the next sleeps instead of adding up. After
     // a pause of more than 10 ms between delays the beat starts afresh.
-    static std::int64_t deadline = 0;
+    std::int64_t& deadline = delay_deadline;
     std::int64_t now = host::monotonic_microseconds();
     if (deadline < now - 10000 || deadline > now + delay_factor) deadline = now;
     deadline += delay_factor;

@@ -11,6 +11,7 @@ namespace zelto {
 
 inline std::uint16_t clock_hour, clock_minute, clock_second;  // from the latest read_clock
 inline std::int32_t delay_factor = 532;                       // MDELAY: length of the delay unit
+inline std::int64_t delay_deadline = 0;  // monotonic time at which the latest delay unit ends
 
 void read_clock();
 // One delay unit: a sleep of delay_factor microseconds, so that waiting

@@ -16,6 +16,7 @@ void reset() {
     zelto::state = zelto::ProgramState{};
     zelto::reset_input();
     zelto::delay_factor = 532;
+    zelto::delay_deadline = 0;
     zelto::console_configure(zelto::Encoding::sjis, 1);
     zelto::set_terminal_size(25, 80);
     zelto::clear_screen();
