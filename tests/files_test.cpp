@@ -61,6 +61,7 @@ protected:
         saved_umask = ::umask(022);
         temp.emplace("zelto-files");
         folder = temp->folder;
+        find_first("");  // a search left open by an earlier test is not this test's descriptor
         descriptors = open_descriptors();
     }
     void TearDown() override {
