@@ -6,6 +6,7 @@
 // it sees the mount. That needs root (or CAP_SYS_ADMIN); elsewhere the tests
 // skip.
 #include "tests/e2e/harness.h"
+#include "tests/e2e/zelto_support.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -24,52 +25,18 @@
 
 namespace {
 
+using namespace e2e::zelto_support;
 using e2e::Pos;
 using e2e::Session;
 using e2e::TempDir;
 
-constexpr int quiet_ms = 100;
 constexpr std::string_view disk_full = "ディスク容量限界です。";
 constexpr std::string_view cannot_create = "ファイルの生成に異常が有ります。";
 
 // ------------------------------------------------------------- the draw model
 
-std::string token(int n) {
-    if (n <= 9) return std::string{'\x82', static_cast<char>(0x4F + n)};
-    return std::to_string(n);
-}
 
-// The state a resume file holds, and the draws that follow from it.
-struct Draw {
-    int remaining = 0;
-    std::vector<int> pool;
-    int seed = 0;
 
-    static Draw full(int names, int seed) {
-        Draw d{names, {}, seed};
-        for (int n = 1; n <= names; ++n) d.pool.push_back(n);
-        return d;
-    }
-    std::string bytes() const {
-        std::string pool_bytes;
-        for (int n : pool) pool_bytes += token(n);
-        return std::to_string(remaining) + "\r\n" + pool_bytes + "\r\n" + std::to_string(seed) + "\r\n1\r\n";
-    }
-    int next() {
-        seed = (seed * 97 + 17) % 1000000;
-        int r = (seed / 1000) % static_cast<int>(pool.size());
-        int n = pool[static_cast<std::size_t>(r)];
-        pool.erase(pool.begin() + r);
-        --remaining;
-        return n;
-    }
-};
-
-std::string names_list(int count, std::string_view prefix = "N") {
-    std::string list = "\x96\xbc\x91\x4f\r\n";  // a comment line: "名前" in Shift-JIS
-    for (int i = 1; i <= count; ++i) list += std::string(prefix) + std::to_string(i) + "\r\n";
-    return list;
-}
 
 // Files the program left that are neither lists nor the resume file.
 std::vector<std::string> strays(const TempDir& dir) {
@@ -157,55 +124,16 @@ private:
 
 // ------------------------------------------------------------------ sessions
 
-e2e::Options zelto(const TempDir& dir) {
-    return {.args = {"/L20"}, .cwd = dir.path(), .env = {{"MDELAY", "1000"}}};
-}
 
-bool settle(Session& s, std::optional<Pos> at = std::nullopt, e2e::Where where = e2e::Where::current()) {
-    return s.wait_quiet(quiet_ms, 5000, at, where);
-}
 
-bool step(Session& s, std::string_view bytes, std::optional<Pos> at = std::nullopt,
-          e2e::Where where = e2e::Where::current()) {
-    std::size_t mark = s.output().size();
-    s.type(bytes);
-    if (!s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "an answer", where))
-        return false;
-    return settle(s, at, where);
-}
 
-bool row_has(const Session& s, int row, std::string_view text) { return s.row_text(row).find(text) != std::string::npos; }
 
-bool at_prompt(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!s.wait_until([](const Session& t) { return row_has(t, 8, "[ENTER]...続き"); }, 5000, "the resume prompt", where))
-        return false;
-    return settle(s, e2e::any_pos, where);
-}
 
-// The number marked as just drawn (bright on yellow in the grid), or 0.
-int marked(const Session& s) {
-    for (int n = 1; n <= 75; ++n) {
-        int c = n % 25 == 0 ? 25 : n % 25;
-        if (s.cell(20 + 2 * ((n - 1) / 25), 3 * c + 1).bg == e2e::Color::palette(e2e::ansi::yellow)) return n;
-    }
-    return 0;
-}
 
-// A draw ends with the remaining counter turned yellow and the cursor parked.
-int draw(Session& s, e2e::Where where = e2e::Where::current()) {
-    std::size_t mark = s.output().size();
-    s.type(e2e::key::enter);
-    auto done = [mark](const Session& t) {
-        return t.output().find("\x1b[5;60H\x1b[1;43m", mark) != std::string::npos &&
-               t.output().ends_with("\x1b[24;79H");
-    };
-    if (!s.wait_until(done, 5000, "the end of a draw", where)) return 0;
-    return marked(s);
-}
 
 // Continues the resume file and draws one name (8, from the seed 900486).
 bool continue_and_draw_one(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!at_prompt(s, where) || !step(s, e2e::key::enter, std::nullopt, where)) return false;
+    if (!at_prompt(s, false, where) || !step(s, e2e::key::enter, std::nullopt, where)) return false;
     int n = draw(s, where);
     if (n != 8) ADD_FAILURE_AT(where.file_name(), where.line()) << "drew " << n << "\n" << s.dump();
     return n == 8;

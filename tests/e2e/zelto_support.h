@@ -1,0 +1,153 @@
+// What the end-to-end tests of the program share: its resume file and draw
+// model, its lists, and the waits for its screens.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace e2e::zelto_support {
+
+using e2e::Color;
+using e2e::Pos;
+using e2e::Session;
+using e2e::TempDir;
+
+constexpr int quiet_ms = 100;
+constexpr std::string_view banner = "ZELTO version 1.0";
+
+// The draw token of name n as the resume file holds it (Shift-JIS).
+inline std::string token(int n) {
+    if (n <= 9) return std::string{'\x82', static_cast<char>(0x4F + n)};
+    return std::to_string(n);
+}
+
+inline std::string wide_digit(int d) {
+    static const char* const wide[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    return wide[d];
+}
+
+// Number n as the grid shows it (UTF-8).
+inline std::string grid_token(int n) { return n <= 9 ? wide_digit(n) : std::to_string(n); }
+
+// The state a resume file holds, and the draws that follow from it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"  // GCC 12 misjudges vector::erase here
+struct Draw {
+    int remaining = 0;
+    std::vector<int> pool;
+    int seed = 0;
+    int mode = 1;
+
+    static Draw full(int names, int seed, int mode = 1) {
+        Draw d{names, {}, seed, mode};
+        for (int n = 1; n <= names; ++n) d.pool.push_back(n);
+        return d;
+    }
+    std::string bytes() const {
+        std::string pool_bytes;
+        for (int n : pool) pool_bytes += token(n);
+        return std::to_string(remaining) + "\r\n" + pool_bytes + "\r\n" + std::to_string(seed) + "\r\n" +
+               std::to_string(mode) + "\r\n";
+    }
+    // One generator step and one token out of the pool.
+    int next() {
+        seed = (seed * 97 + 17) % 1000000;
+        int r = (seed / 1000) % static_cast<int>(pool.size());
+        int n = pool[static_cast<std::size_t>(r)];
+        pool.erase(pool.begin() + r);
+        --remaining;
+        return n;
+    }
+    std::vector<int> next(int count) {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i) out.push_back(next());
+        return out;
+    }
+    bool operator==(const Draw&) const = default;
+};
+#pragma GCC diagnostic pop
+
+inline std::ostream& operator<<(std::ostream& os, const Draw& d) { return os << e2e::escaped(d.bytes()); }
+
+inline std::string names_list(int count, std::string_view prefix = "N") {
+    std::string list = "\x96\xbc\x91\x4f\r\n";  // a comment line: "名前" in Shift-JIS
+    for (int i = 1; i <= count; ++i) list += std::string(prefix) + std::to_string(i) + "\r\n";
+    return list;
+}
+
+inline e2e::Options zelto(const TempDir& dir, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"/L20"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return {.args = args, .cwd = dir.path(), .env = {{"MDELAY", "1000"}}};
+}
+
+inline bool settle(Session& s, std::optional<Pos> at = std::nullopt, e2e::Where where = e2e::Where::current()) {
+    return s.wait_quiet(quiet_ms, 5000, at, where);
+}
+
+// Types `bytes`, waits for the program to answer, then for it to wait again.
+inline bool step(Session& s, std::string_view bytes, std::optional<Pos> at = std::nullopt,
+          e2e::Where where = e2e::Where::current()) {
+    std::size_t mark = s.output().size();
+    s.type(bytes);
+    if (!s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "an answer", where))
+        return false;
+    return settle(s, at, where);
+}
+
+// Lets `ms` pass while the program's output is read: for a button held as a
+// hand holds it, and for input that must have no answer.
+inline void pass_time(Session& s, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) s.pump(1);
+}
+
+inline bool row_has(const Session& s, int row, std::string_view text) { return s.row_text(row).find(text) != std::string::npos; }
+
+// The resume prompt is up and taking keys.
+inline bool at_prompt(Session& s, bool mouse = false, e2e::Where where = e2e::Where::current()) {
+    std::string_view wording = mouse ? "...続き" : "[ENTER]...続き";
+    if (!s.wait_until([&](const Session& t) { return row_has(t, 8, wording) && row_has(t, 17, banner); }, 5000,
+                      "the resume prompt", where))
+        return false;
+    return settle(s, e2e::any_pos, where);
+}
+
+// The grid cell of number n.
+inline Pos cell_of(int n) {
+    int c = n % 25 == 0 ? 25 : n % 25;
+    return {20 + 2 * ((n - 1) / 25), 3 * c + 1};
+}
+
+// The number marked as just drawn (bright on yellow), 0 for none, -1 for
+// more than one.
+inline int marked(const Session& s) {
+    int found = 0;
+    for (int n = 1; n <= 75; ++n) {
+        Pos p = cell_of(n);
+        if (s.cell(p.row, p.col).bg == Color::palette(e2e::ansi::yellow)) found = found == 0 ? n : -1;
+    }
+    return found;
+}
+
+// One press of Enter on the main screen; the number drawn. A draw ends with
+// the remaining counter turned yellow and the cursor parked; from then on
+// the program takes the next key at once.
+inline int draw(Session& s, e2e::Where where = e2e::Where::current()) {
+    std::size_t mark = s.output().size();
+    s.type(e2e::key::enter);
+    auto done = [mark](const Session& t) {
+        std::size_t at = t.output().find("\x1b[5;60H\x1b[1;43m", mark);
+        return at != std::string::npos && t.output().ends_with("\x1b[24;79H");
+    };
+    if (!s.wait_until(done, 5000, "the end of a draw", where)) return 0;
+    return marked(s);
+}
+
+}  // namespace e2e::zelto_support
