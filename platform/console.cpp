@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/input.h"
+#include "platform/services.h"
 #include "platform/text.h"
 
 namespace zelto {
@@ -129,26 +130,12 @@ void emit(std::string_view bytes) {
     if (!con.too_small) host::terminal_write(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-// Decimal digits of n, for cursor positions and sizes.
-std::string_view number_text(int n) {
-    static char buffer[12];
-    int i = sizeof buffer;
-    bool minus = n < 0;
-    long v = minus ? -static_cast<long>(n) : n;
-    do {
-        buffer[--i] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (minus) buffer[--i] = '-';
-    return {buffer + i, sizeof buffer - i};
-}
-
 void write_cursor_move(int row, int column) {
     Text<32> seq;
     seq.append("\x1b[");
-    seq.append(number_text(row + con.top));
+    seq.append(number_to_text(row + con.top).view());
     seq.append(";");
-    seq.append(number_text(column + con.left));
+    seq.append(number_to_text(column + con.left).view());
     seq.append("H");
     emit(seq.view());
 }
@@ -267,9 +254,9 @@ void show_size_notice() {
     host::terminal_write("\x1b[0m\x1b[2J", 8);
     Text<96> line;
     line.append("Zelto needs a terminal of 80 x 24 or more (now ");
-    line.append(number_text(con.terminal_columns));
+    line.append(number_to_text(con.terminal_columns).view());
     line.append(" x ");
-    line.append(number_text(con.terminal_rows));
+    line.append(number_to_text(con.terminal_rows).view());
     line.append(")");
     int width = static_cast<int>(line.length);
     if (width > con.terminal_columns) width = con.terminal_columns > 0 ? con.terminal_columns : 1;
@@ -278,9 +265,9 @@ void show_size_notice() {
     if (column < 1) column = 1;
     Text<32> seq;
     seq.append("\x1b[");
-    seq.append(number_text(row));
+    seq.append(number_to_text(row).view());
     seq.append(";");
-    seq.append(number_text(column));
+    seq.append(number_to_text(column).view());
     seq.append("H");
     host::terminal_write(seq.bytes.data(), seq.length);
     host::terminal_write(line.bytes.data(), width);
