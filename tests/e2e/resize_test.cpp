@@ -115,6 +115,13 @@ void expect_size_notice(const Session& s) {
     EXPECT_LE(std::abs(2 * rows[0] - (s.rows() + 1)), 1) << "not on the middle row: " << rows[0];
 }
 
+// The main screen of a twelve-name list, then its first draw, settled.
+bool first_draw_done(Session& s) {
+    if (!s.wait_quiet()) return false;
+    s.type(e2e::key::enter);
+    return s.wait_text(5, 60, " あと１１回 ") && s.wait_quiet();
+}
+
 // ================================================================== tests
 
 // Maximised after a draw: the same picture, centred by half the extra rows
@@ -123,10 +130,7 @@ TEST(ResizeE2e, LargerTerminalShowsTheSamePictureCentred) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir));
-    ASSERT_TRUE(s.wait_quiet());
-    s.type(e2e::key::enter);
-    ASSERT_TRUE(s.wait_text(5, 60, " あと１１回 "));
-    ASSERT_TRUE(s.wait_quiet());
+    ASSERT_TRUE(first_draw_done(s));
     e2e::Picture before = s.picture(1, 1, 25, 80);
 
     ASSERT_TRUE(resize_and_settle(s, 40, 120));
@@ -159,10 +163,7 @@ TEST(ResizeE2e, EightyByTwentyFourKeepsThePicture) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir));
-    ASSERT_TRUE(s.wait_quiet());
-    s.type(e2e::key::enter);
-    ASSERT_TRUE(s.wait_text(5, 60, " あと１１回 "));
-    ASSERT_TRUE(s.wait_quiet());
+    ASSERT_TRUE(first_draw_done(s));
     e2e::Picture before = s.picture(1, 1, 24, 80);
     s.resize(24, 80);
     ASSERT_TRUE(s.wait_quiet(150));
@@ -177,10 +178,7 @@ TEST(ResizeE2e, TooSmallShowsANoticeAndKeysStillWork) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir));
-    ASSERT_TRUE(s.wait_quiet());
-    s.type(e2e::key::enter);
-    ASSERT_TRUE(s.wait_text(5, 60, " あと１１回 "));
-    ASSERT_TRUE(s.wait_quiet());
+    ASSERT_TRUE(first_draw_done(s));
     e2e::Picture before = s.picture(1, 1, 25, 80);
 
     std::size_t mark = s.output().size();
@@ -323,10 +321,7 @@ TEST(ResizeE2e, CtrlLRestoresTheScreenAfterGarbage) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
     Session s(options(dir));
-    ASSERT_TRUE(s.wait_quiet());
-    s.type(e2e::key::enter);
-    ASSERT_TRUE(s.wait_text(5, 60, " あと１１回 "));
-    ASSERT_TRUE(s.wait_quiet());
+    ASSERT_TRUE(first_draw_done(s));
     e2e::Picture before = s.picture(1, 1, 25, 80);
 
     struct Step {
@@ -391,10 +386,7 @@ TEST(ResizeE2e, RepaintKeepsTheLetterHalvesBesideTheMenu) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(std::vector<std::string>(12, "AAAAAA")));
     Session s(options(dir));
-    ASSERT_TRUE(s.wait_quiet());
-    s.type(e2e::key::enter);
-    ASSERT_TRUE(s.wait_text(5, 60, " あと１１回 "));
-    ASSERT_TRUE(s.wait_quiet());
+    ASSERT_TRUE(first_draw_done(s));
     s.type(e2e::key::esc);
     ASSERT_TRUE(s.wait_text(16, 11, "◆"));
     ASSERT_TRUE(s.wait_quiet());

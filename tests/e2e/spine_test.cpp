@@ -748,11 +748,14 @@ TEST(Utf8ColumnsE2e, EveryCharacterOnItsModelColumnOnBothWidths) {
         EXPECT_TRUE(at_model_columns(s, 15, 49, "〔空白〕...ｽｸﾛｰﾙ変更", w));
         // The grid: full-width tokens up to 9, two digits after, rows 20 and 22.
         constexpr std::string_view full[] = {"", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
-        for (int n = 1; n <= 27; ++n) {
-            Pos p = grid_cell(n);
-            std::string t = n <= 9 ? std::string(full[n]) : std::to_string(n);
-            EXPECT_TRUE(at_model_columns(s, p.row, p.col, t, w)) << n;
-        }
+        auto grid_on_model_columns = [&] {
+            for (int n = 1; n <= 27; ++n) {
+                Pos p = grid_cell(n);
+                std::string t = n <= 9 ? std::string(full[n]) : std::to_string(n);
+                EXPECT_TRUE(at_model_columns(s, p.row, p.col, t, w)) << n;
+            }
+        };
+        grid_on_model_columns();
 
         // One draw: counters and the big letter "A" from column 5.
         s.type(e2e::key::enter);
@@ -776,11 +779,7 @@ TEST(Utf8ColumnsE2e, EveryCharacterOnItsModelColumnOnBothWidths) {
             EXPECT_FALSE(s.cell(row, 77).reverse) << row;
             EXPECT_TRUE(at_model_columns(s, row, 78, "・", w)) << row;
         }
-        for (int n = 1; n <= 27; ++n) {
-            Pos p = grid_cell(n);
-            std::string t = n <= 9 ? std::string(full[n]) : std::to_string(n);
-            EXPECT_TRUE(at_model_columns(s, p.row, p.col, t, w)) << n;
-        }
+        grid_on_model_columns();
 
         // The menu box: "◆" is the ambiguous character that matters most.
         s.type(e2e::key::esc);
