@@ -1,49 +1,52 @@
-// The operating system under the console and the clock. The real program
-// links host_posix.cpp; unit tests link a fake with a scripted terminal and a
-// fake clock.
+// The operating system under the terminal and the clock: the only door from
+// the program to its tty, its time and its signals. The program runs on a
+// PosixHost; the tests run it on a FakeHost with a scripted terminal and a
+// clock that moves only when the program waits.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
-namespace zelto::host {
-
-// Writes every byte to the terminal (errors are ignored).
-void terminal_write(const char* bytes, int count);
-// Reads what the terminal has sent, waiting at most timeout_ms for the first
-// byte (0 = do not wait). Returns the bytes read, 0 when none came.
-int terminal_read(char* buffer, int capacity, int timeout_ms);
-// Rows and columns of the terminal; false when it reports no size.
-bool terminal_size(int& rows, int& columns);
+namespace zelto {
 
 struct TimeOfDay {
     std::uint16_t hour, minute, second;
 };
-TimeOfDay time_of_day();
-std::int64_t monotonic_microseconds();
-void sleep_microseconds(std::int64_t microseconds);
 
-// Events recorded by signal handlers, taken (and cleared) by the program at
-// its next poll or wait.
-bool take_resize();
-int take_stop_signal();  // SIGHUP, SIGTERM, SIGINT or SIGQUIT sent from outside; 0 = none
+// A deadline that never comes: wait until something happens.
+inline constexpr std::int64_t no_deadline = INT64_MAX;
 
-// Checks that standard input and output are a terminal, puts it in raw mode
-// (no echo, no line editing, no signals from keys, CR unchanged) and installs
-// the signal handlers. False when standard input is not a terminal.
-bool open_terminal();
-// Puts the terminal back as it was, turns off mouse reporting if it was on.
-void restore_terminal();
-void enable_mouse_reports();
-void disable_mouse_reports();
-[[noreturn]] void exit_process(int status);
-// Ends the process as the given signal would have, after the program has
-// cleaned up after it.
-[[noreturn]] void die_by_signal(int signal_number);
-// Writes a message to standard error (before the screen is in use).
-void report_error(const char* message);
-// The environment variable's value, or nullptr.
-const char* environment(const char* name);
-// The character set of the user's locale (after setlocale), e.g. "UTF-8".
-const char* locale_charset();
+class Host {
+public:
+    virtual ~Host() = default;
 
-}  // namespace zelto::host
+    // Writes every byte to the terminal; failures are ignored, and a stop
+    // from outside cuts a write to a terminal that does not read.
+    virtual void write(std::string_view bytes) = 0;
+    // Reads what the terminal has sent. Waits until `deadline_us` (monotonic
+    // time; 0 = do not wait, no_deadline = as long as it takes) for the first
+    // byte, and returns early, with 0 bytes, when a resize or a stop comes.
+    virtual int read(char* buffer, int capacity, std::int64_t deadline_us) = 0;
+    // Rows and columns of the terminal; false when it reports no size.
+    virtual bool size(int& rows, int& columns) = 0;
+    virtual void set_mouse_reports(bool on) = 0;
+
+    virtual TimeOfDay time_of_day() = 0;
+    virtual std::int64_t now_us() = 0;
+    // Sleeps until the deadline, or less when a resize or a stop comes.
+    virtual void sleep_until(std::int64_t deadline_us) = 0;
+
+    // What the signal handlers recorded, taken (and cleared) by the program.
+    virtual bool take_resize() = 0;
+    virtual int take_stop_signal() = 0;  // 0 = none
+
+    // Puts the terminal back as it was found (modes, mouse reporting).
+    virtual void restore_terminal() = 0;
+    [[noreturn]] virtual void exit(int status) = 0;
+    // Ends the process as the signal would have, once the program has cleaned up.
+    [[noreturn]] virtual void die_by_signal(int signal_number) = 0;
+    // The environment variable's value, or nullptr.
+    virtual const char* environment(const char* name) = 0;
+};
+
+}  // namespace zelto

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/font.h"
+#include "font/font.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "display/font.h"
+#include "font/font.h"
 #include "tests/e2e/harness.h"
 
 namespace font_copy {
 using namespace ::zelto;
-#include "display/font.cpp"
+#include "font/font.cpp"
 }  // namespace font_copy
 
 namespace {

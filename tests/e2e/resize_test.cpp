@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text.h"
+#include "terminal/codec.h"
 #include "tests/e2e/harness.h"
 
 namespace {

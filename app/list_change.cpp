@@ -1,0 +1,68 @@
+// The list chooser's consequences. Choosing a list copies it over ZELTO.ZLT
+// and throws the draw away; going back keeps the draw by saving it.
+//
+// The copy comes before anything of the draw is thrown away: ZELTO.DAT is
+// deleted only once the copy is complete on disk, just before it replaces
+// ZELTO.ZLT. A failed copy leaves the old ZELTO.ZLT (the copy is atomic),
+// shows the file service's message, and keeps the draw by saving it as the
+// way back does (again, if the failure came after the delete).
+#include "app/program.h"
+#include "platform/directory.h"
+#include "platform/file_copy.h"
+#include "platform/text_file.h"
+#include "screens/messages.h"
+
+namespace zelto {
+namespace {
+
+constexpr int failure_tenths = 50;
+
+void forget_draw(void*) { delete_file(resume_file_name); }  // a missing file is normal here
+
+void fill_choices(ListChoices& choices) {
+    choices.count = 0;
+    DirectorySearch search;
+    if (!find_first(search, "*.ZLT")) return;
+    do {
+        auto i = static_cast<std::size_t>(choices.count);
+        choices.names[i].assign(visible_text(search.found_name.view(), 12).view());
+        choices.files[i] = search.found_file;
+        ++choices.count;
+    } while (choices.count < max_choices && find_next(search));
+}
+
+void install_choice(Program& p, int choice) {
+    show_chooser_wait(p.ui);
+    std::string_view file = p.choices.files[static_cast<std::size_t>(choice - 1)].view();
+    if (file != list_file_name) {
+        // The old draw goes only once the new list is complete on disk, and
+        // just before it replaces the old list: a kill in between leaves the
+        // old list without its draw, never the new list with the old draw.
+        FileError error = copy_file(file, list_file_name, forget_draw, nullptr);
+        if (error != FileError::none) {
+            show_copy_failed(p.ui, file_error_text(error));
+            save_resume_file(p);
+            pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
+            return;
+        }
+    } else {
+        forget_draw(nullptr);
+    }
+    p.draw.remaining = 0;
+    p.started = false;
+}
+
+}  // namespace
+
+void choose_list_file(Program& p) {
+    fill_choices(p.choices);
+    ChooserResult result = run_chooser(p.ui, p.choices);
+    if (result.chosen) {
+        install_choice(p, result.choice);
+    } else {
+        show_chooser_back(p.ui);
+        save_resume_file(p);
+    }
+}
+
+}  // namespace zelto

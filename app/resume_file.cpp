@@ -1,0 +1,77 @@
+// The resume file ZELTO.DAT: read once at each start-up pass and checked
+// against the list, written at the ending or on the chooser's way back,
+// deleted when nothing of the cycle is left to continue.
+#include "app/program.h"
+#include "draw/numbers.h"
+#include "draw/resume_data.h"
+#include "platform/directory.h"
+#include "platform/text_file.h"
+#include "screens/ending.h"
+#include "screens/messages.h"
+
+namespace zelto {
+namespace {
+
+void stop_on_error(Program& p, FileError error) {
+    if (error != FileError::none) p.con.fatal_stop(file_error_text(error));
+}
+
+}  // namespace
+
+SavedDrawFile read_resume_file(Program& p) {
+    SavedDrawFile saved;
+    if (!file_exists(resume_file_name)) return saved;
+    saved.present = true;
+    FileBlock block;
+    stop_on_error(p, open_for_reading(block, resume_file_name));
+    // Each line is kept as it is read: read_line reuses its buffer. Lines
+    // missing at the end read as empty.
+    std::array<Text<1024>, 4> kept;
+    ResumeLines lines;
+    for (auto& text : kept) {
+        std::string_view line;
+        FileError e = read_line(block, line);
+        if (e != FileError::none) {
+            close_file(block);
+            stop_on_error(p, e);
+        }
+        text.assign(line);
+        lines.lines[lines.count++] = text.view();
+    }
+    close_file(block);
+    saved.fits = resume_fits(lines, p.load.list.count);
+    if (saved.fits) saved.draw = resumed_draw(lines);
+    return saved;
+}
+
+void save_resume_file(Program& p) {
+    FileBlock block;
+    stop_on_error(p, open_for_writing(block, resume_file_name));
+    write_line(block, number_to_text(p.draw.remaining).view());
+    write_line(block, p.draw.pool.view());
+    write_line(block, number_to_text(p.draw.seed).view());
+    write_line(block, p.draw.scroll_mode ? "1" : "0");
+    // The write is atomic: a failure (a full disk) left the old file as it
+    // was, which must not pass for the saved draw.
+    stop_on_error(p, close_file(block));
+}
+
+void keep_or_forget_draw(Program& p) {
+    if (p.draw.remaining == p.load.list.count || p.draw.remaining <= 0) {
+        // A file that stays although it had to go would offer a stale draw at
+        // the next start: a failed delete is no success either.
+        if (file_exists(resume_file_name)) stop_on_error(p, delete_file(resume_file_name));
+    } else {
+        save_resume_file(p);
+    }
+}
+
+void finish(Program& p) {
+    show_ending_text(p.ui);
+    keep_or_forget_draw(p);
+    show_ending_banner(p.ui);
+    if (p.ui.mouse_mode) p.con.end_mouse();
+    p.con.normal_exit();
+}
+
+}  // namespace zelto

@@ -1,0 +1,297 @@
+#include "platform/posix_host.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/temporary_files.h"
+
+namespace zelto {
+namespace {
+
+// Signal state: the one place of the program where data lives at file scope,
+// because a signal handler can reach nothing else.
+termios saved_modes;
+volatile sig_atomic_t modes_saved = 0;
+volatile sig_atomic_t mouse_on = 0;
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t stop_signal = 0;
+int wake_pipe[2] = {-1, -1};  // the handlers write a byte: every wait wakes
+
+constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr char mouse_off_bytes[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+
+// Signals whose default action ends the process. A stop is acted on by the
+// program at its next wait: it saves the draw, restores the terminal and ends
+// by the same signal. A crash may leave the program's state damaged: only the
+// terminal is restored and a pending temporary file removed.
+constexpr int stop_signals[] = {SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2,
+                                SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT};
+constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+
+void wake() {
+    if (wake_pipe[1] >= 0) {
+        char b = 1;
+        ssize_t ignored = ::write(wake_pipe[1], &b, 1);
+        (void)ignored;
+    }
+}
+
+// Async-signal-safe: only write and tcsetattr.
+void restore_now() {
+    if (mouse_on) {
+        ssize_t ignored = ::write(1, mouse_off_bytes, sizeof mouse_off_bytes - 1);
+        (void)ignored;
+        mouse_on = 0;
+    }
+    if (modes_saved) tcsetattr(0, TCSANOW, &saved_modes);
+}
+
+void on_resize(int) {
+    int saved = errno;
+    resized = 1;
+    wake();
+    errno = saved;
+}
+
+void on_stop(int sig) {
+    int saved = errno;
+    if (stop_signal == 0) stop_signal = sig;
+    wake();
+    errno = saved;
+}
+
+void on_crash(int sig) {
+    restore_now();
+    remove_temporary_files_now();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void install(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
+
+void drain_wake_pipe() {
+    char buffer[64];
+    while (::read(wake_pipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+std::int64_t monotonic_now() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// Milliseconds from now to the deadline, for poll: -1 for none, rounded up so
+// that a wait never ends before its deadline.
+int poll_timeout(std::int64_t deadline_us) {
+    if (deadline_us == no_deadline) return -1;
+    std::int64_t left = deadline_us - monotonic_now();
+    if (left <= 0) return 0;
+    std::int64_t ms = (left + 999) / 1000;
+    return ms > 1000000 ? 1000000 : static_cast<int>(ms);
+}
+
+bool events_pending() { return resized || stop_signal; }
+
+// The charset part of a locale name: "ja_JP.SJIS@x" gives "SJIS".
+const char* charset_of(const char* locale_name) {
+    static char charset[64];
+    if (locale_name == nullptr || *locale_name == '\0') return nullptr;
+    const char* dot = std::strchr(locale_name, '.');
+    if (dot == nullptr) return nullptr;
+    std::size_t n = 0;
+    for (const char* p = dot + 1; *p && *p != '@' && n + 1 < sizeof charset; ++p) charset[n++] = *p;
+    charset[n] = '\0';
+    return n > 0 ? charset : nullptr;
+}
+
+}  // namespace
+
+bool PosixHost::open_terminal() {
+    if (!isatty(0)) return false;
+    if (tcgetattr(0, &saved_modes) != 0) return false;
+    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+    modes_saved = 1;
+    termios raw = saved_modes;
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | PARMRK);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes go out exactly as written
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &raw);
+
+    install(SIGWINCH, on_resize, 0);  // no SA_RESTART: a blocked write wakes too
+    for (int sig : stop_signals) install(sig, on_stop, 0);
+    for (int sig : crash_signals) install(sig, on_crash, SA_RESETHAND);
+    signal(SIGPIPE, SIG_IGN);  // a closed terminal must not kill the program before it saves
+    signal(SIGXFSZ, SIG_IGN);  // a file-size limit makes the write fail instead
+    return true;
+}
+
+const char* PosixHost::locale_charset() {
+    if (std::setlocale(LC_ALL, "") != nullptr) return nl_langinfo(CODESET);
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return charset_of(value);
+    }
+    return nullptr;
+}
+
+void PosixHost::write(std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t count = bytes.size();
+    while (count > 0) {
+        ssize_t n = ::write(1, p, count);
+        if (n < 0) {
+            if (errno == EINTR) {
+                if (stop_signal) return;  // the terminal does not read: the stop goes first
+                continue;
+            }
+            if (errno == EAGAIN) {
+                pollfd w{1, POLLOUT, 0};
+                if (poll(&w, 1, 100) == 0 && stop_signal) return;
+                continue;
+            }
+            return;  // failed writes are ignored
+        }
+        p += n;
+        count -= static_cast<std::size_t>(n);
+    }
+}
+
+int PosixHost::read(char* buffer, int capacity, std::int64_t deadline_us) {
+    for (;;) {
+        if (events_pending()) return 0;
+        pollfd p[2] = {{0, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+        int ready = poll(p, wake_pipe[0] >= 0 ? 2 : 1, poll_timeout(deadline_us));
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return 0;
+        }
+        if (ready == 0) return 0;
+        if (p[1].revents & POLLIN) drain_wake_pipe();
+        if (p[0].revents & (POLLHUP | POLLERR | POLLNVAL) && !(p[0].revents & POLLIN)) {
+            if (stop_signal == 0) stop_signal = SIGHUP;  // the terminal is gone
+            return 0;
+        }
+        if (!(p[0].revents & POLLIN)) continue;
+        ssize_t n = ::read(0, buffer, static_cast<size_t>(capacity));
+        if (n > 0) return static_cast<int>(n);
+        if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            if (stop_signal == 0) stop_signal = SIGHUP;
+            return 0;
+        }
+    }
+}
+
+bool PosixHost::size(int& rows, int& columns) {
+    winsize ws{};
+    if (ioctl(1, TIOCGWINSZ, &ws) != 0 && ioctl(0, TIOCGWINSZ, &ws) != 0) return false;
+    if (ws.ws_row == 0 || ws.ws_col == 0) return false;
+    rows = ws.ws_row;
+    columns = ws.ws_col;
+    return true;
+}
+
+void PosixHost::set_mouse_reports(bool on) {
+    if (on) {
+        mouse_on = 1;
+        write({mouse_on_bytes, sizeof mouse_on_bytes - 1});
+    } else if (mouse_on) {
+        write({mouse_off_bytes, sizeof mouse_off_bytes - 1});
+        mouse_on = 0;
+    }
+}
+
+TimeOfDay PosixHost::time_of_day() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return {static_cast<std::uint16_t>(t.tm_hour), static_cast<std::uint16_t>(t.tm_min),
+            static_cast<std::uint16_t>(t.tm_sec)};
+}
+
+std::int64_t PosixHost::now_us() { return monotonic_now(); }
+
+void PosixHost::sleep_until(std::int64_t deadline_us) {
+    while (!events_pending()) {
+        std::int64_t now = monotonic_now();
+        if (now >= deadline_us) return;
+        if (wake_pipe[0] < 0) {
+            std::int64_t left = deadline_us - now;
+            timespec ts{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+            nanosleep(&ts, nullptr);
+            continue;
+        }
+        // Exact to the microsecond: ppoll takes a timespec.
+        std::int64_t left = deadline_us - now;
+        timespec ts{static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+        pollfd p{wake_pipe[0], POLLIN, 0};
+        if (ppoll(&p, 1, &ts, nullptr) > 0) drain_wake_pipe();
+    }
+}
+
+bool PosixHost::take_resize() {
+    if (!resized) return false;
+    resized = 0;
+    return true;
+}
+
+int PosixHost::take_stop_signal() {
+    int sig = stop_signal;
+    stop_signal = 0;
+    return sig;
+}
+
+void PosixHost::restore_terminal() { restore_now(); }
+
+void PosixHost::exit(int status) { _exit(status); }
+
+void PosixHost::die_by_signal(int signal_number) {
+    restore_now();
+    signal(signal_number, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal_number);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);
+}
+
+const char* PosixHost::environment(const char* name) { return std::getenv(name); }
+
+void report_error(std::string_view message) {
+    ssize_t ignored = ::write(2, message.data(), message.size());
+    (void)ignored;
+}
+
+void print_out(std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(1, text.data(), text.size());
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            return;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace zelto

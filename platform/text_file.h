@@ -1,0 +1,52 @@
+// Buffered text files of the current folder, read line by line and written
+// by atomic replacement.
+//
+// A file opened for writing is written to a hidden temporary file beside it
+// and renamed over its target only by a successful `close_file`, so a crash,
+// a kill or a full disk leaves either the old complete file or the new one.
+// Only regular files are opened (a symbolic link to one counts); a FIFO never
+// blocks the open.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/file_error.h"
+#include "platform/text.h"
+
+namespace zelto {
+
+enum class FileState : std::uint8_t { closed, reading, writing };
+
+// One open file. Owned by the caller; one per file in use.
+struct FileBlock {
+    FileState file_state = FileState::closed;
+    int fd = -1;
+    int slot = -1;                    // its entry in the table of open blocks
+    std::array<char, 1024> buffer{};  // read-ahead or write-behind bytes
+    std::uint16_t fill = 0;           // bytes held in `buffer`
+    std::uint16_t position = 0;       // next byte to read from `buffer`
+    bool at_end = false;              // the end of the file was reached by `read_line`
+    bool write_failed = false;        // a write to the file failed
+    bool disk_full = false;           // a write stored fewer bytes than given
+    Text<64> target;                  // name of the file being written
+    Text<1024> line;                  // the line returned by the latest `read_line`
+    bool line_cut = false;            // that line had more than 1024 bytes
+};
+
+FileError open_for_reading(FileBlock& block, std::string_view name);
+FileError open_for_writing(FileBlock& block, std::string_view name);
+// The next line without its line feed and without CR, NUL and 0x1A bytes at
+// its end; "" at the end of the file. Bytes beyond 1024 in one line are
+// dropped (`line_cut` says so). A failing read is an error, not the end.
+FileError read_line(FileBlock& block, std::string_view& line);
+FileError write_line(FileBlock& block, std::string_view text);
+FileError close_file(FileBlock& block);
+FileError delete_file(std::string_view name);
+
+// Closes every open block without writing out waiting data (a temporary file
+// is removed, so the old file stays); returns how many were open.
+int close_all_files();
+
+}  // namespace zelto

@@ -1,0 +1,43 @@
+// The list chooser: a narrow box at the left edge that lists the *.ZLT files
+// of the folder, one of which the user picks with the cursor keys and Enter
+// or with the mouse.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/text.h"
+#include "screens/ui.h"
+
+namespace zelto {
+
+constexpr int max_choices = 20;
+
+struct ListChoices {
+    std::array<Text<12>, max_choices> names;  // base names as shown
+    std::array<Text<63>, max_choices> files;  // the real whole names, for the copy
+    int count = 0;
+};
+
+// `text` as it may reach the terminal: control bytes and two-byte characters
+// that are cut or broken become "?", at most `width` columns.
+Text<80> visible_text(std::string_view text, int width);
+
+struct ChooserResult {
+    bool chosen;  // false: go back
+    int choice;   // 1..count when chosen
+};
+
+// Draws the box and the choices and lets the user choose. With no choices,
+// only going back is possible.
+ChooserResult run_chooser(Ui& ui, const ListChoices& choices);
+
+// " ★ちょっとまって★ " while the chosen list is installed.
+void show_chooser_wait(Ui& ui);
+// " ★もとにもどるよ★ " when going back.
+void show_chooser_back(Ui& ui);
+// The copy failed: " ★コピーできない★ " and the reason beside the box.
+void show_copy_failed(Ui& ui, std::string_view reason);
+
+}  // namespace zelto

@@ -1,0 +1,15 @@
+// What the loader reports on screen: cut names, a list cut at 75 names,
+// characters left out, and a list file that is missing.
+#pragma once
+
+#include "names/list_loader.h"
+#include "screens/ui.h"
+
+namespace zelto {
+
+// The warnings in the order they arose, at their rows 12 to 15.
+void show_list_warnings(Ui& ui, const ListLoad& load);
+// "  名前のファイルが見つかりません  " at 13, 24 with the bell, then two seconds.
+void show_list_missing(Ui& ui);
+
+}  // namespace zelto

@@ -1,0 +1,175 @@
+#include "screens/main_screen.h"
+
+#include <initializer_list>
+#include <string_view>
+#include <utility>
+
+#include "draw/tokens.h"
+#include "screens/title.h"
+#include "terminal/codec.h"
+
+namespace zelto {
+namespace {
+
+constexpr std::string_view box_edge = "・            ・"_sj;
+constexpr std::string_view box_middle = "                ";
+static_assert(display_width(box_edge) == 16 && display_width(box_middle) == 16);
+
+struct Instructions {
+    std::string_view advance;
+    std::string_view menu;
+    std::string_view scroll;
+};
+constexpr Instructions key_words{
+    "〔ENTER〕をおしましょう"_sj,
+    " 〔ESC〕...ﾃﾞｰﾀ変更or終了"_sj,
+    "〔空白〕...ｽｸﾛｰﾙ変更"_sj,
+};
+constexpr Instructions mouse_words{
+    "  左クリックしましょう"_sj,
+    "  右ﾛﾝｸﾞｸﾘｯｸ...ﾃﾞｰﾀ変更or終了"_sj,
+    "  右ｸﾘｯｸ...ｽｸﾛｰﾙ変更"_sj,
+};
+static_assert(display_width(key_words.advance) == 23 && display_width(mouse_words.advance) == 22);
+static_assert(display_width(key_words.menu) == 25 && display_width(mouse_words.menu) == 29);
+static_assert(display_width(key_words.scroll) == 20 && display_width(mouse_words.scroll) == 20);
+
+constexpr std::string_view empty_list_notice = " ★ 名前のリストに名前がありません ★ "_sj;
+
+constexpr int field_left = 5;
+constexpr std::string_view blanks72 = "                                                                        ";
+static_assert(blanks72.size() == 72);
+
+struct FrameStyle {
+    std::string_view mark;
+    std::string_view top;
+    std::string_view bottom;
+    Style pattern;
+    Style filler;
+};
+
+constexpr FrameStyle dotted{
+    "・"_sj,
+    "・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・"_sj,
+    "・・・・・・・・・・・・・・・・・・ さん ・・・・・・・・・・・・・・・・・・"_sj,
+    Style::bright_on_green,
+    Style::bright_on_white,
+};
+constexpr FrameStyle starred{
+    "＊"_sj,
+    "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊"_sj,
+    "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊ちゃん＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊"_sj,
+    Style::bright_on_white,
+    Style::bright_on_green,
+};
+static_assert(display_width(dotted.top) == 78 && display_width(dotted.bottom) == 78);
+static_assert(display_width(starred.top) == 78 && display_width(starred.bottom) == 78);
+
+bool on_grid(int n) { return n >= 1 && n <= token_count; }
+
+}  // namespace
+
+void draw_counter_boxes(Ui& ui) {
+    Output& out = ui.con.out;
+    for (auto [column, style] : {std::pair{8, Style::on_red}, std::pair{58, Style::on_magenta}}) {
+        out.move_cursor(4, column);
+        out.put_styled(style, box_edge);
+        out.move_cursor(5, column);
+        out.put_styled(style, box_middle);
+        out.move_cursor(6, column);
+        out.put_styled(style, box_edge);
+    }
+}
+
+void draw_instruction_lines(Ui& ui) {
+    Output& out = ui.con.out;
+    const Instructions& words = ui.mouse_mode ? mouse_words : key_words;
+    out.move_cursor(11, 29);
+    out.put_styled(Style::bright_yellow, words.advance);
+    out.move_cursor(15, 12);
+    out.put_styled(Style::cyan, words.menu);
+    out.move_cursor(15, 49);
+    out.put_styled(Style::magenta, words.scroll);
+}
+
+void draw_name_frame(Ui& ui, bool scroll_mode) {
+    Output& out = ui.con.out;
+    const FrameStyle& f = scroll_mode ? dotted : starred;
+    out.move_cursor(8, 2);
+    out.put_styled(f.pattern, f.top);
+    out.move_cursor(9, field_left);
+    out.put_styled(f.filler, blanks72);
+    for (int row = 9; row <= 17; ++row) {
+        out.move_cursor(row, 2);
+        out.put_styled(f.pattern, f.mark);
+        out.put_styled(f.filler, "  ");
+        out.move_cursor(row, 76);
+        out.put_styled(f.filler, "  ");
+        out.put_styled(f.pattern, f.mark);
+    }
+    out.move_cursor(17, field_left);
+    out.put_styled(f.filler, blanks72);
+    out.move_cursor(18, 2);
+    out.put_styled(f.pattern, f.bottom);
+}
+
+GridCell grid_cell(int n) {
+    int c = n % 25 == 0 ? 25 : n % 25;
+    return {20 + 2 * ((n - 1) / 25), 3 * c + 1};
+}
+
+void draw_number_grid(Ui& ui, Draw& draw) {
+    draw.pool_fresh = false;
+    std::string_view pool = draw.pool.view();
+    for (std::size_t i = 0; i + token_size <= pool.size(); i += token_size) {
+        std::string_view token = pool.substr(i, token_size);
+        int n = token_number(token);
+        // A pool read from a damaged file may hold anything: only real
+        // tokens reach the screen.
+        if (!on_grid(n)) continue;
+        GridCell cell = grid_cell(n);
+        ui.con.out.move_cursor(cell.row, cell.column);
+        ui.con.out.put_styled(Style::bright_cyan, token);
+    }
+}
+
+void erase_grid_number(Ui& ui, int n) {
+    if (!on_grid(n)) return;
+    GridCell cell = grid_cell(n);
+    ui.con.out.move_cursor(cell.row, cell.column);
+    ui.con.out.put_text("  ");
+}
+
+void mark_grid_number(Ui& ui, int n, std::string_view token) {
+    if (!on_grid(n)) return;
+    GridCell cell = grid_cell(n);
+    ui.con.out.move_cursor(cell.row, cell.column);
+    ui.con.out.put_styled(Style::bright_on_yellow, token);
+}
+
+void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen) {
+    Output& out = ui.con.out;
+    out.ring_bell();
+    out.clear_screen();
+    draw_title(ui, draw.scroll_mode);
+    draw_counter_boxes(ui);
+    draw_name_frame(ui, draw.scroll_mode);
+    draw_instruction_lines(ui);
+    if (list.count == 0) {
+        out.move_cursor(13, 21);
+        out.put_styled(Style::bright_yellow, empty_list_notice);
+    }
+    draw_number_grid(ui, draw);
+    screen.drawn_number = 0;
+    park_cursor(ui.con);
+    wait_key_quiet(ui.con, ui.timing);
+}
+
+void toggle_scroll_mode(Ui& ui, Draw& draw) {
+    draw.scroll_mode = !draw.scroll_mode;
+    draw_title(ui, draw.scroll_mode);
+    draw_name_frame(ui, draw.scroll_mode);
+    park_cursor(ui.con);
+}
+
+}  // namespace zelto

@@ -1,0 +1,41 @@
+// The main screen: title, counter boxes, the name frame with the instruction
+// lines inside it, and the number grid of the names still to be drawn.
+#pragma once
+
+#include <cstdint>
+
+#include "draw/draw.h"
+#include "names/name_list.h"
+#include "screens/ui.h"
+
+namespace zelto {
+
+// The number (1..75) of the name shown last; 0 = nothing drawn since the
+// main screen was built.
+struct MainScreen {
+    int drawn_number = 0;
+};
+
+void draw_counter_boxes(Ui& ui);
+void draw_instruction_lines(Ui& ui);
+void draw_name_frame(Ui& ui, bool scroll_mode);
+
+// The grid cell of number n (1..75): rows 20, 22, 24, columns 4, 7, ..., 76.
+struct GridCell {
+    int row, column;
+};
+GridCell grid_cell(int n);
+// Every number still in the pool at its cell, in bright cyan.
+void draw_number_grid(Ui& ui, Draw& draw);
+void erase_grid_number(Ui& ui, int n);
+void mark_grid_number(Ui& ui, int n, std::string_view token);
+
+// Rings, clears and draws the whole main screen, then waits for the keys to
+// be quiet. `drawn_number` is 0 afterwards.
+void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen);
+
+// Flips the style and redraws the title and the frame in it; a name already
+// shown keeps the style in which it was revealed.
+void toggle_scroll_mode(Ui& ui, Draw& draw);
+
+}  // namespace zelto

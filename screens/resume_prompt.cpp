@@ -1,0 +1,75 @@
+#include "screens/resume_prompt.h"
+
+#include <string_view>
+
+#include "terminal/codec.h"
+
+namespace zelto {
+namespace {
+
+constexpr std::string_view mouse_prompt = "★左ｸﾘｯｸ...続き     ★右ｸﾘｯｸ...はじめから  "_sj;
+constexpr std::string_view key_prompt = "★[ESC]...はじめから     ★[ENTER]...続き  "_sj;
+constexpr std::string_view prompt_blank = "                                          ";  // 42 spaces
+// Shown instead of the prompt when the file does not fit the list; it must
+// stay within the 42 columns that the blanking covers.
+constexpr std::string_view unfit_notice = "★前回の記録はリストと合わず、はじめから★"_sj;
+
+static_assert(display_width(mouse_prompt) == 43 && display_width(key_prompt) == 43);
+static_assert(prompt_blank.size() == 42);
+static_assert(display_width(unfit_notice) <= 42);
+
+constexpr int prompt_row = 8, prompt_column = 20;
+constexpr int unfit_notice_tenths = 30;
+
+void blank_prompt_row(Output& out) {
+    out.move_cursor(prompt_row, prompt_column);
+    out.put_text(prompt_blank);
+}
+
+// True to continue, false to begin again.
+bool prompt_choice(Ui& ui) {
+    for (;;) {
+        Key key = ui.con.read_key();
+        if (key == Key::enter) return true;
+        if (key == Key::esc) return false;
+        if (key != Key::none) continue;
+        if (ui.mouse_mode) {
+            if (ui.con.left_down()) {
+                while (ui.con.left_down()) ui.con.wait_for_input();
+                return true;
+            }
+            if (ui.con.right_down()) {
+                while (ui.con.right_down()) ui.con.wait_for_input();
+                return false;
+            }
+        }
+        ui.con.wait_for_input();
+    }
+}
+
+}  // namespace
+
+bool ask_resume(Ui& ui, SavedDraw saved) {
+    Output& out = ui.con.out;
+    if (saved == SavedDraw::none) {
+        blank_prompt_row(out);
+        return false;
+    }
+    if (saved == SavedDraw::unfit) {
+        blank_prompt_row(out);
+        out.move_cursor(prompt_row, prompt_column);
+        out.put_styled(Style::bright_yellow, unfit_notice);
+        park_cursor(ui.con);
+        pause_for_notice(ui.con, ui.timing, unfit_notice_tenths, ui.mouse_mode);
+        blank_prompt_row(out);
+        return false;
+    }
+    out.move_cursor(prompt_row, prompt_column);
+    out.put_styled(Style::bright_yellow, ui.mouse_mode ? mouse_prompt : key_prompt);
+    wait_key_quiet(ui.con, ui.timing);
+    bool choice = prompt_choice(ui);
+    blank_prompt_row(out);
+    return choice;
+}
+
+}  // namespace zelto

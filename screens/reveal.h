@@ -1,0 +1,30 @@
+// The big letters: a name turned into seven rows of block letters from the
+// font, in the 72-column field inside the frame, revealed rising from the
+// bottom in seven timed steps or all at once.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/text.h"
+#include "screens/ui.h"
+
+namespace zelto {
+
+constexpr int field_width = 72;  // columns (and bytes) of the big-letter field
+
+// Rows 1..14 (index 0 unused): rows 1..7 blank, 8..14 the picture. The blank
+// upper half lets the rising reveal slide a 7-row window up over it.
+struct Sheet {
+    std::array<Text<field_width>, 15> rows{};
+};
+
+// The letters from the field's left edge, then blanks to 72 columns; a
+// letter that would not fit whole is left out of every row alike.
+void build_sheet(Sheet& sheet, std::string_view name);
+
+// Shows the name in the style given: rising (cue values 32, 28, ..., 8, one
+// per step, each followed by a twentieth of a second) or still (cue 10).
+void reveal_name(Ui& ui, const Sheet& sheet, bool scroll_mode);
+
+}  // namespace zelto

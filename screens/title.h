@@ -1,0 +1,19 @@
+// The title plate and the banner.
+#pragma once
+
+#include <string_view>
+
+#include "screens/ui.h"
+
+namespace zelto {
+
+// The program's name and version, shown on the title screen and at the end.
+inline constexpr std::string_view banner = "ZELTO version 1.0";
+
+// Rows 2 to 5 at columns 30 to 53: the plate and its shadow, in the colours
+// of the display style.
+void draw_title(Ui& ui, bool scroll_mode);
+// A cleared screen with the title and the banner at row 17, column 29.
+void show_title_screen(Ui& ui, bool scroll_mode);
+
+}  // namespace zelto

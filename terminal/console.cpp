@@ -1,0 +1,215 @@
+#include "terminal/console.h"
+
+#include <cstdlib>
+
+#include "platform/text_file.h"
+
+namespace zelto {
+
+Console::Console(Host& host) : out(host), host_(host) {}
+
+void Console::configure(Encoding encoding, int ambiguous_width) {
+    out.configure(encoding, ambiguous_width);
+    decoder_.set_encoding(encoding);
+}
+
+void Console::start(const char* locale_charset) {
+    Encoding encoding = encoding_from(host_.environment("ZELTO_ENCODING"), locale_charset);
+    decoder_.set_encoding(encoding);
+    int rows = 25, columns = 80;
+    if (!host_.size(rows, columns)) rows = 25, columns = 80;  // no size reported: the classic screen
+    out.set_terminal_size(rows, columns);
+    if (out.too_small()) {
+        // Nothing is drawn and no file is touched until the picture fits.
+        out.repaint();
+        while (out.too_small()) {
+            out.flush();
+            host_.sleep_until(no_deadline);
+            service_events();
+        }
+        out.put_raw("\x1b[2J");
+    }
+    int ambiguous = 1;
+    const char* forced = host_.environment("ZELTO_AMBIWIDTH");
+    if (forced != nullptr && (forced[0] == '1' || forced[0] == '2') && forced[1] == 0) {
+        ambiguous = forced[0] - '0';
+    } else if (encoding == Encoding::utf8) {
+        // Draw one ambiguous character and see where the cursor ends up; a
+        // terminal that does not answer counts as narrow.
+        out.put_raw("\x1b[1;1H\xe2\x96\xa0");
+        if (ask_cursor_column(300) == 3) ambiguous = 2;
+        out.put_raw("\x1b[1;1H  \x1b[1;1H");
+    }
+    configure(encoding, ambiguous);
+}
+
+// ------------------------------------------------------------------ input
+
+void Console::mouse(const MouseReport& report) { mouse_.report(report, out.row_offset(), out.column_offset()); }
+
+bool Console::pump(std::int64_t deadline_us) {
+    char buffer[256];
+    int n = host_.read(buffer, sizeof buffer, deadline_us);
+    if (n > 0) decoder_.feed(buffer, n, *this);
+    // An ESC left at the end gets a short wait of its own, to tell Esc from
+    // the start of a sequence.
+    while (decoder_.escape_pending()) {
+        int more = host_.read(buffer, sizeof buffer, host_.now_us() + escape_delay_ms * 1000LL);
+        if (more <= 0) {
+            decoder_.flush_pending_escape(*this);
+            break;
+        }
+        decoder_.feed(buffer, more, *this);
+        n += more;
+    }
+    return n > 0;
+}
+
+void Console::look() {
+    service_events();
+    out.flush();
+    pump(0);
+}
+
+bool Console::take_byte(std::uint16_t& code) { return keys_.pop(code); }
+
+// One byte code as the console delivers it: Delete and NUL read as Esc, a
+// lead byte takes the byte after it into one two-byte code.
+bool Console::poll_key(std::uint16_t& code) {
+    if (keys_.empty()) look();
+    if (!take_byte(code)) return false;
+    if (code == 127 || code == 0) code = 27;
+    if (code >= 0x80 && code <= 0xFF && is_lead_byte(static_cast<unsigned char>(code))) {
+        if (keys_.empty()) pump(0);
+        std::uint16_t trail = 0;
+        if (!take_byte(trail)) trail = 0;
+        code = static_cast<std::uint16_t>(code * 256 + trail);
+    }
+    // Ctrl-L, which no screen uses, repaints a garbled display wherever it is typed.
+    if (code == 12) out.repaint();
+    return true;
+}
+
+Key Console::read_key() {
+    std::uint16_t code;
+    if (!poll_key(code)) return Key::none;
+    if (code != 27) return key_of(code);
+    std::uint16_t next;
+    if (!poll_key(next)) return Key::esc;
+    return key_after_esc(next);
+}
+
+bool Console::take_any_key() {
+    std::uint16_t code;
+    return poll_key(code);
+}
+
+// ------------------------------------------------------------------ mouse
+
+void Console::check_mouse() {
+    if (!mouse_ready_) fatal_stop("｢マウス初期化｣が行われていません。"_sj);
+}
+
+void Console::start_mouse() {
+    out.flush();
+    host_.set_mouse_reports(true);
+    mouse_ready_ = true;
+}
+
+void Console::end_mouse() {
+    check_mouse();
+    out.flush();
+    host_.set_mouse_reports(false);
+    mouse_ready_ = false;
+}
+
+Buttons Console::read_buttons(bool see_left, bool see_right) {
+    check_mouse();
+    look();
+    return mouse_.poll(see_left, see_right);
+}
+
+Buttons Console::mouse_state() { return read_buttons(true, true); }
+bool Console::left_down() { return read_buttons(true, false) == Buttons::left; }
+bool Console::right_down() { return read_buttons(false, true) == Buttons::right; }
+
+void Console::set_pointer(CellPos p) {
+    check_mouse();
+    mouse_.set_pointer(p);
+}
+
+// ---------------------------------------------------------------- waiting
+
+void Console::service_events() {
+    if (host_.take_resize()) {
+        int rows = 25, columns = 80;
+        if (!host_.size(rows, columns)) rows = 25, columns = 80;
+        out.set_terminal_size(rows, columns);
+        out.repaint();
+        out.flush();
+    }
+    if (int sig = host_.take_stop_signal()) {
+        if (stop_hook.act) stop_hook.act(stop_hook.context, sig);
+        out.flush();
+        if (exit_hook.act) exit_hook.act(exit_hook.context, true);
+        host_.die_by_signal(sig);
+        std::abort();
+    }
+}
+
+void Console::wait_for_input() {
+    service_events();
+    out.flush();
+    // A release still waiting for its press to be seen settles at the next
+    // polls, without any more input: do not sleep through it.
+    pump(mouse_.settling() ? 0 : no_deadline);
+    service_events();
+}
+
+void Console::sleep_until(std::int64_t deadline_us) {
+    for (;;) {
+        service_events();
+        out.flush();
+        if (host_.now_us() >= deadline_us) return;
+        host_.sleep_until(deadline_us);
+    }
+}
+
+int Console::ask_cursor_column(int timeout_ms) {
+    cursor_report_ = 0;
+    out.put_raw("\x1b[6n");
+    out.flush();
+    std::int64_t until = host_.now_us() + timeout_ms * 1000LL;
+    while (cursor_report_ == 0 && host_.now_us() < until) {
+        char buffer[64];
+        int n = host_.read(buffer, sizeof buffer, until);
+        if (n > 0) decoder_.feed(buffer, n, *this);  // keys typed meanwhile stay queued
+        else service_events();
+    }
+    return cursor_report_;
+}
+
+// ------------------------------------------------------------------ ending
+
+void Console::end_process(int status) {
+    if (close_all_files() > 0) {
+        out.put_text("オープン中のファイルをクローズします。"_sj);
+        out.new_line();
+    }
+    out.flush();
+    if (exit_hook.act) exit_hook.act(exit_hook.context, false);
+    host_.restore_terminal();
+    host_.exit(status);
+    std::abort();  // a host's exit does not return
+}
+
+void Console::fatal_stop(std::string_view message) {
+    out.put_text(message);
+    out.new_line();
+    out.ring_bell();
+    end_process(1);
+}
+
+void Console::normal_exit() { end_process(0); }
+
+}  // namespace zelto

@@ -1,0 +1,108 @@
+// The console: the terminal as the program uses it. It owns the output, the
+// input decoder, the keys and the mouse, and the clock that delays count in,
+// over the host. Every wait of the program passes through here: output is
+// sent first, and a resize or a stop from outside is acted on at once.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/host.h"
+#include "terminal/input_decoder.h"
+#include "terminal/keys.h"
+#include "terminal/mouse.h"
+#include "terminal/output.h"
+
+namespace zelto {
+
+// What the program does when a stop comes from outside (the window closed, a
+// kill): keep the draw as the ending would. The program then ends by the signal.
+struct StopHook {
+    void (*act)(void* context, int signal_number) = nullptr;
+    void* context = nullptr;
+};
+
+// Runs just before the process ends, on every way out (sound, records).
+struct ExitHook {
+    void (*act)(void* context, bool at_once) = nullptr;
+    void* context = nullptr;
+};
+
+class Console : private InputSink {
+public:
+    explicit Console(Host& host);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Prepares the console: the encoding (ZELTO_ENCODING or the locale's
+    // charset), the screen size (waiting while the terminal is too small),
+    // and the width of ambiguous characters (ZELTO_AMBIWIDTH, or a probe).
+    void start(const char* locale_charset);
+    // Sets encoding and ambiguous width directly (tests, and start).
+    void configure(Encoding encoding, int ambiguous_width);
+
+    Host& host() { return host_; }
+    Output out;
+
+    // ---- keys
+    // One key, Esc-prefixed pairs joined; Key::none when nothing was typed.
+    Key read_key();
+    // Takes one typed key, whatever it is; false when there was none.
+    bool take_any_key();
+
+    // ---- mouse
+    void start_mouse();
+    void end_mouse();
+    Buttons mouse_state();
+    bool left_down();
+    bool right_down();
+    CellPos pointer() const { return mouse_.pointer(); }
+    void set_pointer(CellPos p);
+
+    // ---- waiting
+    // Nothing to do until the user does something: sends the output and
+    // sleeps until input, a resize or a stop comes.
+    void wait_for_input();
+    // Sleeps until the monotonic deadline, acting on resizes and stops meanwhile.
+    void sleep_until(std::int64_t deadline_us);
+    std::int64_t now_us() { return host_.now_us(); }
+    // Acts on what the signal handlers recorded: a resize repaints, a stop
+    // runs the stop hook and ends the program by that signal.
+    void service_events();
+
+    StopHook stop_hook;
+    ExitHook exit_hook;
+    // How long a lone Esc waits for the rest of a sequence.
+    int escape_delay_ms = 30;
+
+    // ---- ending
+    [[noreturn]] void fatal_stop(std::string_view message);
+    [[noreturn]] void normal_exit();
+
+    // Sends the cursor position request and waits briefly for the answer;
+    // returns the reported column, or 0 when the terminal did not answer.
+    int ask_cursor_column(int timeout_ms);
+
+private:
+    void key(std::uint16_t code) override { keys_.push(code); }
+    void mouse(const MouseReport& report) override;
+    void cursor_report(int row, int column) override { cursor_report_ = column; (void)row; }
+
+    bool poll_key(std::uint16_t& code);
+    bool take_byte(std::uint16_t& code);
+    // Reads what the terminal has sent, waiting until the deadline for it.
+    bool pump(std::int64_t deadline_us);
+    void look();
+    Buttons read_buttons(bool see_left, bool see_right);
+    void check_mouse();
+    [[noreturn]] void end_process(int status);
+
+    Host& host_;
+    InputDecoder decoder_;
+    KeyQueue keys_;
+    MouseState mouse_;
+    bool mouse_ready_ = false;
+    int cursor_report_ = 0;
+};
+
+}  // namespace zelto

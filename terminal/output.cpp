@@ -1,0 +1,196 @@
+#include "terminal/output.h"
+
+namespace zelto {
+namespace {
+
+bool pieces(const Cell& cell, const void* context) {
+    const auto* out = static_cast<const Output*>(context);
+    if (out->encoding() != Encoding::utf8) return false;
+    return utf8_glyph({cell.bytes, 2}, out->ambiguous_width()).left_size != 0;
+}
+
+}  // namespace
+
+Output::Output(Host& host) : host_(host), frame_(host) {
+    model_.sent_in_pieces = pieces;
+    model_.pieces_context = this;
+}
+
+void Output::configure(Encoding encoding, int ambiguous_width) {
+    encoding_ = encoding;
+    ambiguous_width_ = ambiguous_width == 2 ? 2 : 1;
+}
+
+void Output::emit(std::string_view bytes) {
+    if (!too_small_) frame_.append(bytes);
+}
+
+void Output::write_cursor_move(int row, int column) {
+    emit("\x1b[");
+    if (!too_small_) frame_.append_number(row + top_);
+    emit(";");
+    if (!too_small_) frame_.append_number(column + left_);
+    emit("H");
+}
+
+void Output::write_sgr(std::string_view parameters) {
+    emit("\x1b[");
+    emit(parameters);
+    emit("m");
+}
+
+// Writes one Shift-JIS character in the terminal's encoding.
+void Output::emit_character(std::string_view character, bool shadow) {
+    if (encoding_ == Encoding::sjis) {
+        emit(shadow ? "\x1b\xfe" : character);
+        return;
+    }
+    if (shadow) {
+        // One cell of the foreground colour: a reversed blank, in whatever
+        // width the terminal gives ambiguous characters.
+        emit(drawing_ == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
+        return;
+    }
+    Utf8Glyph g = utf8_glyph(character, ambiguous_width_);
+    emit({g.bytes, g.size});
+}
+
+// One piece of a character sent as two (only on UTF-8 terminals).
+void Output::emit_remnant(const Cell& cell) {
+    Utf8Glyph g = utf8_glyph({cell.bytes, 2}, ambiguous_width_);
+    if (cell.remnant == 1) emit({g.bytes, g.left_size});
+    else emit({g.bytes + g.left_size, static_cast<std::size_t>(g.size - g.left_size)});
+}
+
+void Output::write_text(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto b = static_cast<unsigned char>(text[i]);
+        if (b == 0x1B && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xFE) {
+            model_.put(" ", drawing_, true);
+            emit_character({}, true);
+            i += 2;
+            continue;
+        }
+        if (b < 0x20 || b == 0x7F) {
+            // Control bytes are the program's own (the loader and the chooser
+            // keep them out of names); they pass unchanged and take no cell.
+            emit(text.substr(i, 1));
+            ++i;
+            continue;
+        }
+        std::size_t size = char_length(text.substr(i));
+        model_.put(text.substr(i, size), drawing_, false);
+        emit_character(text.substr(i, size), false);
+        i += size;
+    }
+}
+
+void Output::put_text(std::string_view text) {
+    drawing_ = Style::plain;
+    write_text(text);
+}
+
+void Output::new_line() {
+    if (top_ == 0 && left_ == 0) emit("\r\n");
+    else if (model_.row < screen_rows) write_cursor_move(model_.row + 1, 1);
+    else emit("\r\n");
+    model_.new_line();
+}
+
+void Output::ring_bell() { emit("\a"); }
+
+void Output::clear_screen() {
+    emit("\x1b[2J");
+    model_.clear();
+}
+
+void Output::move_cursor(int row, int column) {
+    model_.row = row;
+    model_.column = column;
+    write_cursor_move(row, column);
+}
+
+void Output::put_styled(Style style, std::string_view text) {
+    write_sgr(style_parameters(style, backgrounds_));
+    drawing_ = style;
+    write_text(text);
+    drawing_ = Style::plain;
+    emit("\x1b[0m");
+}
+
+void Output::put_reverse(std::string_view text) {
+    emit("\x1b[7m");
+    drawing_ = Style::reverse;
+    write_text(text);
+    drawing_ = Style::plain;
+    emit("\x1b[0m");
+}
+
+void Output::put_raw(std::string_view bytes) { frame_.append(bytes); }
+
+void Output::set_terminal_size(int rows, int columns) {
+    terminal_rows_ = rows;
+    terminal_columns_ = columns;
+    too_small_ = rows < 24 || columns < screen_columns;
+    top_ = rows > screen_rows ? (rows - screen_rows) / 2 : 0;
+    left_ = columns > screen_columns ? (columns - screen_columns) / 2 : 0;
+}
+
+void Output::show_size_notice() {
+    Text<96> line;
+    line.append("Zelto needs a terminal of 80 x 24 or more (now ");
+    append_number(line, terminal_columns_);
+    line.append(" x ");
+    append_number(line, terminal_rows_);
+    line.append(")");
+    int width = static_cast<int>(line.length);
+    if (width > terminal_columns_) width = terminal_columns_ > 0 ? terminal_columns_ : 1;
+    int row = terminal_rows_ > 0 ? (terminal_rows_ + 1) / 2 : 1;
+    int column = (terminal_columns_ - width) / 2 + 1;
+    if (column < 1) column = 1;
+    frame_.append("\x1b[0m\x1b[2J\x1b[");
+    frame_.append_number(row);
+    frame_.append(";");
+    frame_.append_number(column);
+    frame_.append("H");
+    frame_.append(line.view().substr(0, static_cast<std::size_t>(width)));
+}
+
+void Output::repaint() {
+    if (too_small_) {
+        show_size_notice();
+        return;
+    }
+    emit("\x1b[0m\x1b[2J");
+    Style saved = drawing_;
+    for (int r = 1; r <= screen_rows && r <= terminal_rows_; ++r) {
+        const auto& line = model_.cells[static_cast<std::size_t>(r - 1)];
+        int last = screen_columns;  // after a clear, trailing plain blanks need no writing
+        while (last > 0) {
+            const Cell& c = line[static_cast<std::size_t>(last - 1)];
+            if (c.style != Style::plain || c.size != 1 || c.bytes[0] != ' ' || c.shadow) break;
+            --last;
+        }
+        if (last == 0) continue;
+        write_cursor_move(r, 1);
+        Style current = Style::plain;
+        for (int c = 1; c <= last; ++c) {
+            const Cell& cell = line[static_cast<std::size_t>(c - 1)];
+            if (cell.size == 0) continue;  // right half of a two-column character
+            if (cell.style != current) {
+                if (current != Style::plain) emit("\x1b[0m");
+                if (cell.style != Style::plain) write_sgr(style_parameters(cell.style, backgrounds_));
+                current = cell.style;
+            }
+            drawing_ = cell.style;
+            if (cell.remnant) emit_remnant(cell);
+            else emit_character({cell.bytes, cell.size}, cell.shadow);
+        }
+        if (current != Style::plain) emit("\x1b[0m");
+    }
+    drawing_ = saved;
+    write_cursor_move(model_.row, model_.column);
+}
+
+}  // namespace zelto

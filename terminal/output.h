@@ -1,0 +1,79 @@
+// Terminal output: the only way the program writes to the screen.
+//
+// The program composes Shift-JIS text and ANSI sequences for an 80 x 25
+// screen; this layer keeps the screen model, converts the text to the
+// terminal's encoding, centres the picture in a larger terminal, and composes
+// everything in the frame buffer until the program waits.
+#pragma once
+
+#include <string_view>
+
+#include "platform/host.h"
+#include "terminal/codec.h"
+#include "terminal/frame.h"
+#include "terminal/screen_model.h"
+#include "terminal/styles.h"
+
+namespace zelto {
+
+class Output {
+public:
+    explicit Output(Host& host);
+
+    // Encoding and the width (1 or 2) in which the terminal draws East Asian
+    // ambiguous characters.
+    void configure(Encoding encoding, int ambiguous_width);
+    void set_backgrounds(Backgrounds b) { backgrounds_ = b; }
+    Backgrounds backgrounds() const { return backgrounds_; }
+    Encoding encoding() const { return encoding_; }
+    int ambiguous_width() const { return ambiguous_width_; }
+
+    void put_text(std::string_view text);
+    void new_line();
+    void ring_bell();
+    void clear_screen();
+    void move_cursor(int row, int column);
+    void put_styled(Style style, std::string_view text);
+    void put_reverse(std::string_view text);
+    // Bytes that bypass the model (probes, mode switches); they go out with
+    // the frame, in order.
+    void put_raw(std::string_view bytes);
+
+    // Sends what was composed, in one write.
+    void flush() { frame_.flush(); }
+
+    // Terminal geometry; the 80 x 25 picture is drawn centred in a larger one,
+    // and below 80 x 24 only a notice of the size is shown.
+    void set_terminal_size(int rows, int columns);
+    bool too_small() const { return too_small_; }
+    int row_offset() const { return top_; }
+    int column_offset() const { return left_; }
+    // Clears the terminal and redraws every cell of the model (or the size
+    // notice), then puts the cursor back where the program left it.
+    void repaint();
+
+    const ScreenModel& model() const { return model_; }
+    const Cell& cell(int row, int column) const { return model_.cell(row, column); }
+
+private:
+    void emit(std::string_view bytes);
+    void write_cursor_move(int row, int column);
+    void write_sgr(std::string_view parameters);
+    void write_text(std::string_view text);
+    void emit_character(std::string_view character, bool shadow);
+    void emit_remnant(const Cell& cell);
+    void show_size_notice();
+
+    Host& host_;
+    Frame frame_;
+    ScreenModel model_;
+    Encoding encoding_ = Encoding::sjis;
+    int ambiguous_width_ = 1;
+    Backgrounds backgrounds_ = Backgrounds::codes;
+    int terminal_rows_ = 25, terminal_columns_ = 80;
+    int top_ = 0, left_ = 0;  // offset of the picture in a larger terminal
+    bool too_small_ = false;
+    Style drawing_ = Style::plain;  // style of the write in progress
+};
+
+}  // namespace zelto

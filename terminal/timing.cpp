@@ -1,0 +1,100 @@
+#include "terminal/timing.h"
+
+namespace zelto {
+namespace {
+
+// Digits only, and only a number that fits 32 bits.
+bool positive_number(const char* text, std::int32_t& value) {
+    if (text == nullptr || *text == '\0') return false;
+    std::int64_t n = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        n = n * 10 + (*p - '0');
+        if (n > 2147483647) return false;
+    }
+    if (n <= 0) return false;
+    value = static_cast<std::int32_t>(n);
+    return true;
+}
+
+}  // namespace
+
+void read_delay_factor(Timing& timing, const char* mdelay) {
+    // A unit of zero or negative length would make every delay vanish.
+    std::int32_t n;
+    if (positive_number(mdelay, n)) timing.unit_us = n;
+}
+
+void delay_units(Console& con, Timing& timing, std::int32_t count) {
+    if (count <= 0) return;
+    std::int64_t now = con.now_us();
+    // After a pause of more than 10 ms between delays the beat starts afresh.
+    if (timing.beat < now - 10000 || timing.beat > now) timing.beat = now;
+    timing.beat += static_cast<std::int64_t>(count) * timing.unit_us;
+    con.sleep_until(timing.beat);
+}
+
+void calibrate_delay(Console& con, Timing& timing) {
+    TimeOfDay t = con.host().time_of_day();
+    std::uint16_t second = t.second;
+    // Start at the turn of a second; a unit between the looks keeps the
+    // processor idle and costs at most one unit of precision.
+    while (t.second == second) {
+        delay_units(con, timing, 1);
+        t = con.host().time_of_day();
+    }
+    second = t.second;
+    t = con.host().time_of_day();
+    while (t.second == second) {
+        delay_units(con, timing, 1);
+        ++timing.units_per_second;
+        t = con.host().time_of_day();
+    }
+}
+
+void delay_twentieth(Console& con, Timing& timing) { delay_units(con, timing, (timing.units_per_second - 1) / 20); }
+void delay_tenth(Console& con, Timing& timing) { delay_units(con, timing, timing.units_per_second / 10); }
+void delay_half(Console& con, Timing& timing) {
+    for (int i = 0; i < 5; ++i) delay_tenth(con, timing);
+}
+void delay_second(Console& con, Timing& timing) { delay_units(con, timing, timing.units_per_second); }
+void delay_two_seconds(Console& con, Timing& timing) {
+    delay_second(con, timing);
+    delay_second(con, timing);
+}
+
+void wait_key_quiet(Console& con, Timing& timing) {
+    for (;;) {
+        while (con.take_any_key()) {
+        }
+        delay_half(con, timing);
+        if (!con.take_any_key()) return;
+    }
+}
+
+void park_cursor(Console& con) { con.out.move_cursor(24, 79); }
+
+bool right_held_long(Console& con, Timing& timing) {
+    for (int i = 0; i < 15; ++i) {
+        delay_tenth(con, timing);
+        if (!con.right_down()) return false;
+    }
+    return true;
+}
+
+void wait_buttons_up(Console& con) {
+    while (con.mouse_state() != Buttons::none) con.wait_for_input();
+}
+
+void pause_for_notice(Console& con, Timing& timing, int tenths, bool mouse) {
+    for (int i = 0; i < tenths; ++i) {
+        if (con.take_any_key()) return;
+        if (mouse && (con.left_down() || con.right_down())) {
+            wait_buttons_up(con);
+            return;
+        }
+        delay_tenth(con, timing);
+    }
+}
+
+}  // namespace zelto
