@@ -557,7 +557,7 @@ constexpr Picture pictures[] = {
      "XX......XX",
      "XX......XX",
      "XXXXXXXX.."},
-    // 68 0x63 "c" : open on the right, its arms reaching past the round of "o"
+    // 68 0x63 "c": open on the right, its arms reaching past the round of "o"
     {"..........",
      "..........",
      "..XXXXXXXX",
@@ -597,7 +597,7 @@ constexpr Picture pictures[] = {
      "..XXXXXXXX",
      "........XX",
      "..XXXXXX.."},
-    // 73 0x68 "h" : a round shoulder, unlike the flat top of "n"
+    // 73 0x68 "h": a round shoulder, unlike the flat top of "n"
     {"XX........",
      "XX........",
      "XX..XXXX..",
@@ -629,7 +629,7 @@ constexpr Picture pictures[] = {
      "XXXX......",
      "XX..XX....",
      "XX....XX.."},
-    // 77 0x6C "l" : a tail to the right, unlike "1" and "I"
+    // 77 0x6C "l": a tail to the right, unlike "1" and "I"
     {"..XXXX....",
      "....XX....",
      "....XX....",
@@ -637,7 +637,7 @@ constexpr Picture pictures[] = {
      "....XX....",
      "....XX....",
      ".....XXXX."},
-    // 78 0x6D "m" : three legs to the foot
+    // 78 0x6D "m": three legs to the foot
     {"..........",
      "..........",
      "XXXX..XX..",
@@ -645,7 +645,7 @@ constexpr Picture pictures[] = {
      "XX..XX..XX",
      "XX..XX..XX",
      "XX..XX..XX"},
-    // 79 0x6E "n" : a flat top, unlike the round shoulder of "h"
+    // 79 0x6E "n": a flat top, unlike the round shoulder of "h"
     {"..........",
      "..........",
      "XXXXXXXX..",
@@ -997,7 +997,7 @@ constexpr Picture pictures[] = {
      "......XX..",
      "....XX....",
      ".XXXX....."},
-    // 123 0xC0 "ﾀ" : the inner stroke crosses to the right side, which "ｸ" does not have
+    // 123 0xC0 "ﾀ": an inner stroke runs from the left stroke down to the curve, which "ｸ" lacks
     {"...XX.....",
      "..XXXXXXXX",
      ".XX.....XX",
@@ -1053,7 +1053,7 @@ constexpr Picture pictures[] = {
      "..........",
      "XXXXXXXXXX",
      ".........."},
-    // 130 0xC7 "ﾇ" : the crossing stroke runs down to the right across the hook
+    // 130 0xC7 "ﾇ": the crossing stroke runs down to the right across the hook
     {"XXXXXXXXXX",
      "........XX",
      "..XX....XX",
