@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "display/font.h"
 #include "platform/text.h"
@@ -232,6 +233,83 @@ TEST(Font, SmallKanaAreLowerAndShorterThanTheirFullForms) {
         EXPECT_EQ(small_last, 7) << "glyph " << small;
         EXPECT_LT(small_last - small_first, full_last - full_first) << "glyph " << small << " against " << full;
     }
+}
+
+// How far apart two pictures of the same width are, in blocks: the display
+// columns, over all 7 rows, whose symbols differ ("X", "O", ".", or a mark
+// letter), divided by 2 since a block is 2 columns. A block moved by half a
+// block (one column) thus counts 1; a block moved by a whole block counts 2.
+double distance_in_blocks(int a, int b) {
+    auto pa = picture_of(a), pb = picture_of(b);
+    int columns = 0;
+    for (int r = 0; r < glyph_rows; ++r)
+        for (std::size_t c = 0; c < pa[r].size(); ++c) columns += pa[r][c] != pb[r][c];
+    return columns / 2.0;
+}
+
+// "115 ｸ" for a failure message; the character in UTF-8.
+std::string glyph_label(int glyph) {
+    unsigned code = glyph <= 91 ? static_cast<unsigned>(glyph + 31) : static_cast<unsigned>(glyph + 69);
+    std::string out = std::to_string(glyph) + " ";
+    if (code < 0x80) return out + static_cast<char>(code);
+    unsigned cp = 0xFF61 + (code - 0xA1);  // half-width katakana block
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+    return out;
+}
+
+// Letters, digits and katakana ("ｦ".."ﾝ", with "ｰ" and the small kana).
+std::vector<int> legible_glyphs() {
+    std::vector<int> out;
+    for (char c : std::string_view("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+        out.push_back(glyph_index(static_cast<unsigned char>(c)));
+    for (std::uint16_t code = 0xA6; code <= 0xDD; ++code) out.push_back(glyph_index(code));
+    return out;
+}
+
+constexpr double least_distance = 3.0;  // blocks
+
+struct Excepted {
+    int a, b;
+    const char* reason;
+};
+
+// Pairs allowed to come closer than least_distance. None is needed: every
+// pair that prints alike (l/1/I, O/0, ｼ/ﾂ, ｿ/ﾝ, ｸ/ﾀ...) is drawn apart.
+constexpr std::array<Excepted, 0> excepted{};
+
+const Excepted* exception_for(int a, int b) {
+    for (const auto& e : excepted)
+        if ((e.a == a && e.b == b) || (e.a == b && e.b == a)) return &e;
+    return nullptr;
+}
+
+// Every pair of letters, digits and kana; an excepted pair that has come
+// apart fails too, so that the table stays as short as the font allows.
+TEST(Font, LettersDigitsAndKanaDifferInAtLeastThreeBlocks) {
+    const auto glyphs = legible_glyphs();
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+            int a = glyphs[i], b = glyphs[j];
+            double d = distance_in_blocks(a, b);
+            if (const Excepted* e = exception_for(a, b))
+                EXPECT_LT(d, least_distance) << glyph_label(a) << " and " << glyph_label(b) << " differ in " << d
+                                             << " blocks and need no exception (" << e->reason << ")";
+            else
+                EXPECT_GE(d, least_distance) << glyph_label(a) << " and " << glyph_label(b) << " differ in " << d
+                                             << " blocks";
+        }
+}
+
+TEST(Font, DistanceCountsColumnsAndHalfBlockShiftsAsOneBlock) {
+    EXPECT_EQ(distance_in_blocks(108, 108), 0.0);
+    // "ｱ" against "｣": 4 blocks more in the top bar; row 2 a block moved by a
+    // whole block (2); row 3 a block moved by half a block (1) and one more
+    // block (1); row 4 one more block (1).
+    EXPECT_EQ(distance_in_blocks(108, 94), 9.0);
+    // "0" against "A": the four mark letters in row 4 count 2 of the 15.
+    EXPECT_EQ(distance_in_blocks(17, 34), 15.0);
 }
 
 TEST(Font, SoundMarksStayInTheTopThreeRows) {
