@@ -1,0 +1,70 @@
+// What `zelto --help` prints. Kept in a header of its own so that the text can
+// be read and checked (line widths, every option named) apart from the code
+// that parses the command line. Every line is at most 79 columns, so that it
+// fits an 80-column terminal without wrapping.
+#pragma once
+
+#include <string_view>
+
+namespace zelto {
+
+inline constexpr std::string_view help_text = R"(Usage: zelto [OPTION]...
+       zelto --replay SEED N
+
+Draws the names of the list ZELTO.ZLT in the current folder one at a time,
+at random and without repetition, and shows each in huge block letters.
+Start it in the folder that holds the list. It needs a terminal of at least
+80 columns by 24 rows.
+
+Options:
+  /M, -m, --mouse          use the mouse as well as the keys
+  /B, -b, --cues           play sound cues at start and while a name appears
+  /F, -f, --reverse-video  draw background colours as reverse video
+  /Ln, -l N, --units=N     N delay units per second; skips the one-second
+                           calibration at start
+      --record FILE        append a line to FILE for every draw
+      --replay SEED N      print the first N tokens that a fresh draw from
+                           SEED gives for the list in this folder, and exit
+  -h, --help               print this help and exit
+      --version            print the version and exit
+The DOS-style options (/M /B /F /Ln) may be written in upper or lower case
+and separated by spaces or commas: "zelto /m,/f" or "zelto /M /L350".
+
+Keys and mouse (the mouse only with /M):
+  Enter, left click          draw the next name
+  Space, short right click   switch style: rising names or names at once
+  Esc, right press of 1.5 s  open the menu
+  Ctrl-L                     repaint the screen
+  In the menu: Esc or a left click on the left half ends the program;
+    Enter or a left click on the right half changes the list.
+  In the list chooser: the cursor keys (or pointing) select a list, Enter
+    (or a left click) takes it, Esc (or a right click) goes back.
+  At the resume prompt: Enter (or a left click) continues the saved draw,
+    Esc (or a right click) begins again.
+
+Files, all in the current folder:
+  ZELTO.ZLT           the name list: Shift-JIS or UTF-8, one name per line
+  *.ZLT               other lists, offered when the list is changed
+  ZELTO.DAT           a draw ended in the middle of a cycle, offered at start
+  .zelto-PID-N.tmp    hidden temporary files while a file is being replaced
+
+Environment:
+  ZELTO_ENCODING      sjis or utf-8: the terminal's encoding (default: the
+                      locale's)
+  ZELTO_AMBIWIDTH     1 or 2: columns the terminal gives East Asian ambiguous
+                      characters (default: measured at start)
+  MDELAY              length of the delay unit in microseconds (default 532)
+  ZELTO_PALETTE       fixed (the program's own colours) or terminal (the
+                      terminal's palette); default fixed when COLORTERM is
+                      truecolor or 24bit, terminal otherwise
+  ZELTO_ESCDELAY      milliseconds a lone Esc waits for the rest of a key,
+                      1..1000 (default 10)
+  ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues (default "default")
+
+Exit status: 0 after a normal end, 1 after a fatal error (the reason is
+shown), 2 for an unknown option.
+
+See zelto(1) for the list file's format.
+)";
+
+}  // namespace zelto
