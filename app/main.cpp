@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
         if (i > 1) tail.append(" ");
         tail.append(argv[i]);
     }
-    if (console.out.encoding() == Encoding::sjis) program.command_tail = tail;
-    else program.command_tail = utf8_text_to_sjis(tail.view());
+    if (console.out.encoding() == Encoding::sjis)
+        program.command_tail = tail;
+    else
+        program.command_tail = utf8_text_to_sjis(tail.view());
     run(program);
 }

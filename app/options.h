@@ -14,11 +14,11 @@
 namespace zelto {
 
 struct Options {
-    bool mouse_mode = false;                  // /M: the mouse as well as the keys
-    int mouse_inits = 0;                      // how often /M was given: the mouse is started each time
-    bool cue_on = false;                      // /B: cue values to the sound output
+    bool mouse_mode = false;                       // /M: the mouse as well as the keys
+    int mouse_inits = 0;                           // how often /M was given: the mouse is started each time
+    bool cue_on = false;                           // /B: cue values to the sound output
     Backgrounds backgrounds = Backgrounds::codes;  // /F: background colours as reverse video
-    std::int32_t units_per_second = 0;        // /Ln: delay units per second; 0 = calibrate
+    std::int32_t units_per_second = 0;             // /Ln: delay units per second; 0 = calibrate
 };
 
 // `tail` is Shift-JIS text: the words after the program's name, joined by spaces.

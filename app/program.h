@@ -29,14 +29,14 @@ struct Program {
     Console& con;
     Timing timing;
     Ui ui;
-    Text<1024> command_tail;      // Shift-JIS; read once, at the first pass
+    Text<1024> command_tail;  // Shift-JIS; read once, at the first pass
     Options options;
     bool options_read = false;
-    bool started = false;         // the one-time start-up work has run; cleared by a list change
+    bool started = false;  // the one-time start-up work has run; cleared by a list change
     // From the moment a draw is set up on the main screen until the pass
     // ends: only then does a stop from outside save or delete the resume file.
     bool draw_in_progress = false;
-    ListLoad load;                // the name list and what its loading reported
+    ListLoad load;  // the name list and what its loading reported
     Draw draw;
     MainScreen main_screen;
     Sheet sheet;

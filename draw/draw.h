@@ -13,13 +13,13 @@
 namespace zelto {
 
 struct Draw {
-    Text<150> pool;              // tokens of the names not yet drawn, ascending
-    std::int32_t remaining = 0;  // draws left in this cycle: the tokens in `pool` after each draw
-    std::int32_t draw_range = 0; // tokens in the pool at the next draw: the pick's upper bound
-    Text<2> drawn_token;         // the token taken by the latest draw
-    std::int32_t seed = 0;       // the generator's state
-    bool pool_fresh = false;     // from a pool (re)build until the number grid is redrawn
-    bool scroll_mode = false;    // true: names rise, frame of dots, "さん"; false: still, stars, "ちゃん"
+    Text<150> pool;               // tokens of the names not yet drawn, ascending
+    std::int32_t remaining = 0;   // draws left in this cycle: the tokens in `pool` after each draw
+    std::int32_t draw_range = 0;  // tokens in the pool at the next draw: the pick's upper bound
+    Text<2> drawn_token;          // the token taken by the latest draw
+    std::int32_t seed = 0;        // the generator's state
+    bool pool_fresh = false;      // from a pool (re)build until the number grid is redrawn
+    bool scroll_mode = false;     // true: names rise, frame of dots, "さん"; false: still, stars, "ちゃん"
 };
 
 // The full pool of `name_count` tokens; `remaining` = `name_count`.

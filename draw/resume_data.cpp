@@ -51,9 +51,12 @@ ResumeLines split_resume(std::string_view bytes) {
         std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\0' || line.back() == '\x1a')) line.remove_suffix(1);
-        if (out.count < 4) out.lines[out.count++] = line;
-        else if (!line.empty()) out.extra = true;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\0' || line.back() == '\x1a'))
+            line.remove_suffix(1);
+        if (out.count < 4)
+            out.lines[out.count++] = line;
+        else if (!line.empty())
+            out.extra = true;
     }
     return out;
 }

@@ -23,7 +23,7 @@ ResumeBytes format_resume(const Draw& draw);
 // after the fourth line but empty lines.
 struct ResumeLines {
     std::string_view lines[4];
-    int count = 0;   // lines present (of the first four)
+    int count = 0;       // lines present (of the first four)
     bool extra = false;  // text after the fourth line
 };
 bool resume_fits(const ResumeLines& lines, int name_count);

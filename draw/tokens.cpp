@@ -34,7 +34,8 @@ int token_number(std::string_view token) {
     if (token.size() != token_size) return 0;
     auto a = static_cast<unsigned char>(token[0]);
     auto b = static_cast<unsigned char>(token[1]);
-    if (a == static_cast<unsigned char>(wide_digit_lead)) return b >= wide_one_trail && b < wide_one_trail + 9 ? b - wide_one_trail + 1 : 0;
+    if (a == static_cast<unsigned char>(wide_digit_lead))
+        return b >= wide_one_trail && b < wide_one_trail + 9 ? b - wide_one_trail + 1 : 0;
     if (a < '0' || a > '9' || b < '0' || b > '9') return 0;
     int n = (a - '0') * 10 + (b - '0');
     return n >= 10 && n <= token_count ? n : 0;

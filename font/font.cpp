@@ -20,6 +20,8 @@ struct Picture {
 // In glyph index order: the blank glyph, "!".."z", then "｡".."ﾟ" (0xA1..0xDF).
 // Lower-case bodies sit in rows 3..7 (g p q y from row 2), small kana start
 // in row 3 or 4.
+// Each picture is drawn row under row.
+// clang-format off
 constexpr Picture pictures[] = {
     // 1 blank
     {"..........",
@@ -1254,6 +1256,7 @@ constexpr Picture pictures[] = {
      ".....",
      "....."},
 };
+// clang-format on
 static_assert(std::size(pictures) == glyph_count, "one picture per glyph index");
 
 constexpr bool narrow(int glyph) { return glyph == 64 || glyph == 153 || glyph == 154; }

@@ -9,10 +9,10 @@
 namespace zelto {
 
 constexpr int glyph_count = 154;
-constexpr int glyph_blank = 1;       // 7 rows of 10 blank columns
+constexpr int glyph_blank = 1;  // 7 rows of 10 blank columns
 constexpr int glyph_rows = 7;
-constexpr int glyph_full_width = 10;  // columns (and bytes) of a full-size row
-constexpr int glyph_narrow_width = 5; // columns (and bytes) of a narrow row
+constexpr int glyph_full_width = 10;   // columns (and bytes) of a full-size row
+constexpr int glyph_narrow_width = 5;  // columns (and bytes) of a narrow row
 
 // Glyph index 1..154 of a character code: the byte of a one-byte character,
 // lead x 256 + trail of a two-byte one. Characters outside the font give 1.

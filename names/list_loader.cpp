@@ -6,8 +6,8 @@ namespace {
 constexpr std::size_t line_capacity = 1024;  // what the file reader keeps of a line
 
 struct Work {
-    Text<150> line;       // the line being read; characters are taken from its front
-    Text<2> character;    // the character just taken
+    Text<150> line;     // the line being read; characters are taken from its front
+    Text<2> character;  // the character just taken
 };
 
 // Puts the whole characters of a Shift-JIS line that fit into the work line.
@@ -136,7 +136,8 @@ bool next_line(std::string_view& file, std::string_view& line, bool& cut) {
     file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
     cut = whole.size() > line_capacity;
     line = whole.substr(0, line_capacity);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\0' || line.back() == '\x1a')) line.remove_suffix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\0' || line.back() == '\x1a'))
+        line.remove_suffix(1);
     return true;
 }
 

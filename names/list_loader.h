@@ -48,9 +48,9 @@ struct ListWarning {
         characters_lost,  // characters without a Shift-JIS form were left out (once)
     };
     Kind kind;
-    Text<12> name;       // cut_name: the name as stored
-    Text<2> character;   // cut_name: the character that did not fit
-    Text<150> rest;      // cut_name: the rest of the line after that character
+    Text<12> name;      // cut_name: the name as stored
+    Text<2> character;  // cut_name: the character that did not fit
+    Text<150> rest;     // cut_name: the rest of the line after that character
 };
 
 struct ListLoad {

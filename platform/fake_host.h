@@ -28,21 +28,21 @@ public:
         std::string bytes;
     };
 
-    std::string output;             // every byte the program wrote
+    std::string output;               // every byte the program wrote
     std::vector<std::size_t> writes;  // size of each write, in order
-    std::vector<Event> events;      // input still to arrive, in time order
-    std::int64_t now = 0;           // monotonic clock, microseconds
-    std::int64_t day_start_s = 0;   // time of day at now = 0, seconds since midnight
-    int rows = 25, columns = 80;    // terminal size reported
+    std::vector<Event> events;        // input still to arrive, in time order
+    std::int64_t now = 0;             // monotonic clock, microseconds
+    std::int64_t day_start_s = 0;     // time of day at now = 0, seconds since midnight
+    int rows = 25, columns = 80;      // terminal size reported
     bool has_size = true;
-    bool resized = false;           // a resize waiting to be taken
-    int stop_signal = 0;            // a stop waiting to be taken
-    bool restored = false;          // restore_terminal was called
-    bool mouse_reports = false;     // mouse reporting is on
-    std::int64_t slept_us = 0;      // total time spent in sleeps
-    int sleeps = 0;                 // sleep requests
+    bool resized = false;                      // a resize waiting to be taken
+    int stop_signal = 0;                       // a stop waiting to be taken
+    bool restored = false;                     // restore_terminal was called
+    bool mouse_reports = false;                // mouse reporting is on
+    std::int64_t slept_us = 0;                 // total time spent in sleeps
+    int sleeps = 0;                            // sleep requests
     std::vector<std::int64_t> read_deadlines;  // the deadline of every read that could wait
-    std::int64_t give_up_us = 600000000;  // fake time after which a test gives up
+    std::int64_t give_up_us = 600000000;       // fake time after which a test gives up
     std::vector<std::pair<std::string, std::string>> env;
 
     // Input that is there at once / that arrives at a given fake time.

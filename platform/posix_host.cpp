@@ -35,7 +35,7 @@ constexpr char mouse_off_bytes[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 // program at its next wait: it saves the draw, restores the terminal and ends
 // by the same signal. A crash may leave the program's state damaged: only the
 // terminal is restored and a pending temporary file removed.
-constexpr int stop_signals[] = {SIGHUP,  SIGTERM, SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2,
+constexpr int stop_signals[] = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
                                 SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT};
 constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
 
@@ -88,8 +88,7 @@ void install(int sig, void (*handler)(int), int flags) {
 
 void drain_wake_pipe() {
     char buffer[64];
-    while (::read(wake_pipe[0], buffer, sizeof buffer) > 0) {
-    }
+    while (::read(wake_pipe[0], buffer, sizeof buffer) > 0) {}
 }
 
 std::int64_t monotonic_now() {

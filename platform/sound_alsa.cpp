@@ -36,17 +36,14 @@ constexpr std::int64_t close_grace_us = 200'000;
 constexpr int wait_slice_ms = 10;
 
 std::int64_t now_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 // The screen is in full-screen mode; ALSA must not write to stderr.
 void quiet_alsa_errors(const char*, int, const char*, int, const char*, ...) {}
 
-double tone_seconds(std::uint16_t value) {
-    return value == still_value ? still_seconds : step_seconds;
-}
+double tone_seconds(std::uint16_t value) { return value == still_value ? still_seconds : step_seconds; }
 
 // Raised-cosine ramp from 0 (x = 0) to 1 (x >= 1).
 double ramp(double x) {
@@ -87,9 +84,7 @@ bool configure(snd_pcm_t* pcm, unsigned& rate, unsigned& channels) {
 
 }  // namespace
 
-double cue_frequency(std::uint16_t value) {
-    return 220.0 * std::exp2((36.0 - value) / 12.0);
-}
+double cue_frequency(std::uint16_t value) { return 220.0 * std::exp2((36.0 - value) / 12.0); }
 
 struct SoundCues::Engine {
     enum Mode : int { running, closing, stopping };
@@ -114,8 +109,7 @@ struct SoundCues::Engine {
     std::int64_t queued_sound_us();
     bool ending() const {
         const int m = mode.load(std::memory_order_acquire);
-        return m == stopping ||
-               (m == closing && now_us() >= deadline_us.load(std::memory_order_relaxed));
+        return m == stopping || (m == closing && now_us() >= deadline_us.load(std::memory_order_relaxed));
     }
 };
 
@@ -158,8 +152,7 @@ std::size_t SoundCues::Engine::render(std::uint16_t value) {
         // Fades in and out keep both ends at zero, so nothing clicks.
         double envelope = ramp(i / fade) * ramp((frames - 1 - i) / fade);
         if (still && i > fade) envelope *= std::exp(-(i - fade) / (still_decay_seconds * rate));
-        const auto sample =
-            static_cast<std::int16_t>(std::lround(peak_amplitude * envelope * std::sin(step * i)));
+        const auto sample = static_cast<std::int16_t>(std::lround(peak_amplitude * envelope * std::sin(step * i)));
         for (unsigned c = 0; c < channels; ++c) samples[i * channels + c] = sample;
     }
     return frames;
@@ -169,8 +162,7 @@ bool SoundCues::Engine::write_frames(std::size_t frames) {
     std::size_t done = 0;
     while (done < frames) {
         if (ending()) return true;
-        const snd_pcm_sframes_t written =
-            snd_pcm_writei(pcm, samples.data() + done * channels, frames - done);
+        const snd_pcm_sframes_t written = snd_pcm_writei(pcm, samples.data() + done * channels, frames - done);
         if (written >= 0) {
             done += static_cast<std::size_t>(written);
             continue;
@@ -196,8 +188,7 @@ std::int64_t SoundCues::Engine::queued_sound_us() {
 }
 
 void SoundCues::Engine::let_sound_finish() {
-    while (!ending() && queued_sound_us() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (!ending() && queued_sound_us() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 SoundCues::~SoundCues() { close_at_once(); }

@@ -10,35 +10,35 @@ namespace zelto::system_calls {
 
 FileError reading_error(int e) {
     switch (e) {
-    case ENOENT: return FileError::not_found;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return FileError::bad_path;
-    case EMFILE:
-    case ENFILE: return FileError::too_many_open;
-    default: return FileError::open_failed;
+        case ENOENT: return FileError::not_found;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return FileError::bad_path;
+        case EMFILE:
+        case ENFILE: return FileError::too_many_open;
+        default: return FileError::open_failed;
     }
 }
 
 FileError creating_error(int e) {
     switch (e) {
-    case ENOENT:  // the folder itself is gone
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return FileError::bad_path;
-    case EMFILE:
-    case ENFILE: return FileError::too_many_files;
-    default: return FileError::create_failed;
+        case ENOENT:  // the folder itself is gone
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return FileError::bad_path;
+        case EMFILE:
+        case ENFILE: return FileError::too_many_files;
+        default: return FileError::create_failed;
     }
 }
 
 FileError deleting_error(int e) {
     switch (e) {
-    case ENOENT: return FileError::not_found;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return FileError::bad_path;
-    default: return FileError::delete_failed;
+        case ENOENT: return FileError::not_found;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP: return FileError::bad_path;
+        default: return FileError::delete_failed;
     }
 }
 
@@ -89,9 +89,12 @@ int open_regular(const char* name) {
     if (fd < 0) return -1;
     struct stat st;
     int e = 0;
-    if (::fstat(fd, &st) != 0) e = errno;
-    else if (S_ISDIR(st.st_mode)) e = EISDIR;
-    else if (!S_ISREG(st.st_mode)) e = EINVAL;
+    if (::fstat(fd, &st) != 0)
+        e = errno;
+    else if (S_ISDIR(st.st_mode))
+        e = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        e = EINVAL;
     if (e != 0) {
         ::close(fd);
         errno = e;

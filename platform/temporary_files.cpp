@@ -76,7 +76,8 @@ void remove_stale_temporary_files() {
         if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
         long pid = 0;
         std::size_t i = prefix.size();
-        while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100000000) pid = pid * 10 + (name[i++] - '0');
+        while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100000000)
+            pid = pid * 10 + (name[i++] - '0');
         if (i == prefix.size() || i >= name.size() || name[i] != '-' || pid <= 0) continue;
         // A process that still runs may be writing it (another Zelto in this folder).
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;

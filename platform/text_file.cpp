@@ -49,8 +49,10 @@ void end_block(FileBlock& block) {
 }
 
 FileError note_write_error(FileBlock& block, int e) {
-    if (sys::is_disk_full(e)) block.disk_full = true;
-    else block.write_failed = true;
+    if (sys::is_disk_full(e))
+        block.disk_full = true;
+    else
+        block.write_failed = true;
     return sys::writing_error(e);
 }
 
@@ -145,8 +147,10 @@ FileError read_line(FileBlock& block, std::string_view& line) {
         char ch = block.buffer[block.position++];
         if (ch == '\n') break;
         collected = true;
-        if (kept < block.line.bytes.size()) block.line.bytes[kept++] = ch;
-        else block.line_cut = true;
+        if (kept < block.line.bytes.size())
+            block.line.bytes[kept++] = ch;
+        else
+            block.line_cut = true;
     }
     while (kept > 0) {
         char last = block.line.bytes[kept - 1];
@@ -189,8 +193,10 @@ FileError close_file(FileBlock& block) {
         installed = std::rename(temporary_name(block.slot), target.s) == 0;
         if (!installed) error = FileError::close_failed;
     }
-    if (installed) forget_temporary(block.slot);
-    else discard_temporary(block.slot);
+    if (installed)
+        forget_temporary(block.slot);
+    else
+        discard_temporary(block.slot);
     if (installed && sys::sync_folder() != 0) error = FileError::close_failed;
     end_block(block);
     return error;

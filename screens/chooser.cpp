@@ -133,8 +133,10 @@ Text<80> visible_text(std::string_view text, int width) {
         if (b < 0x20 || b == 0x7F) {
             piece = "?";
         } else if (is_lead_byte(b)) {
-            if (i + 1 < text.size() && is_trail_byte(static_cast<unsigned char>(text[i + 1]))) piece = text.substr(i, 2);
-            else piece = "?";
+            if (i + 1 < text.size() && is_trail_byte(static_cast<unsigned char>(text[i + 1])))
+                piece = text.substr(i, 2);
+            else
+                piece = "?";
         }
         int columns = piece.size() == 2 ? 2 : 1;
         if (used + columns > width || !out.append(piece)) break;

@@ -14,8 +14,7 @@ constexpr std::string_view choice_text = "〔ESC〕...おわり          〔ENTE
 constexpr std::string_view choice_right = "     ◆ "_sj;
 
 static_assert(display_width(edge_row) == 62 && display_width(side_row) == 62);
-static_assert(display_width(choice_left) == 8 && display_width(choice_text) == 46 &&
-              display_width(choice_right) == 8);
+static_assert(display_width(choice_left) == 8 && display_width(choice_text) == 46 && display_width(choice_right) == 8);
 
 constexpr int box_column = 10;
 // A left click in this column or left of it ends: the boundary lies in the
@@ -51,7 +50,8 @@ MenuChoice menu_choice(Ui& ui) {
         if (key != Key::none) continue;
         if (ui.mouse_mode && ui.con.left_down()) {
             // Decided at the press; acted on once the button is released.
-            MenuChoice choice = ui.con.pointer().column <= end_side_last_column ? MenuChoice::end : MenuChoice::change_list;
+            MenuChoice choice =
+                ui.con.pointer().column <= end_side_last_column ? MenuChoice::end : MenuChoice::change_list;
             while (ui.con.left_down()) ui.con.wait_for_input();
             return choice;
         }

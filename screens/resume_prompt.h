@@ -7,9 +7,9 @@
 namespace zelto {
 
 enum class SavedDraw : std::uint8_t {
-    none,     // no resume file
-    fits,     // a file that describes a draw of the loaded list
-    unfit,    // a file left from another list, or damaged: not offered
+    none,   // no resume file
+    fits,   // a file that describes a draw of the loaded list
+    unfit,  // a file left from another list, or damaged: not offered
 };
 
 // True when the user chooses to continue. A file that does not fit shows a

@@ -30,8 +30,10 @@ void rising_reveal(Ui& ui, const Sheet& sheet) {
         for (int j = 1; j <= 7; ++j) {
             out.move_cursor(field_top - 1 + j, field_left);
             std::string_view row = sheet.rows[static_cast<std::size_t>(k + j)].view();
-            if (out.backgrounds() == Backgrounds::codes) out.put_reverse(row);
-            else out.put_styled(Style::bright_on_white, row);
+            if (out.backgrounds() == Backgrounds::codes)
+                out.put_reverse(row);
+            else
+                out.put_styled(Style::bright_on_white, row);
         }
         delay_twentieth(ui.con, ui.timing);
     }
@@ -63,8 +65,10 @@ void build_sheet(Sheet& sheet, std::string_view name) {
 }
 
 void reveal_name(Ui& ui, const Sheet& sheet, bool scroll_mode) {
-    if (scroll_mode) rising_reveal(ui, sheet);
-    else still_reveal(ui, sheet);
+    if (scroll_mode)
+        rising_reveal(ui, sheet);
+    else
+        still_reveal(ui, sheet);
 }
 
 }  // namespace zelto

@@ -66,8 +66,10 @@ constexpr std::uint16_t two_byte_code(std::uint32_t cp) {
     std::size_t lo = 0, hi = std::size(table);
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
-        if (table[mid].code_point < cp) lo = mid + 1;
-        else hi = mid;
+        if (table[mid].code_point < cp)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo == std::size(table) || table[lo].code_point != cp) return 0;
     return table[lo].sjis;

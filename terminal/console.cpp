@@ -183,8 +183,10 @@ int Console::ask_cursor_column(int timeout_ms) {
     while (cursor_report_ == 0 && host_.now_us() < until) {
         char buffer[64];
         int n = host_.read(buffer, sizeof buffer, until);
-        if (n > 0) decoder_.feed(buffer, n, *this);  // keys typed meanwhile stay queued
-        else service_events();
+        if (n > 0)
+            decoder_.feed(buffer, n, *this);  // keys typed meanwhile stay queued
+        else
+            service_events();
     }
     return cursor_report_;
 }

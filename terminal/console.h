@@ -86,7 +86,10 @@ public:
 private:
     void key(std::uint16_t code) override { keys_.push(code); }
     void mouse(const MouseReport& report) override;
-    void cursor_report(int row, int column) override { cursor_report_ = column; (void)row; }
+    void cursor_report(int row, int column) override {
+        cursor_report_ = column;
+        (void)row;
+    }
 
     bool poll_key(std::uint16_t& code);
     bool take_byte(std::uint16_t& code);

@@ -146,8 +146,10 @@ void InputDecoder::feed(const char* bytes, int count, InputSink& sink) {
 }
 
 void InputDecoder::flush_pending_escape(InputSink& sink) {
-    if (sequence_length_ == 1) sink.key(27);
-    else if (sequence_length_ > 1) esc_key(sink, '~');  // an unfinished sequence counts as one unknown key
+    if (sequence_length_ == 1)
+        sink.key(27);
+    else if (sequence_length_ > 1)
+        esc_key(sink, '~');  // an unfinished sequence counts as one unknown key
     sequence_length_ = 0;
 }
 

@@ -17,8 +17,8 @@
 namespace zelto {
 
 struct MouseReport {
-    int button;    // xterm button code: low bits 0 left, 1 middle, 2 right, 3 release; +32 motion; +64 wheel
-    int column;    // terminal cell, 1-based
+    int button;  // xterm button code: low bits 0 left, 1 middle, 2 right, 3 release; +32 motion; +64 wheel
+    int column;  // terminal cell, 1-based
     int row;
     bool release;  // an SGR release ("m")
 };
@@ -50,7 +50,7 @@ private:
     void finish_utf8(InputSink& sink);
 
     Encoding encoding_;
-    char sequence_[40]{};   // an escape sequence not yet complete
+    char sequence_[40]{};  // an escape sequence not yet complete
     int sequence_length_ = 0;
     int utf8_length_ = 0, utf8_needed_ = 0;  // a UTF-8 character not yet complete
 };

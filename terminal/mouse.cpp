@@ -20,8 +20,10 @@ void MouseState::press(Button& b) {
 }
 
 void MouseState::release(Button& b) {
-    if (b.held && b.unseen) b.release_waits = release_patience;
-    else b.held = false;
+    if (b.held && b.unseen)
+        b.release_waits = release_patience;
+    else
+        b.held = false;
 }
 
 void MouseState::report(const MouseReport& r, int top, int left) {

@@ -40,8 +40,8 @@ public:
 private:
     struct Button {
         bool held = false;
-        bool unseen = false;        // pressed, and no poll of it has seen that
-        int release_waits = 0;      // polls a release still waits for its press to be seen
+        bool unseen = false;    // pressed, and no poll of it has seen that
+        int release_waits = 0;  // polls a release still waits for its press to be seen
     };
     static void press(Button& b);
     static void release(Button& b);

@@ -58,8 +58,10 @@ void Output::emit_character(std::string_view character, bool shadow) {
 // One piece of a character sent as two (only on UTF-8 terminals).
 void Output::emit_remnant(const Cell& cell) {
     Utf8Glyph g = utf8_glyph({cell.bytes, 2}, ambiguous_width_);
-    if (cell.remnant == 1) emit({g.bytes, g.left_size});
-    else emit({g.bytes + g.left_size, static_cast<std::size_t>(g.size - g.left_size)});
+    if (cell.remnant == 1)
+        emit({g.bytes, g.left_size});
+    else
+        emit({g.bytes + g.left_size, static_cast<std::size_t>(g.size - g.left_size)});
 }
 
 void Output::write_text(std::string_view text) {
@@ -92,9 +94,12 @@ void Output::put_text(std::string_view text) {
 }
 
 void Output::new_line() {
-    if (top_ == 0 && left_ == 0) emit("\r\n");
-    else if (model_.row < screen_rows) write_cursor_move(model_.row + 1, 1);
-    else emit("\r\n");
+    if (top_ == 0 && left_ == 0)
+        emit("\r\n");
+    else if (model_.row < screen_rows)
+        write_cursor_move(model_.row + 1, 1);
+    else
+        emit("\r\n");
     model_.new_line();
 }
 
@@ -184,8 +189,10 @@ void Output::repaint() {
                 current = cell.style;
             }
             drawing_ = cell.style;
-            if (cell.remnant) emit_remnant(cell);
-            else emit_character({cell.bytes, cell.size}, cell.shadow);
+            if (cell.remnant)
+                emit_remnant(cell);
+            else
+                emit_character({cell.bytes, cell.size}, cell.shadow);
         }
         if (current != Style::plain) emit("\x1b[0m");
     }

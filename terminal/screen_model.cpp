@@ -32,8 +32,10 @@ void ScreenModel::put(std::string_view character, Style style, bool shadow) {
         Cell& cell = line[static_cast<std::size_t>(c - 1)];
         // Overwriting half of a two-column character leaves of its other half
         // what the terminal leaves.
-        if (cell.size == 0 && c > 1) line[static_cast<std::size_t>(c - 2)] = leftover(*this, line[static_cast<std::size_t>(c - 2)], 1);
-        if (cell.size == 2 && cell.remnant == 0 && c < screen_columns) line[static_cast<std::size_t>(c)] = leftover(*this, cell, 2);
+        if (cell.size == 0 && c > 1)
+            line[static_cast<std::size_t>(c - 2)] = leftover(*this, line[static_cast<std::size_t>(c - 2)], 1);
+        if (cell.size == 2 && cell.remnant == 0 && c < screen_columns)
+            line[static_cast<std::size_t>(c)] = leftover(*this, cell, 2);
     }
     if (column >= 1 && column <= screen_columns) {
         Cell& cell = line[static_cast<std::size_t>(column - 1)];

@@ -17,7 +17,7 @@ struct Cell {
     char bytes[2];      // the Shift-JIS character (one or two bytes); ' ' when blank
     std::uint8_t size;  // bytes used: 1 or 2; 0 = right half of a two-column character
     Style style;
-    bool shadow;        // a shadow cell (ESC 0xFE)
+    bool shadow;  // a shadow cell (ESC 0xFE)
     // On a terminal that draws ambiguous characters one column wide, a
     // two-column character is sent as two one-column pieces ("■" as "██"),
     // and overwriting one column leaves the other piece on the screen:

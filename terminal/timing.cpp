@@ -65,8 +65,7 @@ void delay_two_seconds(Console& con, Timing& timing) {
 
 void wait_key_quiet(Console& con, Timing& timing) {
     for (;;) {
-        while (con.take_any_key()) {
-        }
+        while (con.take_any_key()) {}
         delay_half(con, timing);
         if (!con.take_any_key()) return;
     }

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int per_band = 6;    // glyphs side by side
-constexpr int cell_width = 13; // "|" + 10 columns + "|" + one column gap
+constexpr int per_band = 6;     // glyphs side by side
+constexpr int cell_width = 13;  // "|" + 10 columns + "|" + one column gap
 
 // Character code shown by a glyph index; 0 for the blank glyph.
 int glyph_code(int glyph) {
@@ -40,10 +40,14 @@ void append_utf8(std::string& out, unsigned cp) {
 std::string label(int glyph, int& columns) {
     std::string out = std::to_string(glyph) + " ";
     int code = glyph_code(glyph);
-    if (code == 0) out += "blank";
-    else if (code == 0x5C) append_utf8(out, 0xA5);  // the yen sign of the single-byte set
-    else if (code >= 0xA1) append_utf8(out, 0xFF61 + (code - 0xA1));
-    else append_utf8(out, static_cast<unsigned>(code));
+    if (code == 0)
+        out += "blank";
+    else if (code == 0x5C)
+        append_utf8(out, 0xA5);  // the yen sign of the single-byte set
+    else if (code >= 0xA1)
+        append_utf8(out, 0xFF61 + (code - 0xA1));
+    else
+        append_utf8(out, static_cast<unsigned>(code));
     columns = static_cast<int>(std::to_string(glyph).size()) + 1 + (code == 0 ? 5 : 1);
     return out;
 }
