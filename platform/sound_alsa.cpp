@@ -150,9 +150,10 @@ std::size_t SoundCues::Engine::render(std::uint16_t value) {
     const double step = 2.0 * std::numbers::pi * cue_frequency(value) / rate;
     for (std::size_t i = 0; i < frames; ++i) {
         // Fades in and out keep both ends at zero, so nothing clicks.
-        double envelope = ramp(i / fade) * ramp((frames - 1 - i) / fade);
-        if (still && i > fade) envelope *= std::exp(-(i - fade) / (still_decay_seconds * rate));
-        const auto sample = static_cast<std::int16_t>(std::lround(peak_amplitude * envelope * std::sin(step * i)));
+        const auto at = static_cast<double>(i);
+        double envelope = ramp(at / fade) * ramp((static_cast<double>(frames - 1) - at) / fade);
+        if (still && at > fade) envelope *= std::exp(-(at - fade) / (still_decay_seconds * rate));
+        const auto sample = static_cast<std::int16_t>(std::lround(peak_amplitude * envelope * std::sin(step * at)));
         for (unsigned c = 0; c < channels; ++c) samples[i * channels + c] = sample;
     }
     return frames;

@@ -142,7 +142,7 @@ double frequency(const Recording& rec, const Tone& tone) {
     for (std::size_t i = tone.begin + 1; i < tone.end; ++i) {
         const double a = rec.samples[i - 1], b = rec.samples[i];
         if (a < 0 && b >= 0) {
-            const double at = (i - 1) + a / (a - b);
+            const double at = static_cast<double>(i - 1) + a / (a - b);
             if (first < 0) first = at;
             last = at;
             ++crossings;
@@ -248,7 +248,7 @@ TEST(SoundCues, RevealValuesGiveSevenRisingTonesAtMinus12Dbfs) {
         EXPECT_NEAR(hz, expected_frequency(values[k]), 0.02 * expected_frequency(values[k]));
         EXPECT_GT(hz, previous);
         previous = hz;
-        const double length_ms = double(t.end - t.begin) / ms;
+        const double length_ms = static_cast<double>(t.end - t.begin) / static_cast<double>(ms);
         EXPECT_GE(length_ms, 40.0);
         EXPECT_LE(length_ms, 52.0);
         const double loudest = peak(rec, t.begin, t.end);
@@ -271,7 +271,7 @@ TEST(SoundCues, StillValueGivesOneDecayingToneOf988Hz) {
     ASSERT_EQ(tones.size(), 1u);
     EXPECT_NEAR(frequency(rec, tones[0]), 987.77, 0.02 * 987.77);
     const std::size_t ms = rec.rate / 1000;
-    const double length_ms = double(rec.samples.size()) / ms;
+    const double length_ms = static_cast<double>(rec.samples.size()) / static_cast<double>(ms);
     EXPECT_GE(length_ms, 140.0);
     EXPECT_LE(length_ms, 160.0);
     EXPECT_NEAR(dbfs(peak(rec, 0, rec.samples.size())), -12.0, 0.5);
