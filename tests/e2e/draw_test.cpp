@@ -3,12 +3,12 @@
 // in Shift-JIS and in UTF-8 on terminals of either ambiguous width; the
 // loader's warnings and an empty list are seen as the presenter sees them.
 //
-// The big letters are checked against the font itself: the program's font
-// source is compiled into this file under a namespace of its own (the
-// end-to-end tests do not link the program's code).
+// The big letters are checked against golden pictures of each name, made once
+// from the font and checked in (tests/golden/sheets/).
 #include <iconv.h>
 
 #include <array>
+#include <cstdio>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -18,13 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "font/font.h"
 #include "tests/e2e/harness.h"
-
-namespace font_copy {
-using namespace ::zelto;
-#include "font/font.cpp"
-}  // namespace font_copy
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -92,31 +87,28 @@ std::string out_text(std::string_view utf8, Enc e) {
 // mode: the same as the program writes.
 std::string screen_text(std::string_view utf8, bool wide) { return out_text(utf8, wide ? Enc::wide : Enc::narrow); }
 
-// --------------------------------------------------------------- the font
+// ------------------------------------------------------- the big letters
 
-bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
 
-// Picture rows 1..7 of a Shift-JIS name as the big-letter field holds them:
-// 72 columns, letters from the left, a letter that does not fit left out.
+// Picture rows 1..7 of a Shift-JIS name as the big-letter field holds them
+// (72 columns, letters from the left), from the golden file of that name in
+// tests/golden/sheets/, named by the name's bytes in hexadecimal.
 std::array<std::string, 7> sheet_of(std::string_view name) {
-    std::array<std::string, 7> rows;
-    for (std::size_t i = 0; i < name.size();) {
-        auto lead = static_cast<unsigned char>(name[i]);
-        std::size_t n = is_lead(lead) && i + 1 < name.size() ? 2 : 1;
-        std::uint16_t code = n == 2 ? static_cast<std::uint16_t>(lead * 256 + static_cast<unsigned char>(name[i + 1])) : lead;
-        i += n;
-        int g = font_copy::zelto::glyph_index(code);
-        bool narrow = font_copy::zelto::glyph_narrow(g);
-        std::size_t piece = narrow ? 6 : 12;
-        if (rows[0].size() + piece > 72) continue;
-        for (int r = 1; r <= 7; ++r) {
-            std::string& row = rows[r - 1];
-            if (!narrow) row += ' ';
-            row += font_copy::zelto::glyph_row(g, r);
-            row += ' ';
-        }
+    std::string hex;
+    for (unsigned char b : name) {
+        char t[3];
+        std::snprintf(t, sizeof t, "%02x", b);
+        hex += t;
     }
-    for (auto& row : rows) row.resize(72, ' ');
+    std::string all = test_golden::read("sheets/" + hex + ".sjis");
+    std::array<std::string, 7> rows;
+    std::size_t at = 0;
+    for (auto& row : rows) {
+        std::size_t end = all.find('\n', at);
+        if (end == std::string::npos) break;
+        row = all.substr(at, end - at);
+        at = end + 1;
+    }
     return rows;
 }
 

@@ -15,6 +15,7 @@
 
 #include "terminal/codec.h"
 #include "tests/e2e/harness.h"
+#include "tests/support/golden.h"
 
 namespace {
 
@@ -67,91 +68,10 @@ bool settle(Session& s, std::size_t mark, e2e::Where where = e2e::Where::current
 
 // ------------------------------------------------- the expected byte stream
 
-std::string cursor_to(int row, int col) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H"; }
-std::string styled(std::string_view sgr, std::string_view text) {
-    return "\x1b[" + std::string(sgr) + "m" + std::string(text) + "\x1b[0m";
-}
-std::string repeat(std::string_view piece, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += piece;
-    return s;
-}
-const std::string shadow = "\x1b\xfe";
 
-struct Sgr {
-    std::string on_cyan, bright_on_white, on_red, on_magenta, bright_on_green;
-};
-Sgr sgr_for(bool background_codes) {
-    if (background_codes) return {"46", "1;47", "41", "45", "1;42"};
-    return {"36;7", "1;37;7", "31;7", "35;7", "1;32;7"};
-}
-
-std::string title(bool scrolling, const Sgr& g) {
-    std::string plate = scrolling ? g.on_cyan : g.bright_on_white;
-    std::string dark = scrolling ? "34" : "36";
-    std::string edge = " " + repeat("*", 20) + " ";
-    return cursor_to(2, 30) + styled(plate, edge) +                                                  //
-           cursor_to(3, 30) + styled(plate, "    Ｚ Ｅ Ｌ Ｔ Ｏ    "_sj) + styled(dark, repeat(shadow, 2)) +  //
-           cursor_to(4, 30) + styled(plate, edge) + styled(dark, repeat(shadow, 2)) +                //
-           cursor_to(5, 32) + styled(dark, repeat(shadow, 22));
-}
-
-std::string counter_boxes(const Sgr& g) {
-    std::string s;
-    for (auto [col, sgr] : {std::pair{8, g.on_red}, std::pair{58, g.on_magenta}}) {
-        s += cursor_to(4, col) + styled(sgr, "・            ・"_sj);
-        s += cursor_to(5, col) + styled(sgr, std::string(16, ' '));
-        s += cursor_to(6, col) + styled(sgr, "・            ・"_sj);
-    }
-    return s;
-}
-
-std::string scrolling_frame(const Sgr& g) {
-    const std::string dot(std::string("・"_sj));
-    const std::string& mark = g.bright_on_green;
-    const std::string& fill = g.bright_on_white;
-    std::string s = cursor_to(8, 2) + styled(mark, repeat(dot, 39)) + cursor_to(9, 5) + styled(fill, std::string(72, ' '));
-    for (int r = 9; r <= 17; ++r)
-        s += cursor_to(r, 2) + styled(mark, dot) + styled(fill, "  ") + cursor_to(r, 76) + styled(fill, "  ") +
-             styled(mark, dot);
-    s += cursor_to(17, 5) + styled(fill, std::string(72, ' '));
-    s += cursor_to(18, 2) + styled(mark, repeat(dot, 18) + std::string(" さん "_sj) + repeat(dot, 18));
-    return s;
-}
-
-std::string instructions(bool mouse) {
-    if (mouse)
-        return cursor_to(11, 29) + styled("1;33", "  左クリックしましょう"_sj) + cursor_to(15, 12) +
-               styled("36", "  右ﾛﾝｸﾞｸﾘｯｸ...ﾃﾞｰﾀ変更or終了"_sj) + cursor_to(15, 49) +
-               styled("35", "  右ｸﾘｯｸ...ｽｸﾛｰﾙ変更"_sj);
-    return cursor_to(11, 29) + styled("1;33", "〔ENTER〕をおしましょう"_sj) + cursor_to(15, 12) +
-           styled("36", " 〔ESC〕...ﾃﾞｰﾀ変更or終了"_sj) + cursor_to(15, 49) + styled("35", "〔空白〕...ｽｸﾛｰﾙ変更"_sj);
-}
-
-// The draw token of name n: a full-width digit up to 9, two ASCII digits after.
-std::string token(int n) {
-    constexpr std::string_view digits = "０１２３４５６７８９"_sj;
-    if (n <= 9) return std::string(digits.substr(static_cast<std::size_t>(2 * n), 2));
-    return std::to_string(n);
-}
 Pos grid_cell(int n) {
     int c = n % 25 == 0 ? 25 : n % 25;
     return {20 + 2 * ((n - 1) / 25), 3 * c + 1};
-}
-
-std::string number_grid(int names) {
-    std::string s;
-    for (int n = 1; n <= names; ++n) s += cursor_to(grid_cell(n).row, grid_cell(n).col) + styled("1;36", token(n));
-    return s;
-}
-
-// Everything from the first clear to the parked cursor of the main screen,
-// for a first start without a resume file.
-std::string start_up_stream(bool background_codes, bool mouse, int names) {
-    Sgr g = sgr_for(background_codes);
-    return "\x1b[2J" + title(false, g) + cursor_to(17, 29) + std::string(banner) + "\r\n" + cursor_to(8, 20) +
-           std::string(42, ' ') + "\a\x1b[2J" + title(true, g) + counter_boxes(g) + scrolling_frame(g) +
-           instructions(mouse) + number_grid(names) + cursor_to(24, 79);
 }
 
 ::testing::AssertionResult same_bytes(const std::string& actual, const std::string& expected) {
@@ -214,18 +134,20 @@ bool blank_at(const Session& s, int row, int col) { return s.cell(row, col).text
 
 // ================================================================== tests
 
-// The bytes of a first start in Shift-JIS, built from the screen's rules:
-// the title screen, the blanked resume line, then the main screen, in each
-// style setting. No cursor probe is sent to a Shift-JIS terminal.
+// The bytes of a first start in Shift-JIS: the title screen, the blanked
+// resume line, then the main screen, in each style setting, against golden
+// files checked once against the screens' rules. No cursor probe is sent to
+// a Shift-JIS terminal.
 TEST(StartUpStreamE2e, ShiftJisBytesAreExactlyTheScreensRules) {
     struct Case {
         std::vector<std::string> args;
-        bool background_codes, mouse;
+        bool mouse;
+        const char* golden;  // from the first clear to the parked cursor of the main screen
     };
     const Case cases[] = {
-        {{fast}, true, false},
-        {{"/F", fast}, false, false},
-        {{fast, "/M"}, true, true},
+        {{fast}, false, "start_up_keys.sjis"},
+        {{"/F", fast}, false, "start_up_reverse_video.sjis"},
+        {{fast, "/M"}, true, "start_up_mouse.sjis"},
     };
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));
@@ -235,18 +157,16 @@ TEST(StartUpStreamE2e, ShiftJisBytesAreExactlyTheScreensRules) {
         o.unset.push_back("ZELTO_AMBIWIDTH");  // nothing to probe on a Shift-JIS terminal
         Session s(o);
         ASSERT_TRUE(s.wait_quiet());
-        std::string expected = start_up_stream(c.background_codes, c.mouse, 12);
         const std::string& out = s.output();
         EXPECT_EQ(out.find("\x1b[6n"), std::string::npos) << "a cursor probe in Shift-JIS mode";
-        if (!c.mouse) {
-            EXPECT_TRUE(same_bytes(out, expected));
-        } else {
-            // Mouse reporting is switched on first, while the options are read.
-            std::size_t first_clear = out.find("\x1b[2J");
-            ASSERT_NE(first_clear, std::string::npos);
-            EXPECT_NE(out.substr(0, first_clear).find("\x1b[?1006h"), std::string::npos);
-            EXPECT_TRUE(same_bytes(out.substr(first_clear), expected));
-        }
+        // Mouse reporting is switched on first, while the options are read;
+        // otherwise nothing comes before the first clear.
+        std::size_t first_clear = out.find("\x1b[2J");
+        ASSERT_NE(first_clear, std::string::npos);
+        if (c.mouse) EXPECT_NE(out.substr(0, first_clear).find("\x1b[?1006h"), std::string::npos);
+        else EXPECT_EQ(first_clear, 0u);
+        std::string stream = out.substr(first_clear);
+        EXPECT_TRUE(same_bytes(stream, test_golden::expect(c.golden, stream)));
         EXPECT_FALSE(dir.exists("ZELTO.DAT"));
     }
 }
