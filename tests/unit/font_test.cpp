@@ -1,3 +1,9 @@
+// The big-letter font: the shape rules of every glyph, the pictures that are
+// fixed, the character codes that lead to each glyph, and that no two legible
+// glyphs come close enough to be mistaken for each other.
+
+#include "font/font.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/font.h"
-#include "platform/text.h"
+#include "terminal/codec.h"
 
 namespace zelto {
 namespace {
