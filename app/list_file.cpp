@@ -16,8 +16,8 @@ void stop_on_error(Program& p, FileBlock& block, FileError error) {
     p.con.fatal_stop(file_error_text(error));
 }
 
-Utf8Survey survey_list(Program& p) {
-    Utf8Survey survey;
+ListSurvey survey_list(Program& p) {
+    ListSurvey survey;
     FileBlock block;
     stop_on_error(p, block, open_for_reading(block, list_file_name));
     for (bool first = true;; first = false) {
@@ -37,7 +37,7 @@ void load_name_list(Program& p) {
         show_list_missing(p.ui);
         p.con.fatal_stop("");
     }
-    Utf8Survey survey = survey_list(p);
+    ListSurvey survey = survey_list(p);
     FileBlock block;
     stop_on_error(p, block, open_for_reading(block, list_file_name));
     begin_list(p.load, survey);

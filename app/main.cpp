@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     console.start(host.locale_charset());
     remove_stale_temporary_files();
     static Program program(console);
+    console.escape_delay_ms = escape_delay_from(host.environment("ZELTO_ESCDELAY"), console.escape_delay_ms);
     read_delay_factor(program.timing, host.environment("MDELAY"));
     Text<1024> tail;
     for (int i = 1; i < argc; ++i) {

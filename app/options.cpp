@@ -35,6 +35,12 @@ void apply_option(Options& options, std::string_view word) {
 
 }  // namespace
 
+int escape_delay_from(const char* value, int fallback) {
+    if (value == nullptr) return fallback;
+    Number n = text_to_number(value);
+    return n.ok && n.value >= 1 && n.value <= 1000 ? n.value : fallback;
+}
+
 Options parse_options(std::string_view rest) {
     Options options;
     while (!rest.empty()) {

@@ -21,6 +21,10 @@ struct Options {
     std::int32_t units_per_second = 0;             // /Ln: delay units per second; 0 = calibrate
 };
 
+// ZELTO_ESCDELAY: milliseconds a lone Esc waits for the rest of a sequence,
+// 1 to 1000; anything else keeps `fallback`.
+int escape_delay_from(const char* value, int fallback);
+
 // `tail` is Shift-JIS text: the words after the program's name, joined by spaces.
 Options parse_options(std::string_view tail);
 

@@ -85,15 +85,41 @@ void take_name(ListLoad& load, Work& work, int k) {
 
 }  // namespace
 
-bool survey_list_line(Utf8Survey& survey, std::string_view line, bool first, bool cut) {
-    survey_utf8_line(survey, line, first, cut);
-    return survey.well_formed || survey.byte_order_mark;
+namespace {
+
+// Whether a line gives a name when the list is read as UTF-8: its first
+// character stays one byte in Shift-JIS (ASCII, half-width katakana). A
+// character with no Shift-JIS form is left out, so the next one decides.
+bool utf8_name_line(std::string_view line, bool first) {
+    if (first && line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
+    while (!line.empty()) {
+        char out[2];
+        bool lost = false, cut = false;
+        std::size_t n = 1;
+        auto b = static_cast<unsigned char>(line[0]);
+        if (b >= 0xC0) n = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        if (n > line.size()) n = line.size();
+        std::size_t written = utf8_to_sjis(line.substr(0, n), out, sizeof out, lost, cut);
+        if (written > 0) return !is_lead_byte(static_cast<unsigned char>(out[0]));
+        line.remove_prefix(n);
+    }
+    return false;
 }
 
-void begin_list(ListLoad& load, const Utf8Survey& survey) {
+}  // namespace
+
+bool survey_list_line(ListSurvey& survey, std::string_view line, bool first, bool cut) {
+    survey_utf8_line(survey.utf8, line, first, cut);
+    if (!survey.utf8.well_formed && !survey.utf8.byte_order_mark) return false;
+    if (!is_lead_byte(static_cast<unsigned char>(line[0]))) ++survey.names_as_sjis;
+    if (utf8_name_line(line, first)) ++survey.names_as_utf8;
+    return survey.names_as_sjis <= max_names || survey.names_as_utf8 <= max_names;
+}
+
+void begin_list(ListLoad& load, const ListSurvey& survey) {
     load.list.count = 0;
     load.warning_count = 0;
-    load.utf8 = looks_utf8(survey);
+    load.utf8 = looks_utf8(survey.utf8);
     load.done = false;
 }
 
@@ -144,7 +170,7 @@ bool next_line(std::string_view& file, std::string_view& line, bool& cut) {
 }  // namespace
 
 void load_list_bytes(ListLoad& load, std::string_view file) {
-    Utf8Survey survey;
+    ListSurvey survey;
     std::string_view rest = file, line;
     bool cut = false;
     for (bool first = true; next_line(rest, line, cut) && !line.empty(); first = false)

@@ -62,13 +62,20 @@ struct ListLoad {
 };
 
 // First pass: each line of the file up to the first empty one. False when
-// the survey has seen enough (nothing more can make it UTF-8).
-bool survey_list_line(Utf8Survey& survey, std::string_view line, bool first, bool cut);
+// the survey has seen enough: nothing more can make the list UTF-8, or the
+// loader would stop before the next line whichever way the list is read (it
+// reads no more than 76 name lines).
+struct ListSurvey {
+    Utf8Survey utf8;
+    int names_as_sjis = 0;  // name lines so far, read as Shift-JIS
+    int names_as_utf8 = 0;  // and read as UTF-8
+};
+bool survey_list_line(ListSurvey& survey, std::string_view line, bool first, bool cut);
 
 // Second pass: starts a load with what the survey decided, then takes the
 // lines one by one. False once the list has ended (an empty line, the 76th
 // name): the rest of the file is not read.
-void begin_list(ListLoad& load, const Utf8Survey& survey);
+void begin_list(ListLoad& load, const ListSurvey& survey);
 bool take_list_line(ListLoad& load, std::string_view line, bool first);
 
 // The whole load from a file's bytes, lines split as the file reader splits

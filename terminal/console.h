@@ -72,8 +72,9 @@ public:
 
     StopHook stop_hook;
     ExitHook exit_hook;
-    // How long a lone Esc waits for the rest of a sequence.
-    int escape_delay_ms = 30;
+    // How long a lone Esc waits for the rest of a sequence: long enough for
+    // the bytes of one key to arrive together, short enough to feel at once.
+    int escape_delay_ms = 10;
 
     // ---- ending
     [[noreturn]] void fatal_stop(std::string_view message);
