@@ -7,7 +7,7 @@
 
 namespace zelto {
 
-constexpr int temporary_slots = 34;  // one per open block, and one for a copy
+constexpr int temporary_slots = 33;  // one per open block (32), and one for a copy
 constexpr int copy_temporary_slot = temporary_slots - 1;
 
 // Creates a fresh hidden temporary file ".zelto-<pid>-<n>.tmp" in the current
