@@ -1,0 +1,637 @@
+// The terminal layer against the fake terminal and clock: the output bytes,
+// the screen model, the codec, keys and mouse through the console, the input
+// decoder on its own, and the delays.
+#include <iconv.h>
+#include <locale.h>
+#include <wchar.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "terminal/codec.h"
+#include "terminal/input_decoder.h"
+#include "terminal/keys.h"
+#include "terminal/timing.h"
+#include "tests/support/bytes.h"
+#include "tests/support/rig.h"
+
+using namespace zelto;
+using test_bytes::at;
+using test_bytes::esc;
+using test_bytes::styled;
+using test_rig::exit_status;
+using test_rig::Rig;
+
+namespace {
+
+// ---- output bytes in Shift-JIS mode ----
+
+TEST(Output, CursorMovesAndSimpleOperationsWriteExactBytes) {
+    Rig rig;
+    Output& out = rig.con.out;
+    out.move_cursor(1, 1);
+    EXPECT_EQ(rig.output(), "\x1b[1;1H");
+    out.move_cursor(12, 26);
+    EXPECT_EQ(rig.output(), "\x1b[12;26H");
+    out.move_cursor(24, 79);
+    EXPECT_EQ(rig.output(), "\x1b[24;79H");
+    out.new_line();
+    out.ring_bell();
+    out.clear_screen();
+    EXPECT_EQ(rig.output(), "\r\n\a\x1b[2J");
+}
+
+TEST(Output, StylesFollowBackgroundCodes) {
+    struct Case {
+        Style style;
+        const char* with_codes;
+        const char* reversed;
+    };
+    const Case cases[] = {
+        {Style::blue, "34", "34"},
+        {Style::on_red, "41", "31;7"},
+        {Style::bright_on_white, "1;47", "1;37;7"},
+        {Style::bright_on_yellow, "1;43", "1;33;7"},
+        {Style::bright_yellow, "1;33", "1;33"},
+        {Style::bright_on_cyan, "1;46", "1;36;7"},
+        {Style::on_cyan, "46", "36;7"},
+        {Style::bright_cyan, "1;36", "1;36"},
+    };
+    Rig rig;
+    Output& out = rig.con.out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.with_codes);
+        out.set_backgrounds(Backgrounds::codes);
+        out.put_styled(c.style, "ab");
+        EXPECT_EQ(rig.output(), styled(c.with_codes, "ab"));
+        out.set_backgrounds(Backgrounds::reverse_video);
+        out.put_styled(c.style, "");
+        EXPECT_EQ(rig.output(), styled(c.reversed, ""));
+    }
+    out.put_reverse("x");
+    EXPECT_EQ(rig.output(), "\x1b[7mx\x1b[0m");
+}
+
+TEST(Output, ShiftJisTextAndShadowCellsPassUnchanged) {
+    Rig rig;
+    rig.con.out.put_text("ｱ■"_sj);
+    rig.con.out.put_text("\x1b\xfe\x1b\xfe");
+    EXPECT_EQ(rig.output(), "\xb1\x81\xa1\x1b\xfe\x1b\xfe");
+}
+
+TEST(Console, FatalStopWritesMessageLineBellAndEndsWithOne) {
+    Rig rig;
+    rig.con.out.move_cursor(3, 3);
+    rig.output();
+    EXPECT_EQ(exit_status([&] { rig.con.fatal_stop(""); }), 1);
+    EXPECT_EQ(rig.output(), "\r\n\a");
+    EXPECT_TRUE(rig.host.restored);
+    EXPECT_EQ(exit_status([&] { rig.con.normal_exit(); }), 0);
+    EXPECT_EQ(rig.output(), "");
+}
+
+// ---- the screen model ----
+
+TEST(ScreenModel, FollowsWritesLikeATerminal) {
+    Rig rig;
+    Output& out = rig.con.out;
+    out.move_cursor(5, 10);
+    out.put_styled(Style::on_red, "ｱ■b"_sj);
+    EXPECT_EQ(out.model().column, 14);
+    EXPECT_EQ(out.cell(5, 10).bytes[0], '\xb1');
+    EXPECT_EQ(out.cell(5, 11).size, 2);
+    EXPECT_EQ(out.cell(5, 12).size, 0);
+    EXPECT_EQ(out.cell(5, 13).bytes[0], 'b');
+    EXPECT_EQ(out.cell(5, 13).style, Style::on_red);
+    // Writing over the right half of the block blanks its left half.
+    out.move_cursor(5, 12);
+    out.put_text("z");
+    EXPECT_EQ(out.cell(5, 11).bytes[0], ' ');
+    EXPECT_EQ(out.cell(5, 11).size, 1);
+    out.put_styled(Style::blue, "\x1b\xfe");
+    EXPECT_TRUE(out.cell(5, 13).shadow);
+    EXPECT_EQ(out.cell(5, 13).style, Style::blue);
+    out.clear_screen();
+    EXPECT_EQ(out.cell(5, 10).bytes[0], ' ');
+    EXPECT_EQ(out.model().row, 5);  // a clear leaves the cursor where it was
+}
+
+// ---- UTF-8 output ----
+
+TEST(Output, Utf8PadsAmbiguousCharactersOnNarrowTerminals) {
+    Rig rig;
+    rig.con.configure(Encoding::utf8, 1);
+    rig.con.out.put_text("■●ｱＺ・"_sj);
+    EXPECT_EQ(rig.output(), "██● ｱＺ・");
+    rig.con.configure(Encoding::utf8, 2);
+    rig.con.out.put_text("■●★"_sj);
+    EXPECT_EQ(rig.output(), "■●★");
+}
+
+TEST(Output, Utf8NeverPassesRawBytesOfNoCharacter) {
+    Rig rig;
+    rig.con.configure(Encoding::utf8, 1);
+    // A stray 0x80 and 0xA0, an unassigned pair, a lone lead byte at the end.
+    rig.con.out.put_text(std::string_view("\x80\xa0\x85\x40\x81", 5));
+    EXPECT_EQ(rig.output(), "??？?");
+    rig.con.out.put_styled(Style::blue, "\x1b\xfe");
+    std::string out = rig.output();
+    EXPECT_EQ(out.find('\xfe'), std::string::npos);
+    EXPECT_EQ(out, "\x1b[34m\x1b[7m \x1b[27m\x1b[0m");
+}
+
+TEST(Codec, EncodingFollowsOverrideThenLocale) {
+    EXPECT_EQ(encoding_from(nullptr, "UTF-8"), Encoding::utf8);
+    EXPECT_EQ(encoding_from(nullptr, "SHIFT_JIS"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "cp932"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "WINDOWS-31J"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "ANSI_X3.4-1968"), Encoding::utf8);
+    EXPECT_EQ(encoding_from("sjis", "UTF-8"), Encoding::sjis);
+    EXPECT_EQ(encoding_from("utf-8", "SJIS"), Encoding::utf8);
+}
+
+// ---- the decode table against glibc ----
+
+struct Range {
+    std::uint32_t first, last;
+};
+// East Asian Width class A: one column on most terminals, two on those set up for CJK.
+constexpr Range ambiguous_ranges[] = {
+#include "tests/e2e/ambiguous_width.inc"
+};
+
+bool is_ambiguous(std::uint32_t cp) {
+    for (const Range& r : ambiguous_ranges)
+        if (cp >= r.first && cp <= r.last) return true;
+    return false;
+}
+
+// The code point of a string that holds exactly one UTF-8 character; 0 otherwise.
+std::uint32_t only_code_point(std::string_view s) {
+    if (s.empty()) return 0;
+    auto b = static_cast<unsigned char>(s[0]);
+    std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (s.size() != n) return 0;
+    std::uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
+    for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3Fu);
+    return cp;
+}
+
+std::string hex_pair(unsigned lead, unsigned trail) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02X %02X", lead, trail);
+    return buffer;
+}
+
+// Every pair of a lead byte and any second byte reads as glibc's CP932
+// converter reads it; a pair it refuses shows "？". A character the terminal
+// draws one column wide (East Asian narrow, or ambiguous on a terminal that
+// draws those one column wide) is padded to the two columns its Shift-JIS
+// form takes: "■" as "██", any other with a space.
+TEST(Codec, ShiftJisDecodeTableAgreesWithIconv) {
+    iconv_t cd = ::iconv_open("UTF-8", "CP932");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "glibc has no CP932 converter here";
+    locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    ASSERT_NE(utf8, static_cast<locale_t>(nullptr));
+    locale_t saved = ::uselocale(utf8);
+
+    int mismatches = 0, characters = 0;
+    auto report = [&](const std::string& what) {
+        if (++mismatches <= 20) ADD_FAILURE() << what;
+    };
+    std::vector<unsigned> leads;
+    for (unsigned lead = 0x81; lead <= 0x9F; ++lead) leads.push_back(lead);
+    for (unsigned lead = 0xE0; lead <= 0xFF; ++lead) leads.push_back(lead);
+    for (unsigned lead : leads) {
+        for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+            char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char* in = pair;
+            std::size_t in_left = 2;
+            char converted[16];
+            char* out = converted;
+            std::size_t out_left = sizeof converted;
+            std::size_t r = ::iconv(cd, &in, &in_left, &out, &out_left);
+            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            std::string utf8_form(converted, sizeof converted - out_left);
+            // Only a pair that makes one character as a whole counts as one.
+            std::uint32_t cp = (r != static_cast<std::size_t>(-1) && in_left == 0) ? only_code_point(utf8_form) : 0;
+            if (cp == 0) utf8_form.clear();
+            else ++characters;
+
+            std::string where = hex_pair(lead, trail);
+            if (sjis_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)) != cp)
+                report(where + ": code point " + std::to_string(sjis_code_point(static_cast<unsigned char>(lead),
+                                                                                static_cast<unsigned char>(trail))) +
+                       ", iconv " + std::to_string(cp));
+            bool wide = cp != 0 && ::wcwidth(static_cast<wchar_t>(cp)) == 2;
+            for (int width : {1, 2}) {
+                std::string expected = "？";
+                std::size_t left = 0;
+                if (cp != 0) {
+                    expected = utf8_form;
+                    bool narrow = !wide && (width == 1 || !is_ambiguous(cp));
+                    if (narrow && cp == 0x25A0) {
+                        expected = "██";
+                        left = 3;
+                    } else if (narrow) {
+                        left = utf8_form.size();
+                        expected += ' ';
+                    }
+                }
+                Utf8Glyph g = utf8_glyph(std::string_view(pair, 2), width);
+                std::string got(g.bytes, g.size);
+                if (got != expected || g.left_size != left)
+                    report(where + " at ambiguous width " + std::to_string(width) + ": \"" + got + "\" (left " +
+                           std::to_string(g.left_size) + "), expected \"" + expected + "\" (left " +
+                           std::to_string(left) + ")");
+            }
+        }
+    }
+    ::uselocale(saved);
+    ::freelocale(utf8);
+    ::iconv_close(cd);
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(characters, 7000);  // the converter really converted
+}
+
+// ---- centring and repaint ----
+
+TEST(Output, LargerTerminalOffsetsEveryPosition) {
+    Rig rig;
+    Output& out = rig.con.out;
+    out.set_terminal_size(40, 120);
+    EXPECT_EQ(out.row_offset(), 7);
+    EXPECT_EQ(out.column_offset(), 20);
+    out.move_cursor(1, 1);
+    EXPECT_EQ(rig.output(), at(8, 21));
+    out.set_terminal_size(24, 80);
+    EXPECT_EQ(out.row_offset(), 0);
+    EXPECT_FALSE(out.too_small());
+    out.set_terminal_size(20, 60);
+    EXPECT_TRUE(out.too_small());
+    out.move_cursor(1, 1);
+    out.put_text("x");
+    EXPECT_EQ(rig.output(), "");  // nothing reaches a terminal that is too small
+    EXPECT_EQ(out.cell(1, 1).bytes[0], 'x');
+}
+
+TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
+    Rig rig;
+    Output& out = rig.con.out;
+    rig.con.configure(Encoding::utf8, 1);
+    out.move_cursor(1, 1);
+    out.put_text("■■●"_sj);
+    out.move_cursor(1, 2);
+    out.put_text("a");  // over the right piece of the first block
+    out.move_cursor(1, 5);
+    out.put_text("b");  // over the left piece of the circle
+    out.move_cursor(1, 4);
+    out.put_text("c");  // over the right piece of the second block
+    rig.output();
+    out.repaint();
+    EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(1, 1) + "█a█cb " + at(1, 5));
+    // On a terminal that draws the block two columns wide, nothing of it stays.
+    rig.con.configure(Encoding::utf8, 2);
+    out.clear_screen();
+    out.move_cursor(1, 1);
+    out.put_text("■"_sj);
+    out.move_cursor(1, 2);
+    out.put_text("a");
+    EXPECT_EQ(out.cell(1, 1).bytes[0], ' ');
+}
+
+TEST(Output, RepaintWritesEachRunOfEqualStyleOnce) {
+    Rig rig;
+    Output& out = rig.con.out;
+    out.move_cursor(2, 3);
+    out.put_styled(Style::on_cyan, "ab");
+    out.put_styled(Style::on_cyan, "c");
+    out.put_text("d");
+    out.move_cursor(24, 79);
+    rig.output();
+    out.repaint();
+    EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(2, 1) + "  \x1b[46mabc\x1b[0md" + at(24, 79));
+}
+
+// ---- the input decoder on its own ----
+
+// Writes down what the decoder delivers: a key as its code, a mouse report as
+// M (press) or m (release) and button,column,row, a cursor report as R row;column.
+class Recorder final : public InputSink {
+public:
+    std::string log;
+    void key(std::uint16_t code) override { add(std::to_string(code)); }
+    void mouse(const MouseReport& r) override {
+        add((r.release ? "m" : "M") + std::to_string(r.button) + "," + std::to_string(r.column) + "," +
+            std::to_string(r.row));
+    }
+    void cursor_report(int row, int column) override { add("R" + std::to_string(row) + ";" + std::to_string(column)); }
+
+private:
+    void add(const std::string& s) { log += (log.empty() ? "" : " ") + s; }
+};
+
+// Feeds the parts one after another, then decides what is left as the
+// console does when no more bytes come.
+std::string decode(Encoding encoding, const std::vector<std::string>& parts) {
+    InputDecoder decoder(encoding);
+    Recorder sink;
+    for (const std::string& part : parts) decoder.feed(part.data(), static_cast<int>(part.size()), sink);
+    decoder.flush_pending_escape(sink);
+    return sink.log;
+}
+
+struct DecodeCase {
+    const char* what;
+    Encoding encoding;
+    std::string bytes;
+    const char* delivered;
+};
+
+const std::vector<DecodeCase>& decode_cases() {
+    constexpr Encoding sjis = Encoding::sjis, utf8 = Encoding::utf8;
+    static const std::vector<DecodeCase> cases = {
+        {"plain bytes", sjis, "\r a", "13 32 97"},
+        {"control bytes", sjis, std::string("\x03\x0b\x0a\x7f\x00", 5), "3 11 10 127 0"},
+        {"cursor keys become Esc and scan letters", sjis, "\x1b[A\x1b[B\x1b[C\x1b[D", "27 72 27 80 27 77 27 75"},
+        {"application cursor keys", sjis, "\x1bOA\x1bOB\x1bOC\x1bOD", "27 72 27 80 27 77 27 75"},
+        {"cursor key with a modifier", sjis, "\x1b[1;5A", "27 72"},
+        {"Delete is Esc Esc", sjis, "\x1b[3~", "27 27"},
+        {"other keys are Esc ~", sjis, "\x1b[15~\x1bOP\x1b[H\x1b[2~", "27 126 27 126 27 126 27 126"},
+        {"lone Esc at the end", sjis, "\x1b", "27"},
+        {"Esc and a letter", sjis, "\x1bx", "27 120"},
+        {"Esc Esc", sjis, "\x1b\x1b", "27 27"},
+        {"unfinished sequence at the end", sjis, "\x1b[1;", "27 126"},
+        {"runaway sequence is one unknown key", sjis, "\x1b[" + std::string(38, '1') + "\r", "27 126 13"},
+        {"keys around a sequence", sjis, "a\x1b[Ab", "97 27 72 98"},
+        {"Shift-JIS character as its bytes", sjis, "\x82\xa0\r", "130 160 13"},
+        {"SGR press and release", sjis, "\x1b[<0;41;14M\x1b[<0;41;14m", "M0,41,14 m0,41,14"},
+        {"SGR right, wheel, motion, modifier", sjis, "\x1b[<2;1;1M\x1b[<64;5;5M\x1b[<35;6;6M\x1b[<16;80;25M",
+         "M2,1,1 M64,5,5 M35,6,6 M16,80,25"},
+        {"mouse report then a key", sjis, "\x1b[<0;2;2Mx", "M0,2,2 120"},
+        {"broken SGR reports are dropped whole", sjis,
+         "\x1b[<0;0;14M\x1b[<256;1;1M\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<0;99999999;1M\x1b[<;1;1M\r", "13"},
+        {"legacy mouse reports", sjis, "\x1b[M !!\x1b[M#\x2a\x3a", "M0,1,1 M3,10,26"},
+        {"cursor position report", sjis, "\x1b[12;3R", "R12;3"},
+        {"broken cursor reports", sjis, "\x1b[1;2;3R\x1b[0;5R\r", "13"},
+        {"UTF-8 characters are one two-byte code each", utf8, "あé😀\r", "129 72 129 72 129 72 13"},
+        {"UTF-8 stray and invalid bytes mean nothing", utf8, "\x80\xc0\xff" "a", "97"},
+        {"UTF-8 broken character is still one code", utf8, "\xe3\x81" "a", "129 72 97"},
+        {"UTF-8 broken by a sequence", utf8, "\xe3\x1b[A", "129 72 27 72"},
+        {"UTF-8 mouse report", utf8, "\x1b[<0;3;3M", "M0,3,3"},
+    };
+    return cases;
+}
+
+TEST(InputDecoder, BytesInEventsOut) {
+    for (const DecodeCase& c : decode_cases()) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.encoding, {c.bytes}), c.delivered);
+    }
+}
+
+// However the bytes are cut into two reads, the same events come out.
+TEST(InputDecoder, SplitInTwoFeedsGivesTheSameEvents) {
+    for (const DecodeCase& c : decode_cases()) {
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            SCOPED_TRACE(std::string(c.what) + ", cut after byte " + std::to_string(cut));
+            EXPECT_EQ(decode(c.encoding, {c.bytes.substr(0, cut), c.bytes.substr(cut)}), c.delivered);
+        }
+    }
+}
+
+// When the input goes quiet in the middle, what is pending is decided then:
+// the rest arrives as keys of its own.
+TEST(InputDecoder, QuietInputDecidesWhatIsPending) {
+    InputDecoder decoder;
+    Recorder sink;
+    decoder.feed("\x1b", 1, sink);
+    EXPECT_TRUE(decoder.escape_pending());
+    EXPECT_EQ(sink.log, "");
+    decoder.flush_pending_escape(sink);
+    EXPECT_FALSE(decoder.escape_pending());
+    decoder.feed("[A", 2, sink);
+    EXPECT_EQ(sink.log, "27 91 65");
+
+    sink.log.clear();
+    decoder.feed("\x1b[<0;1", 6, sink);
+    EXPECT_TRUE(decoder.escape_pending());
+    decoder.flush_pending_escape(sink);
+    decoder.feed(";1M", 3, sink);
+    EXPECT_EQ(sink.log, "27 126 59 49 77");
+}
+
+// ---- keys through the console ----
+
+TEST(Console, TerminalSequencesBecomeTheProgramsKeys) {
+    struct KeyCase {
+        const char* bytes;
+        Key key;
+    };
+    const KeyCase cases[] = {
+        {"\r", Key::enter},      {" ", Key::space},      {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
+        {"\x1b[B", Key::down},   {"\x1bOB", Key::down},  {"\x1b[C", Key::other}, {"\x1b[D", Key::other},
+        {"\x1b[3~", Key::esc},   {"\x7f", Key::esc},     {"\x1b[15~", Key::esc}, {"\x1bOP", Key::esc},
+        {"\x03", Key::other},    {"\x0b", Key::up},      {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
+        {"\x1b", Key::esc},      {"x", Key::other},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
+        Rig rig;
+        rig.host.type(c.bytes);
+        EXPECT_EQ(rig.con.read_key(), c.key);
+        EXPECT_EQ(rig.con.read_key(), Key::none) << "sequence not consumed whole";
+    }
+}
+
+TEST(Console, NulReadsAsEsc) {
+    Rig rig;
+    rig.host.type(std::string(1, '\0'));
+    EXPECT_EQ(rig.con.read_key(), Key::esc);
+    EXPECT_EQ(rig.con.read_key(), Key::none);
+}
+
+TEST(Console, LoneEscIsToldFromASequenceByAShortWait) {
+    Rig rig;
+    rig.host.type("\x1b");
+    rig.host.type_at(100000, "[A");  // arrives long after: not part of it
+    EXPECT_EQ(rig.con.read_key(), Key::esc);
+    EXPECT_LE(rig.host.now, 50000);
+}
+
+TEST(Console, SequenceSplitAcrossReadsIsStillOneKey) {
+    Rig rig;
+    rig.host.type("\x1b[");
+    rig.host.type_at(10000, "B");
+    EXPECT_EQ(rig.con.read_key(), Key::down);
+    EXPECT_EQ(rig.con.read_key(), Key::none);
+}
+
+TEST(KeyQueue, KeysComeOutInTheOrderTyped) {
+    KeyQueue queue;
+    const std::uint16_t typed[] = {13, 'a', 'b'};
+    for (std::uint16_t code : typed) queue.push(code);
+    std::uint16_t code = 0;
+    for (std::uint16_t expected : typed) {
+        ASSERT_TRUE(queue.pop(code));
+        EXPECT_EQ(code, expected);
+    }
+    EXPECT_FALSE(queue.pop(code));
+    EXPECT_TRUE(queue.empty());
+}
+
+TEST(Console, TwoByteCharacterArrivesAsOneKey) {
+    Rig rig;
+    rig.host.type("\x82\xa0\r");  // Shift-JIS console
+    EXPECT_EQ(rig.con.read_key(), Key::other);
+    EXPECT_EQ(rig.con.read_key(), Key::enter);
+    EXPECT_EQ(rig.con.read_key(), Key::none);
+    rig.con.configure(Encoding::utf8, 1);
+    rig.host.type("あ\r");
+    EXPECT_EQ(rig.con.read_key(), Key::other);
+    EXPECT_EQ(rig.con.read_key(), Key::enter);  // the character does not swallow the next key
+    EXPECT_EQ(rig.con.read_key(), Key::none);
+}
+
+// ---- the mouse through the console ----
+
+TEST(Console, MouseReportsKeepButtonStateAndPointer) {
+    Rig rig;
+    Console& con = rig.con;
+    con.start_mouse();
+    EXPECT_TRUE(rig.host.mouse_reports);
+    rig.host.type("\x1b[<0;41;14M");
+    EXPECT_TRUE(con.left_down());
+    EXPECT_EQ(con.pointer(), (CellPos{14, 41}));
+    rig.host.type("\x1b[<2;1;1M");  // right as well
+    EXPECT_EQ(con.mouse_state(), Buttons::both);
+    rig.host.type("\x1b[<0;1;1m");
+    EXPECT_TRUE(con.right_down());
+    rig.host.type("\x1b[<2;1;1m");
+    EXPECT_EQ(con.mouse_state(), Buttons::none);
+    // Wheel and middle button are never left or right; modifiers don't matter.
+    rig.host.type("\x1b[<64;5;5M\x1b[<1;5;5M");
+    EXPECT_EQ(con.mouse_state(), Buttons::none);
+    rig.host.type("\x1b[<1;5;5m\x1b[<16;5;5M");  // ctrl + left
+    EXPECT_TRUE(con.left_down());
+    // A motion report with no button clears a press whose release was lost.
+    rig.host.type("\x1b[<35;6;6M");
+    EXPECT_EQ(con.mouse_state(), Buttons::none);
+}
+
+TEST(Console, QuickClickInOneReadIsSeenDownThenUp) {
+    Rig rig;
+    Console& con = rig.con;
+    con.start_mouse();
+    rig.host.type("\x1b[<0;3;3M\x1b[<0;3;3m");
+    EXPECT_TRUE(con.left_down());
+    EXPECT_FALSE(con.left_down());
+    rig.host.type("\x1b[<2;3;3M\x1b[<2;3;3m");
+    EXPECT_TRUE(con.right_down());
+    EXPECT_FALSE(con.right_down());
+    // A press seen before its release is not held back.
+    rig.host.type("\x1b[<0;3;3M");
+    EXPECT_TRUE(con.left_down());
+    rig.host.type("\x1b[<0;3;3m");
+    EXPECT_FALSE(con.left_down());
+}
+
+TEST(Console, QuickClickSeenByTheOtherButtonsPollStillCounts) {
+    Rig rig;
+    rig.con.start_mouse();
+    rig.host.type("\x1b[<0;3;3M\x1b[<0;3;3m");
+    EXPECT_FALSE(rig.con.right_down());  // the left tap arrives while the right button is asked about
+    EXPECT_TRUE(rig.con.left_down());
+    EXPECT_FALSE(rig.con.left_down());
+}
+
+TEST(Console, QuickClickOfAButtonNobodyAsksAboutDoesNotStayHeld) {
+    Rig rig;
+    rig.con.start_mouse();
+    rig.host.type("\x1b[<2;3;3M\x1b[<2;3;3m");  // a right tap while only the left is polled
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(rig.con.left_down());
+    rig.host.type("\x1b[<0;3;3M");
+    EXPECT_TRUE(rig.con.left_down());
+}
+
+TEST(Console, MouseReportsNeverReachKeysAndKeysAreNotLostToMousePolls) {
+    Rig rig;
+    Console& con = rig.con;
+    con.start_mouse();
+    rig.host.type("\x1b[<0;2;2M\x0b");
+    rig.host.type_at(50000, "\x1b[<0;2;2m\r");
+    EXPECT_TRUE(con.left_down());
+    while (con.left_down()) con.wait_for_input();
+    EXPECT_EQ(con.read_key(), Key::up);
+    EXPECT_EQ(con.read_key(), Key::enter);
+    EXPECT_EQ(con.read_key(), Key::none);
+}
+
+TEST(Console, PointerSetByTheProgramHoldsUntilTheNextRealMotion) {
+    Rig rig;
+    Console& con = rig.con;
+    con.start_mouse();
+    con.set_pointer({14, 41});
+    EXPECT_EQ(con.mouse_state(), Buttons::none);
+    EXPECT_EQ(con.pointer(), (CellPos{14, 41}));
+    rig.host.type("\x1b[<35;10;3M");
+    con.mouse_state();
+    EXPECT_EQ(con.pointer(), (CellPos{3, 10}));
+}
+
+TEST(Console, MouseWithoutInitialisationStops) {
+    Rig rig;
+    EXPECT_EQ(exit_status([&] { rig.con.mouse_state(); }), 1);
+    EXPECT_NE(rig.output().find("｢マウス初期化｣が行われていません。"_sj), std::string::npos);
+}
+
+// A poll never waits; a loop with nothing to do waits on the terminal until
+// something comes, and the key that comes is read at once.
+TEST(Console, WaitingLoopsSleepOnTheTerminalInsteadOfSpinning) {
+    Rig rig;
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(rig.con.read_key(), Key::none);
+    EXPECT_EQ(rig.host.now, 0);
+    EXPECT_TRUE(rig.host.read_deadlines.empty());  // no poll waited
+
+    rig.host.type_at(5000000, "\r");
+    rig.con.wait_for_input();
+    EXPECT_EQ(rig.host.now, 5000000);
+    EXPECT_LE(rig.host.read_deadlines.size(), 2u);  // one wait, not a stream of short ones
+    EXPECT_EQ(rig.con.read_key(), Key::enter);
+    EXPECT_EQ(rig.host.now, 5000000);
+}
+
+// ---- delays ----
+
+TEST(Timing, DelayFactorFromEnvironment) {
+    Rig rig;
+    read_delay_factor(rig.timing, "100");
+    EXPECT_EQ(rig.timing.unit_us, 100);
+    read_delay_factor(rig.timing, "x");
+    EXPECT_EQ(rig.timing.unit_us, 100);
+    read_delay_factor(rig.timing, "-5");  // no useful length: kept
+    EXPECT_EQ(rig.timing.unit_us, 100);
+    std::int64_t before = rig.host.now;
+    delay_units(rig.con, rig.timing, 1);
+    EXPECT_EQ(rig.host.now - before, 100);
+}
+
+TEST(Timing, DelayUnitsInARowKeepASteadyBeat) {
+    Rig rig;
+    rig.timing.unit_us = 100;
+    delay_units(rig.con, rig.timing, 1);
+    EXPECT_EQ(rig.host.now, 100);
+    rig.host.now += 30;  // woke late
+    delay_units(rig.con, rig.timing, 1);
+    EXPECT_EQ(rig.host.now, 200);  // the next unit makes up for it
+    rig.host.now += 20000;  // a pause between delays
+    delay_units(rig.con, rig.timing, 1);
+    EXPECT_EQ(rig.host.now, 20300);  // a fresh beat: one whole unit
+}
+
+}  // namespace
