@@ -19,16 +19,13 @@ constexpr int failure_tenths = 50;
 
 void forget_draw(void*) { delete_file(resume_file_name); }  // a missing file is normal here
 
+// Every *.ZLT of the folder: the first 20 by name are offered, the rest counted.
 void fill_choices(ListChoices& choices) {
     choices.count = 0;
+    choices.more = 0;
     DirectorySearch search;
-    if (!find_first(search, "*.ZLT")) return;
-    do {
-        auto i = static_cast<std::size_t>(choices.count);
-        choices.names[i].assign(visible_text(search.found_name.view(), 12).view());
-        choices.files[i] = search.found_file;
-        ++choices.count;
-    } while (choices.count < max_choices && find_next(search));
+    for (bool found = find_first(search, "*.ZLT"); found; found = find_next(search))
+        add_choice(choices, search.found_name.view(), search.found_file.view());
 }
 
 void install_choice(Program& p, int choice) {

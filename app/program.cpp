@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "platform/directory.h"
+#include "screens/list_warnings.h"
 #include "screens/menu.h"
 #include "screens/next_draw.h"
 #include "screens/resume_prompt.h"
@@ -37,6 +39,7 @@ void start_up_work(Program& p) {
     }
     if (p.timing.units_per_second == 0) calibrate_delay(p.con, p.timing);
     load_name_list(p);
+    p.list_loaded = true;
     p.started = true;
 }
 
@@ -63,9 +66,7 @@ void advance(Program& p) {
     }
     p.draw.remaining -= 1;
     next_draw(p.ui, p.draw, p.load.list, p.main_screen, p.sheet);
-    if (p.ui.mouse_mode) {
-        while (p.con.left_down()) p.con.wait_for_input();
-    }
+    if (p.ui.mouse_mode) p.con.wait_left_up();
 }
 
 void polling_loop(Program& p) {
@@ -106,6 +107,9 @@ void run(Program& p) {
         p.draw_in_progress = false;
         if (!p.started) start_up_work(p);
         show_title_screen(p.ui, p.draw.scroll_mode);
+        if (p.list_loaded) show_warnings_until_key(p.ui, p.load);
+        p.list_loaded = false;
+        if (name_kind(resume_file_name) == NameKind::directory) show_resume_folder_notice(p.ui);
         begin_draw(p);
         p.draw_in_progress = true;
         build_main_screen(p.ui, p.draw, p.load.list, p.main_screen);

@@ -33,6 +33,7 @@ struct Program {
     Options options;
     bool options_read = false;
     bool started = false;  // the one-time start-up work has run; cleared by a list change
+    bool list_loaded = false;  // this pass loaded the list: its warnings go on the title screen
     // From the moment a draw is set up on the main screen until the pass
     // ends: only then does a stop from outside save or delete the resume file.
     bool draw_in_progress = false;

@@ -8,6 +8,7 @@
 #include "platform/text_file.h"
 #include "screens/ending.h"
 #include "screens/messages.h"
+#include "terminal/codec.h"
 
 namespace zelto {
 namespace {
@@ -46,7 +47,10 @@ SavedDrawFile read_resume_file(Program& p) {
 
 void save_resume_file(Program& p) {
     FileBlock block;
-    stop_on_error(p, open_for_writing(block, resume_file_name));
+    FileError opened = open_for_writing(block, resume_file_name);
+    // Say which file is in the way, or the message names none.
+    if (opened == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。"_sj);
+    stop_on_error(p, opened);
     write_line(block, number_to_text(p.draw.remaining).view());
     write_line(block, p.draw.pool.view());
     write_line(block, number_to_text(p.draw.seed).view());

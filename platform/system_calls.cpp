@@ -28,6 +28,7 @@ FileError creating_error(int e) {
         case ELOOP: return FileError::bad_path;
         case EMFILE:
         case ENFILE: return FileError::too_many_files;
+        case EISDIR: return FileError::is_directory;
         default: return FileError::create_failed;
     }
 }

@@ -20,6 +20,7 @@ static_assert(display_width(wait_message) == 20 && display_width(back_message) =
               display_width(copy_failed_message) == 20);
 
 constexpr int choice_column = 9;
+constexpr std::string_view edge_dash = "－"_sj;
 constexpr int first_choice_row = 4;  // choice i is on row i + 3
 
 // Where the file service's message goes after a failed copy: the middle row
@@ -68,8 +69,30 @@ struct Chooser {
         }
     }
 
+    // "ほか N 件" on the bottom edge: more lists exist than the box shows.
+    void show_more() {
+        if (choices.more == 0) return;
+        Text<24> label;
+        label.append(" ほか "_sj);
+        append_number(label, choices.more);
+        label.append(" 件 "_sj);
+        int fill = 20 - display_width(label.view());
+        Text<48> edge;
+        auto dashes = [&edge](int columns) {
+            for (int i = 0; i < columns / 2; ++i) edge.append(edge_dash);
+            if (columns % 2) edge.append(" ");
+        };
+        dashes(fill / 2);
+        edge.append(label.view());
+        dashes(fill - fill / 2);
+        ui.con.out.move_cursor(24, 3);
+        ui.con.out.put_styled(Style::bright_on_cyan, edge.view());
+        park_cursor(ui.con);
+    }
+
     void fill() {
         for (int i = 1; i <= choices.count; ++i) show_plain(i);
+        show_more();
         if (choices.count == 0) return;
         if (ui.mouse_mode) ui.con.set_pointer({4, 20});
         selection = 1;
@@ -103,10 +126,10 @@ struct Chooser {
             }
             if (ui.mouse_mode) {
                 if (ui.con.left_down()) {
-                    while (ui.con.left_down()) ui.con.wait_for_input();
+                    ui.con.wait_left_up();
                     if (choices.count > 0) return {true, selection};
                 } else if (ui.con.right_down()) {
-                    while (ui.con.right_down()) ui.con.wait_for_input();
+                    ui.con.wait_right_up();
                     return {false, 0};
                 } else {
                     // Pointing anywhere on a choice's row selects it.
@@ -144,6 +167,35 @@ Text<80> visible_text(std::string_view text, int width) {
         i += piece.size() == 2 ? 2 : 1;
     }
     return out;
+}
+
+void add_choice(ListChoices& choices, std::string_view name, std::string_view file) {
+    // A name that is UTF-8 (and not plain ASCII) is shown as its characters.
+    Text<24> shown;
+    bool wide = false;
+    for (char c : name) wide = wide || static_cast<unsigned char>(c) >= 0x80;
+    bool lost = false;
+    if (wide && is_utf8(name)) utf8_to_sjis(name, shown, lost);
+    else shown.assign(name);
+    // Sorted by the whole name, byte for byte: insert among the first ones,
+    // or count it with the rest.
+    int at = choices.count;
+    while (at > 0 && file < choices.files[static_cast<std::size_t>(at - 1)].view()) --at;
+    if (at == max_choices) {
+        ++choices.more;
+        return;
+    }
+    if (choices.count == max_choices) {
+        ++choices.more;
+        --choices.count;
+    }
+    for (int i = choices.count; i > at; --i) {
+        choices.names[static_cast<std::size_t>(i)] = choices.names[static_cast<std::size_t>(i - 1)];
+        choices.files[static_cast<std::size_t>(i)] = choices.files[static_cast<std::size_t>(i - 1)];
+    }
+    choices.names[static_cast<std::size_t>(at)].assign(visible_text(shown.view(), 12).view());
+    choices.files[static_cast<std::size_t>(at)].assign(file);
+    ++choices.count;
 }
 
 ChooserResult run_chooser(Ui& ui, const ListChoices& choices) {

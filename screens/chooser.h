@@ -18,7 +18,13 @@ struct ListChoices {
     std::array<Text<12>, max_choices> names;  // base names as shown
     std::array<Text<63>, max_choices> files;  // the real whole names, for the copy
     int count = 0;
+    int more = 0;  // lists found beyond the ones shown
 };
+
+// Adds a found list, keeping the first `max_choices` by name in order; the
+// rest are only counted. `name` is the base name as found (Shift-JIS, or
+// UTF-8, which is shown through the codec), `file` the whole name.
+void add_choice(ListChoices& choices, std::string_view name, std::string_view file);
 
 // `text` as it may reach the terminal: control bytes and two-byte characters
 // that are cut or broken become "?", at most `width` columns.

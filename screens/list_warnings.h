@@ -7,8 +7,12 @@
 
 namespace zelto {
 
-// The warnings in the order they arose, at their rows 12 to 15.
-void show_list_warnings(Ui& ui, const ListLoad& load);
+// The warnings in the order they arose, at their rows 12 to 15, each with
+// its bell when `bells`.
+void show_list_warnings(Ui& ui, const ListLoad& load, bool bells = true);
+// The loader writes its warnings before the title screen clears them: they
+// are shown again on the title screen, until a key or a click.
+void show_warnings_until_key(Ui& ui, const ListLoad& load);
 // "  名前のファイルが見つかりません  " at 13, 24 with the bell, then two seconds.
 void show_list_missing(Ui& ui);
 

@@ -52,7 +52,7 @@ MenuChoice menu_choice(Ui& ui) {
             // Decided at the press; acted on once the button is released.
             MenuChoice choice =
                 ui.con.pointer().column <= end_side_last_column ? MenuChoice::end : MenuChoice::change_list;
-            while (ui.con.left_down()) ui.con.wait_for_input();
+            ui.con.wait_left_up();
             return choice;
         }
         ui.con.wait_for_input();

@@ -35,11 +35,11 @@ bool prompt_choice(Ui& ui) {
         if (key != Key::none) continue;
         if (ui.mouse_mode) {
             if (ui.con.left_down()) {
-                while (ui.con.left_down()) ui.con.wait_for_input();
+                ui.con.wait_left_up();
                 return true;
             }
             if (ui.con.right_down()) {
-                while (ui.con.right_down()) ui.con.wait_for_input();
+                ui.con.wait_right_up();
                 return false;
             }
         }

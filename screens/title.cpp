@@ -46,6 +46,13 @@ void draw_title(Ui& ui, bool scroll_mode) {
     out.put_styled(shadow, view(bottom_shadow));
 }
 
+void show_resume_folder_notice(Ui& ui) {
+    constexpr std::string_view notice = " ★ ZELTO.DAT はフォルダです：記録できません ★ "_sj;
+    static_assert(display_width(notice) <= 60);
+    ui.con.out.move_cursor(21, 40 - display_width(notice) / 2);
+    ui.con.out.put_styled(Style::bright_on_red, notice);
+}
+
 void show_title_screen(Ui& ui, bool scroll_mode) {
     Output& out = ui.con.out;
     out.clear_screen();

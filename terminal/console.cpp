@@ -65,10 +65,21 @@ bool Console::pump(std::int64_t deadline_us) {
     return n > 0;
 }
 
+void Console::drop_unseen_input() {
+    if (!out.too_small()) return;
+    bool dropped = !keys_.empty();
+    std::uint16_t code;
+    while (keys_.pop(code)) {
+    }
+    if (mouse_.drop_buttons()) dropped = true;
+    if (dropped) host_.write("\a");
+}
+
 void Console::look() {
     service_events();
     out.flush();
     pump(0);
+    drop_unseen_input();
 }
 
 bool Console::take_byte(std::uint16_t& code) { return keys_.pop(code); }
@@ -133,6 +144,26 @@ Buttons Console::mouse_state() { return read_buttons(true, true); }
 bool Console::left_down() { return read_buttons(true, false) == Buttons::left; }
 bool Console::right_down() { return read_buttons(false, true) == Buttons::right; }
 
+void Console::wait_left_up() {
+    while (left_down()) {
+        if (key_typed()) {
+            mouse_.set_aside_left();
+            return;
+        }
+        wait_for_input();
+    }
+}
+
+void Console::wait_right_up() {
+    while (right_down()) {
+        if (key_typed()) {
+            mouse_.set_aside_right();
+            return;
+        }
+        wait_for_input();
+    }
+}
+
 void Console::set_pointer(CellPos p) {
     check_mouse();
     mouse_.set_pointer(p);
@@ -164,6 +195,7 @@ void Console::wait_for_input() {
     // polls, without any more input: do not sleep through it.
     pump(mouse_.settling() ? 0 : no_deadline);
     service_events();
+    drop_unseen_input();
 }
 
 void Console::sleep_until(std::int64_t deadline_us) {
@@ -206,6 +238,11 @@ void Console::end_process(int status) {
 }
 
 void Console::fatal_stop(std::string_view message) {
+    // At the start of a cleared bottom row, where it can neither land in the
+    // middle of a screen nor wrap and scroll it.
+    out.move_cursor(screen_rows - 1, 1);
+    out.put_text("                                                                                ");
+    out.move_cursor(screen_rows - 1, 1);
     out.put_text(message);
     out.new_line();
     out.ring_bell();

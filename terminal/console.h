@@ -49,6 +49,8 @@ public:
     Key read_key();
     // Takes one typed key, whatever it is; false when there was none.
     bool take_any_key();
+    // A key has been typed and not yet read (it ends a wait for a release).
+    bool key_typed() const { return !keys_.empty(); }
 
     // ---- mouse
     void start_mouse();
@@ -56,6 +58,10 @@ public:
     Buttons mouse_state();
     bool left_down();
     bool right_down();
+    // Wait until the button is up. A key typed meanwhile ends the wait too:
+    // a release that never comes must not block the keys.
+    void wait_left_up();
+    void wait_right_up();
     CellPos pointer() const { return mouse_.pointer(); }
     void set_pointer(CellPos p);
 
@@ -98,6 +104,9 @@ private:
     bool pump(std::int64_t deadline_us);
     void look();
     Buttons read_buttons(bool see_left, bool see_right);
+    // While the picture cannot be seen, nothing may change the draw: keys
+    // and clicks are dropped, with a bell.
+    void drop_unseen_input();
     void check_mouse();
     [[noreturn]] void end_process(int status);
 

@@ -14,6 +14,7 @@ int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v
 }  // namespace
 
 void MouseState::press(Button& b) {
+    b.set_aside = false;
     b.held = true;
     b.unseen = true;
     b.release_waits = 0;
@@ -65,12 +66,17 @@ void MouseState::settle(Button& b, bool seen) {
     }
 }
 
+bool MouseState::drop_buttons() {
+    bool held = left_.held || right_.held;
+    left_ = Button{};
+    right_ = Button{};
+    return held;
+}
+
 Buttons MouseState::poll(bool see_left, bool see_right) {
     news_ = false;
-    Buttons buttons = left_.held && !right_.held   ? Buttons::left
-                      : right_.held && !left_.held ? Buttons::right
-                      : left_.held && right_.held  ? Buttons::both
-                                                   : Buttons::none;
+    bool left = left_.down(), right = right_.down();
+    Buttons buttons = left && !right ? Buttons::left : right && !left ? Buttons::right : left && right ? Buttons::both : Buttons::none;
     // Releases that waited for their press to be reported take effect for
     // the next poll.
     settle(left_, see_left);

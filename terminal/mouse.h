@@ -35,6 +35,12 @@ public:
     // state even if nothing more comes from the terminal.
     bool settling() const { return left_.release_waits > 0 || right_.release_waits > 0; }
     CellPos pointer() const { return pointer_; }
+    // Lets go of every button; true when one was held.
+    bool drop_buttons();
+    // The button is held, but that press is used up: it counts again only
+    // once it is pressed anew (a key ended the wait for its release).
+    void set_aside_left() { left_.set_aside = left_.held; }
+    void set_aside_right() { right_.set_aside = right_.held; }
     void set_pointer(CellPos p) { pointer_ = p; }
 
 private:
@@ -42,6 +48,8 @@ private:
         bool held = false;
         bool unseen = false;    // pressed, and no poll of it has seen that
         int release_waits = 0;  // polls a release still waits for its press to be seen
+        bool set_aside = false;  // held, but not to be reported until pressed again
+        bool down() const { return held && !set_aside; }
     };
     static void press(Button& b);
     static void release(Button& b);

@@ -82,7 +82,9 @@ bool right_held_long(Console& con, Timing& timing) {
 }
 
 void wait_buttons_up(Console& con) {
-    while (con.mouse_state() != Buttons::none) con.wait_for_input();
+    con.wait_left_up();
+    con.wait_right_up();
+    while (con.mouse_state() == Buttons::both && !con.key_typed()) con.wait_for_input();
 }
 
 void pause_for_notice(Console& con, Timing& timing, int tenths, bool mouse) {

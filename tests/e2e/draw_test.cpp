@@ -624,6 +624,16 @@ void replay(Session& screen, std::string_view bytes) {
     screen.inject(bytes);
 }
 
+// A list with warnings keeps them on the title screen until a key: waits for
+// that and presses one.
+bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {
+    if (!s.wait_until([](const Session& t) { return t.row_text(20).find("キーをおすと、つづきます") != std::string::npos; },
+                      5000, "the loader's warnings on the title screen", where))
+        return false;
+    s.type(e2e::key::enter);
+    return true;
+}
+
 // What the program wrote before it first cleared the screen: the loader's
 // warnings.
 std::string before_title(const Session& s) {
@@ -667,6 +677,9 @@ TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {
         TempDir dir;
         dir.write("ZELTO.ZLT", c.list);
         Session s(fast(dir));
+        // The title screen shows the warnings again, where they can be read.
+        ASSERT_TRUE(past_list_warnings(s));
+        for (const auto& shown : c.shown) EXPECT_TRUE(s.has_text(shown.row, shown.col, shown.text));
         ASSERT_TRUE(s.wait_quiet(100));
         Screen v = settled(s);
         std::string warnings = before_title(s);
@@ -751,6 +764,7 @@ TEST(DrawLoaderTest, ControlBytesInNamesNeverReachTheTerminal) {
     // also appear in truncation reports.
     dir.write("ZELTO.ZLT", "A\x1b[31mBCDEF\r\n\x1b]0;PWNED\x07\r\n\x1b[2J\r\nX\x7f\tY\r\n");
     Session s(fast(dir));
+    ASSERT_TRUE(past_list_warnings(s));
     ASSERT_TRUE(s.wait_quiet(100));
     Screen v = settled(s);
     for (int k = 1; k <= 4; ++k) ASSERT_TRUE(draw(s));

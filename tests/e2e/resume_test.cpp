@@ -805,6 +805,7 @@ TEST(ChooserE2e, ListContentNeverDrivesTheTerminal) {
     TempDir dir;
     dir.write("ZELTO.ZLT", "A\x1b]2;pwned\x07\r\nB\x1b[2J\x1b[5;5Hzz\r\n");
     Session s(zelto(dir));
+    ASSERT_TRUE(past_list_warnings(s));
     ASSERT_TRUE(at_main_screen(s));
     draws(s, 2);
     EXPECT_EQ(s.output().find("\x1b]"), std::string::npos);

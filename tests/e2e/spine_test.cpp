@@ -59,6 +59,13 @@ e2e::Options options(const TempDir& dir, std::vector<std::string> args = {fast},
     return o;
 }
 
+// Lets `ms` pass while the program's output is read: for input that must
+// have no answer.
+void pass_time(Session& s, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) s.pump(1);
+}
+
 // Waits for the program's answer to an input given after `mark`, then for
 // it to come to rest with the cursor parked.
 bool settle(Session& s, std::size_t mark, e2e::Where where = e2e::Where::current()) {
@@ -482,17 +489,21 @@ TEST(MouseE2e, LeftClickDrawsOnceEvenWhenHeld) {
     ASSERT_TRUE(s.wait_text(5, 10, " 今 １ 回目 "));
     ASSERT_TRUE(s.wait_quiet());
     // Still held, and moved while held: no second draw, however long. A
-    // key typed meanwhile waits for the release; it is not lost.
+    // key typed meanwhile ends the wait for the release (a release that
+    // never comes must not block the keys), and the held press is used up.
     std::size_t mark = s.output().size();
     s.move(13, 41, Button::left);
-    s.type(e2e::key::space);
-    ASSERT_TRUE(s.wait_quiet(200));
+    pass_time(s, 200);
     EXPECT_EQ(s.output_since(mark), "");
-    // The release draws nothing either: the space is the next thing the
-    // program does.
-    s.release(Button::left, 13, 41);
+    s.type(e2e::key::space);
     ASSERT_TRUE(settle(s, mark));
     s.expect_text(8, 2, "＊＊");
+    s.expect_text(5, 10, " 今 １ 回目 ");
+    // The release draws nothing either.
+    mark = s.output().size();
+    s.release(Button::left, 13, 41);
+    pass_time(s, 200);
+    EXPECT_EQ(s.output_since(mark), "");
     s.expect_text(5, 10, " 今 １ 回目 ");
     // With a modifier key held it is still the left button. Each release
     // is followed by a space, whose toggle shows the release was read.

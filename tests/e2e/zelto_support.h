@@ -119,6 +119,16 @@ inline bool at_prompt(Session& s, bool mouse = false, e2e::Where where = e2e::Wh
     return settle(s, e2e::any_pos, where);
 }
 
+// A list with warnings keeps them on the title screen until a key: waits for
+// that and presses one.
+inline bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {
+    if (!s.wait_until([](const Session& t) { return row_has(t, 20, "キーをおすと、つづきます"); }, 5000,
+                      "the loader's warnings on the title screen", where))
+        return false;
+    s.type(e2e::key::enter);
+    return true;
+}
+
 // The grid cell of number n.
 inline Pos cell_of(int n) {
     int c = n % 25 == 0 ? 25 : n % 25;
