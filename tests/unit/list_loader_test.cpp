@@ -1,25 +1,31 @@
-// The list loader against real files in a scratch folder and the fake console.
+// The list loader: the pure loader fed with a file's bytes, and the loading
+// of ZELTO.ZLT by the program in a scratch folder, with the warnings' bytes
+// on the fake console.
+#include "names/list_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/state.h"
-#include "lists/loader.h"
-#include "lists/names.h"
-#include "platform/convert.h"
-#include "platform/files.h"
-#include "platform/services.h"
-#include "tests/fake_host.h"
-#include "tests/test_support.h"
+#include "app/program.h"
+#include "platform/text_file.h"
+#include "screens/list_warnings.h"
+#include "terminal/codec.h"
+#include "tests/support/app_rig.h"
+#include "tests/support/bytes.h"
+#include "tests/support/files.h"
+#include "tests/support/rig.h"
 
 using namespace zelto;
-using namespace test_support;
+using test_bytes::at;
+using test_bytes::repeat;
+using test_bytes::styled;
 
 namespace {
 
@@ -27,48 +33,29 @@ namespace fs = std::filesystem;
 
 std::string sj(std::string_view s) { return std::string(s); }
 
-std::string styled(std::string_view sgr, std::string_view text) {
-    return "\x1b[" + sj(sgr) + "m" + sj(text) + "\x1b[0m";
-}
-
 // The truncation report for a name cut before `character`.
 std::string cut_report(std::string_view name, std::string_view character, std::string_view rest) {
-    return "\x1b[12;26H\a" + styled("1;41", " ★ 切り捨て発生 ★ "_sj) + "=>" + styled("1;45", name) +
+    return at(12, 26) + "\a" + styled("1;41", " ★ 切り捨て発生 ★ "_sj) + "=>" + styled("1;45", name) +
            styled("1;33", "|") + styled("1;45", character) + styled("1;45", rest) + " ";
 }
 
-const std::string too_many_warning = "\x1b[13;26H\a" + styled("1;41", " ★ データは７５件までです ★ "_sj) +
-                                     "\x1b[14;26H\a" + styled("1;41", "      ★ 切り捨て発生 ★      "_sj);
+const std::string too_many_warning = at(13, 26) + "\a" + styled("1;41", " ★ データは７５件までです ★ "_sj) +
+                                     at(14, 26) + "\a" + styled("1;41", "      ★ 切り捨て発生 ★      "_sj);
 
-const std::string loss_warning = "\x1b[15;26H\a" + styled("1;41", " ★ 表示できない文字を除きました ★ "_sj);
+const std::string loss_warning = at(15, 26) + "\a" + styled("1;41", " ★ 表示できない文字を除きました ★ "_sj);
 
-struct Loader : ::testing::Test {
-    TempFolder temp{"zelto-loader"};
+std::vector<std::string> names_of(const NameList& list) {
+    std::vector<std::string> v;
+    for (int k = 1; k <= list.count; ++k) v.emplace_back(list.name(k));
+    return v;
+}
 
-    void SetUp() override {
-        fake::reset();
-        state.background_codes = 1;
-    }
-    void TearDown() override {
-        close_all_files();
-    }
-
-    static void write_list(const std::string& bytes) {
-        std::ofstream("ZELTO.ZLT", std::ios::binary) << bytes;
-    }
-    // Loads the list and gives what the loader wrote to the screen.
-    static std::string load(const std::string& bytes) {
-        write_list(bytes);
-        fake::take_output();
-        load_name_list();
-        return fake::take_output();
-    }
-    static std::vector<std::string> names() {
-        std::vector<std::string> v;
-        for (int k = 1; k <= state.name_count; ++k) v.emplace_back(name_table[k].view());
-        return v;
-    }
-};
+// What the warnings of a load put on the screen.
+std::string warnings_screen(const ListLoad& load) {
+    test_rig::Rig rig;
+    show_list_warnings(rig.ui, load);
+    return rig.output();
+}
 
 struct Case {
     const char* what;
@@ -77,18 +64,27 @@ struct Case {
     std::string screen;
 };
 
+// Every case twice: the pure loader on the bytes, and the program loading
+// them from ZELTO.ZLT through the file reader.
 void run_cases(const std::vector<Case>& cases) {
+    test_files::TempFolder temp("zelto-loader");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fake::reset();
-        state.background_codes = 1;
-        EXPECT_EQ(Loader::load(c.file), c.screen);
-        EXPECT_EQ(Loader::names(), c.names);
+        auto load = std::make_unique<ListLoad>();
+        load_list_bytes(*load, c.file);
+        EXPECT_EQ(names_of(load->list), c.names) << "from the bytes";
+        EXPECT_EQ(warnings_screen(*load), c.screen) << "from the bytes";
+
+        test_files::put_file("ZELTO.ZLT", c.file);
+        test_app::AppRig app;
+        load_name_list(app.p);
+        EXPECT_EQ(names_of(app.p.load.list), c.names) << "from the file";
+        EXPECT_EQ(app.output(), c.screen) << "from the file";
         EXPECT_EQ(close_all_files(), 0) << "the list file was left open";
     }
 }
 
-TEST_F(Loader, ShiftJisLines) {
+TEST(ListLoader, ShiftJisLines) {
     run_cases({
         {"empty file", "", {}, ""},
         {"empty first line", "\r\n" + sj("ｱｲ"_sj) + "\r\n", {}, ""},
@@ -121,7 +117,7 @@ TEST_F(Loader, ShiftJisLines) {
     });
 }
 
-TEST_F(Loader, SeventyFiveNames) {
+TEST(ListLoader, SeventyFiveNames) {
     std::string seventy_five;
     std::vector<std::string> expected;
     for (int k = 1; k <= 75; ++k) {
@@ -138,46 +134,87 @@ TEST_F(Loader, SeventyFiveNames) {
     });
 }
 
-TEST_F(Loader, ReloadStartsTheCountAgain) {
-    load("A\nB\nC\n");
-    EXPECT_EQ(state.name_count, 3);
-    load(sj("名簿"_sj) + "\nX\n");
-    EXPECT_EQ(names(), std::vector<std::string>{"X"});
-    load("");
-    EXPECT_EQ(state.name_count, 0);
+TEST(ListLoader, ReloadStartsTheCountAgain) {
+    auto load = std::make_unique<ListLoad>();
+    load_list_bytes(*load, "ABCDEFG\nB\nC\n");
+    EXPECT_EQ(load->list.count, 3);
+    EXPECT_EQ(load->warning_count, 1);
+    load_list_bytes(*load, sj("名簿"_sj) + "\nX\n");
+    EXPECT_EQ(names_of(load->list), std::vector<std::string>{"X"});
+    EXPECT_EQ(load->warning_count, 0) << "the warnings of the last load are gone";
+    load_list_bytes(*load, "");
+    EXPECT_EQ(load->list.count, 0);
+
+    // The same through the program, which loads again after a list change.
+    test_files::TempFolder temp("zelto-loader");
+    test_app::AppRig app;
+    test_files::put_file("ZELTO.ZLT", "A\nB\nC\n");
+    load_name_list(app.p);
+    EXPECT_EQ(app.p.load.list.count, 3);
+    test_files::put_file("ZELTO.ZLT", sj("名簿"_sj) + "\nX\n");
+    load_name_list(app.p);
+    EXPECT_EQ(names_of(app.p.load.list), std::vector<std::string>{"X"});
+    test_files::put_file("ZELTO.ZLT", "");
+    load_name_list(app.p);
+    EXPECT_EQ(app.p.load.list.count, 0);
 }
 
-TEST_F(Loader, MissingFileWarnsWaitsTwoSecondsAndStops) {
-    delay_factor = 1000;  // a unit of 1 ms of fake time
-    state.units_per_second = 1000;
-    fake::take_output();
-    try {
-        load_name_list();
-        FAIL() << "the loader returned without a list file";
-    } catch (const fake::Exit& e) {
-        EXPECT_EQ(e.status, 1);
-    }
-    EXPECT_EQ(fake::take_output(),
-              "\x1b[13;24H\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) + "\r\n\a");
-    EXPECT_EQ(fake::host.slept_us, 2'000'000);
+// Line by line, as a reader that splits the file itself feeds the loader:
+// the first pass decides the encoding, the second stops at the list's end.
+TEST(ListLoader, LineByLineStopsAtTheEndOfTheList) {
+    const std::vector<std::string> lines = {"名簿", "ｱｲ", "ABCDEFGH", "", "ｳｴ"};  // UTF-8
+    Utf8Survey survey;
+    for (std::size_t i = 0; i < lines.size() && !lines[i].empty(); ++i)
+        if (!survey_list_line(survey, lines[i], i == 0, false)) break;
+    auto load = std::make_unique<ListLoad>();
+    begin_list(*load, survey);
+    EXPECT_TRUE(load->utf8);
+    EXPECT_TRUE(take_list_line(*load, lines[0], true));
+    EXPECT_TRUE(take_list_line(*load, lines[1], false));
+    EXPECT_TRUE(take_list_line(*load, lines[2], false));
+    EXPECT_FALSE(take_list_line(*load, lines[3], false)) << "the empty line ends the list";
+    EXPECT_FALSE(take_list_line(*load, lines[4], false)) << "nothing is taken after the end";
+    EXPECT_EQ(names_of(load->list), (std::vector<std::string>{sj("ｱｲ"_sj), "ABCDEF"}));
+    ASSERT_EQ(load->warning_count, 1);
+    const ListWarning& w = load->warnings[0];
+    EXPECT_EQ(w.kind, ListWarning::Kind::cut_name);
+    EXPECT_EQ(w.name.view(), "ABCDEF");
+    EXPECT_EQ(w.character.view(), "G");
+    EXPECT_EQ(w.rest.view(), "H");
+}
+
+TEST(ListLoader, MissingFileWarnsWaitsTwoSecondsAndStops) {
+    test_files::TempFolder temp("zelto-loader");
+    test_app::AppRig app;
+    app.use_millisecond_units();
+    EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
+    EXPECT_EQ(app.output(), at(13, 24) + "\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) + "\r\n\a");
+    EXPECT_EQ(app.host.slept_us, 2'000'000);
     EXPECT_EQ(sj("  名前のファイルが見つかりません  "_sj).size(), 34u);
 }
 
-TEST_F(Loader, OpenFailureStopsWithTheFileMessage) {
-    write_list("A\n");
+TEST(ListLoader, OpenFailureStopsWithTheFileMessage) {
+    test_files::TempFolder temp("zelto-loader");
+    test_files::put_file("ZELTO.ZLT", "A\n");
     fs::permissions("ZELTO.ZLT", fs::perms::none);
     if (access("ZELTO.ZLT", R_OK) == 0) GTEST_SKIP() << "running with permission to read every file";
-    fake::take_output();
-    try {
-        load_name_list();
-        FAIL() << "the loader returned after a failed open";
-    } catch (const fake::Exit& e) {
-        EXPECT_EQ(e.status, 1);
-    }
-    EXPECT_EQ(fake::take_output(), sj("ファイルのオープンに異常が有ります。"_sj) + "\r\n\a");
+    test_app::AppRig app;
+    EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
+    EXPECT_EQ(app.output(), sj("ファイルのオープンに異常が有ります。"_sj) + "\r\n\a");
 }
 
-TEST_F(Loader, ControlBytesNeverReachTheScreen) {
+// A failing read is no end of the list: the program stops with the read
+// message, the file closed (else the stop would report open files).
+TEST(ListLoader, ReadFailureStopsWithTheFileMessage) {
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "needs a file whose reading fails";
+    test_files::TempFolder temp("zelto-loader");
+    fs::create_symlink("/proc/self/mem", "ZELTO.ZLT");
+    test_app::AppRig app;
+    EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
+    EXPECT_EQ(app.output(), sj("ファイルの読み込みで異常が発生しました。"_sj) + "\r\n\a");
+}
+
+TEST(ListLoader, ControlBytesNeverReachTheScreen) {
     run_cases({
         {"escape sequence in a name", "A\x1b[2JB\n", {"A?[2JB"}, ""},
         {"tab and delete weigh 2 like before", "A\tB\x7f" "C\n", {"A?B?C"}, ""},
@@ -189,11 +226,9 @@ TEST_F(Loader, ControlBytesNeverReachTheScreen) {
     });
 }
 
-TEST_F(Loader, LongLinesDoNotOverrunTheWorkLine) {
-    std::string kanji_rest;
-    for (int i = 0; i < 68; ++i) kanji_rest += sj("漢"_sj);
-    std::string kanji_line = "A";
-    for (int i = 0; i < 150; ++i) kanji_line += sj("漢"_sj);
+TEST(ListLoader, LongLinesDoNotOverrunTheWorkLine) {
+    std::string kanji_rest = repeat("漢"_sj, 68);
+    std::string kanji_line = "A" + repeat("漢"_sj, 150);
     run_cases({
         {"300 bytes", std::string(300, 'A') + "\nB\n", {"AAAAAA", "B"}, cut_report("AAAAAA", "A", std::string(143, 'A'))},
         // 150 bytes end inside the 75th two-byte character: it is not taken.
@@ -206,13 +241,7 @@ TEST_F(Loader, LongLinesDoNotOverrunTheWorkLine) {
 
 // ---- UTF-8 lists ----
 
-std::string repeat(std::string_view s, int n) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += s;
-    return r;
-}
-
-TEST_F(Loader, Utf8ListsReadAsTheirShiftJisForm) {
+TEST(ListLoader, Utf8ListsReadAsTheirShiftJisForm) {
     const std::string bom = "\xEF\xBB\xBF";
     // Literals without the suffix are UTF-8 in this file.
     run_cases({
@@ -230,16 +259,16 @@ TEST_F(Loader, Utf8ListsReadAsTheirShiftJisForm) {
         {"accents need the mark", bom + "José\n", {"Jos"}, loss_warning},
         {"control bytes are replaced", "ｱ\x1bｲ\n", {sj("ｱ?ｲ"_sj)}, ""},
         {"bytes after the end of the list do not decide", "ｱｲ\n\n\xB1\n", {sj("ｱｲ"_sj)}, ""},
-        {"100 katakana in 300 bytes", repeat("ｱ", 100) + "\n", {sj(repeat("ｱ"_sj, 6))},
+        {"100 katakana in 300 bytes", repeat("ｱ", 100) + "\n", {repeat("ｱ"_sj, 6)},
          cut_report(repeat("ｱ"_sj, 6), "ｱ"_sj, repeat("ｱ"_sj, 93))},
         // 1024 bytes end inside a character: the line still reads as UTF-8.
-        {"a line cut inside a character by the line reader", repeat("ｱ", 400) + "\n", {sj(repeat("ｱ"_sj, 6))},
+        {"a line cut inside a character by the line reader", repeat("ｱ", 400) + "\n", {repeat("ｱ"_sj, 6)},
          cut_report(repeat("ｱ"_sj, 6), "ｱ"_sj, repeat("ｱ"_sj, 143))},
     });
     EXPECT_EQ(sj("ｱ"_sj), "\xB1");
 }
 
-TEST_F(Loader, ShiftJisIsNeverTakenForUtf8) {
+TEST(ListLoader, ShiftJisIsNeverTakenForUtf8) {
     run_cases({
         // ﾂｱ is C2 B1 and ﾃｩ C3 A9: well-formed two-byte UTF-8 ("±", "é").
         {"katakana pairs that form two-byte UTF-8", sj("ﾂｱ"_sj) + "\r\n" + sj("ﾃｩ"_sj) + "\r\n",
@@ -253,7 +282,7 @@ TEST_F(Loader, ShiftJisIsNeverTakenForUtf8) {
 
 // ---- the detection rule on its own ----
 
-TEST(LoaderUtf8Survey, DecidesOnThreeByteCharactersOrTheMark) {
+TEST(ListLoaderUtf8Survey, DecidesOnThreeByteCharactersOrTheMark) {
     struct Probe {
         const char* what;
         std::vector<std::string> lines;
@@ -288,7 +317,7 @@ TEST(LoaderUtf8Survey, DecidesOnThreeByteCharactersOrTheMark) {
     EXPECT_TRUE(looks_utf8(cut)) << "a line the reader cut inside a character";
 }
 
-TEST(LoaderUtf8Convert, StopsBeforeACharacterThatDoesNotFit) {
+TEST(ListLoaderUtf8Convert, StopsBeforeACharacterThatDoesNotFit) {
     Text<3> out;
     bool lost = false;
     EXPECT_FALSE(utf8_to_sjis("A名B", out, lost));
