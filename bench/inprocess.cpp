@@ -1,18 +1,23 @@
-// Measures, inside one process with the real host: the calibrated delays
-// against the wall clock, and the cost of a full repaint of the screen.
+// Measures, inside one process on the real host: the calibrated delays
+// against the wall clock, and the cost of a full repaint of the main screen.
 //   bench/run prints these figures together with the pty measurements.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
-#include "display/draw.h"
-#include "driver/state.h"
-#include "driver/timing.h"
-#include "lists/names.h"
-#include "platform/console.h"
-#include "screens/screens.h"
+#include "draw/draw.h"
+#include "names/name_list.h"
+#include "platform/posix_host.h"
+#include "screens/main_screen.h"
+#include "screens/next_draw.h"
+#include "screens/reveal.h"
+#include "screens/ui.h"
+#include "terminal/console.h"
+#include "terminal/timing.h"
 
 using namespace zelto;
 
@@ -24,83 +29,108 @@ double now_s(clockid_t clock) {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-void time_delay(const char* name, void (*delay)(), double nominal, int repeats) {
-    double total = 0;
+// Times one kind of delay: the mean real length against the nominal length
+// and against what its unit count is meant to last (units x unit length).
+void time_delay(const char* name, Console& con, Timing& timing, void (*delay)(Console&, Timing&), double nominal_s,
+                std::int32_t units, int repeats) {
+    double total = 0, worst = 0;
     for (int i = 0; i < repeats; ++i) {
         double start = now_s(CLOCK_MONOTONIC);
-        delay();
-        total += now_s(CLOCK_MONOTONIC) - start;
+        delay(con, timing);
+        double length = now_s(CLOCK_MONOTONIC) - start;
+        total += length;
+        if (length > worst) worst = length;
     }
     double mean = total / repeats;
-    std::printf("%-16s nominal %7.1f ms  measured %7.2f ms  (%+.2f %%)\n", name, nominal * 1000, mean * 1000,
-                (mean - nominal) / nominal * 100);
+    double intended = static_cast<double>(units) * timing.unit_us / 1e6;
+    std::printf("%-16s nominal %7.1f ms  intended %7.2f ms (%d units)  real %7.2f ms  real/intended %.4f  worst %.2f ms\n",
+                name, nominal_s * 1000, intended * 1000, units, mean * 1000, mean / intended, worst * 1000);
 }
 
-void build_screen() {
-    // Keys come from an empty pipe that stays open, the screen goes nowhere.
+// Draws the main screen with a name shown, into the console's model.
+// No delays (units_per_second 0) and no keys: standard input is an empty
+// pipe that stays open, so the program's key checks find nothing.
+void build_screen(Ui& ui, Draw& draw, NameList& list, MainScreen& screen, Sheet& sheet) {
     static int keys[2] = {-1, -1};
     if (keys[0] < 0 && pipe(keys) == 0) dup2(keys[0], 0);
+    list.count = 12;
+    for (int k = 1; k <= list.count; ++k) list.slots[static_cast<std::size_t>(k)].assign("ABCDEF");
+    start_afresh(draw, list.count, 0, 0);
+    std::int32_t saved_units = ui.timing.units_per_second;
+    ui.timing.units_per_second = 0;
+    build_main_screen(ui, draw, list, screen);
+    next_draw(ui, draw, list, screen, sheet);
+    ui.timing.units_per_second = saved_units;
+}
+
+// Bytes and processor time of one full repaint (what Ctrl-L and a resize
+// send), written to a file and to /dev/null.
+void time_repaint(const char* name, Encoding encoding, int ambiguous) {
+    PosixHost host;
+    Console con(host);
+    con.configure(encoding, ambiguous);
+    Timing timing;
+    Ui ui{con, timing};
+    Draw draw;
+    NameList list;
+    MainScreen screen;
+    Sheet sheet;
+
     int saved = dup(1);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
-    state.background_codes = 1;
-    state.name_count = 12;
-    for (int k = 1; k <= 12; ++k) name_table[k].assign("ABCDEF");
-    start_afresh();
-    clear_screen();
-    draw_title();
-    draw_counter_boxes();
-    draw_name_frame();
-    draw_instruction_lines();
-    draw_number_grid();
-    state.remaining = 11;
-    state.draw_range = 12;
-    state.units_per_second = 0;  // no pauses while building
-    next_draw();
-    park_cursor();
-    dup2(saved, 1);
-    close(saved);
-    close(null);
-}
+    build_screen(ui, draw, list, screen, sheet);
+    con.out.flush();
 
-void time_repaint(const char* name, Encoding encoding, int ambiguous) {
-    console_configure(encoding, ambiguous);
-    build_screen();
-    // Bytes of one repaint, through a pipe.
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    int saved = dup(1);
-    dup2(fds[1], 1);
-    repaint_screen();
-    dup2(saved, 1);
-    close(fds[1]);
-    long bytes = 0;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) bytes += n;
-    close(fds[0]);
-    // Processor time per repaint, writing to /dev/null.
-    int null = open("/dev/null", O_WRONLY);
+    // One repaint into a scratch file, to count its bytes.
+    char path[] = "/tmp/zelto-bench-XXXXXX";
+    int file = mkstemp(path);
+    long bytes = -1;
+    if (file >= 0) {
+        unlink(path);
+        dup2(file, 1);
+        con.out.repaint();
+        con.out.flush();
+        struct stat st{};
+        if (fstat(file, &st) == 0) bytes = static_cast<long>(st.st_size);
+        close(file);
+    }
+
     dup2(null, 1);
     const int repeats = 2000;
     double start = now_s(CLOCK_PROCESS_CPUTIME_ID);
-    for (int i = 0; i < repeats; ++i) repaint_screen();
+    for (int i = 0; i < repeats; ++i) {
+        con.out.repaint();
+        con.out.flush();
+    }
     double per = (now_s(CLOCK_PROCESS_CPUTIME_ID) - start) / repeats;
     dup2(saved, 1);
     close(null);
     close(saved);
-    std::printf("repaint %-22s %6ld bytes  %7.3f ms of processor time\n", name, bytes, per * 1000);
+    std::printf("repaint %-24s %6ld bytes  %7.3f ms of processor time\n", name, bytes, per * 1000);
 }
 
 }  // namespace
 
 int main() {
-    std::printf("Calibrating the delay unit against the clock (1-2 s)...\n");
-    calibrate_delay();
-    std::printf("units_per_second = %d\n", state.units_per_second);
-    time_delay("delay_second", delay_second, 1.0, 5);
-    time_delay("delay_tenth", delay_tenth, 0.1, 20);
-    time_delay("delay_twentieth", delay_twentieth, 0.05, 40);
-
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    {
+        PosixHost host;
+        Console con(host);
+        con.configure(Encoding::utf8, 1);
+        Timing timing;
+        read_delay_factor(timing, std::getenv("MDELAY"));
+        std::printf("Calibrating the delay unit against the clock (1-2 s)...\n");
+        double start = now_s(CLOCK_PROCESS_CPUTIME_ID);
+        calibrate_delay(con, timing);
+        std::printf("units_per_second = %d (unit %d us; the calibration used %.1f ms of processor time)\n",
+                    timing.units_per_second, timing.unit_us, (now_s(CLOCK_PROCESS_CPUTIME_ID) - start) * 1000);
+        std::int32_t ups = timing.units_per_second;
+        time_delay("delay_second", con, timing, delay_second, 1.0, ups, 3);
+        time_delay("delay_half", con, timing, delay_half, 0.5, 5 * (ups / 10), 4);
+        time_delay("delay_tenth", con, timing, delay_tenth, 0.1, ups / 10, 20);
+        time_delay("delay_twentieth", con, timing, delay_twentieth, 0.05, (ups - 1) / 20, 40);
+    }
     time_repaint("Shift-JIS", Encoding::sjis, 1);
     time_repaint("UTF-8, narrow ambiguous", Encoding::utf8, 1);
     time_repaint("UTF-8, wide ambiguous", Encoding::utf8, 2);
