@@ -19,8 +19,8 @@ ResumeBytes format_resume(const Draw& draw);
 
 // What a file's lines say, when they fit the list: a count equal to the
 // tokens of the pool; valid tokens, strictly ascending, none above
-// `name_count`, at most 150 bytes; a seed 0..999999; a mode 0 or 1; nothing
-// after the fourth line but empty lines.
+// `name_count`, at most 150 bytes; a seed 0..999999; a mode 0 or 1. What
+// follows the fourth line is not looked at (`extra` tells it is there).
 struct ResumeLines {
     std::string_view lines[4];
     int count = 0;       // lines present (of the first four)

@@ -45,7 +45,10 @@ void Console::start(const char* locale_charset) {
 
 // ------------------------------------------------------------------ input
 
-void Console::mouse(const MouseReport& report) { mouse_.report(report, out.row_offset(), out.column_offset()); }
+// Reports that come while the mouse is not in use (key mode) mean nothing.
+void Console::mouse(const MouseReport& report) {
+    if (mouse_ready_) mouse_.report(report, out.row_offset(), out.column_offset());
+}
 
 bool Console::pump(std::int64_t deadline_us) {
     char buffer[256];
@@ -193,7 +196,7 @@ void Console::wait_for_input() {
     out.flush();
     // A release still waiting for its press to be seen settles at the next
     // polls, without any more input: do not sleep through it.
-    pump(mouse_.settling() ? 0 : no_deadline);
+    pump(mouse_ready_ && mouse_.settling() ? 0 : no_deadline);
     service_events();
     drop_unseen_input();
 }

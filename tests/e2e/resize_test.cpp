@@ -174,37 +174,41 @@ TEST(ResizeE2e, EightyByTwentyFourKeepsThePicture) {
 // Shrunk below 80 x 24: one centred notice instead of a garbled screen.
 // The program goes on meanwhile (Esc opens the menu unseen), and the whole
 // picture, menu included, is back as soon as the terminal is large enough.
-TEST(ResizeE2e, TooSmallShowsANoticeAndKeysStillWork) {
+TEST(ResizeE2e, TooSmallShowsANoticeAndDrawsNothingUnseen) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(names));
-    Session s(options(dir));
+    Session s(options(dir, {"/L20", "/M"}));
     ASSERT_TRUE(first_draw_done(s));
     e2e::Picture before = s.picture(1, 1, 25, 80);
 
     std::size_t mark = s.output().size();
-    s.resize(20, 60);
+    s.resize(20, 70);
     ASSERT_TRUE(s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "the notice"));
     ASSERT_TRUE(s.wait_quiet(100, 5000, e2e::any_pos));
     expect_size_notice(s);
 
-    // Esc opens the menu; nothing of it may reach the small screen.
-    mark = s.output().size();
+    // While the picture cannot be seen, nothing changes the draw: Enter,
+    // a click and Esc are dropped, each with a bell.
+    int bells = s.bells();
+    for (std::string_view key : {e2e::key::enter, e2e::key::enter, e2e::key::enter}) {
+        s.type(key);
+        ASSERT_TRUE(s.wait_until([&](const Session& t) { return t.bells() > bells; }, 5000, "a bell"));
+        bells = s.bells();
+    }
+    s.click(e2e::Button::left, 10, 10);
+    ASSERT_TRUE(s.wait_until([&](const Session& t) { return t.bells() > bells; }, 5000, "a bell"));
     s.type(e2e::key::esc);
     ASSERT_TRUE(s.wait_quiet(150, 5000, e2e::any_pos));
     expect_size_notice(s);
 
+    // Grown back: the screen as it was, still the first draw, no menu.
     ASSERT_TRUE(resize_and_settle(s, 25, 80));
+    EXPECT_EQ(as_shown(s.picture(1, 1, 25, 80)), as_shown(before)) << s.dump();
+    s.expect_text(5, 10, " 今 １ 回目 ");
+    // And the keys work again: Esc opens the menu, and Esc there ends.
+    s.type(e2e::key::esc);
     ASSERT_TRUE(s.wait_text(10, 10, " ◆ ◆ ◆"));
-    s.expect_text(13, 18, "〔ESC〕...おわり");
-    // Everything around the box as it was (beside the box, columns 9 and
-    // 72 may hold half a letter block: see RepaintKeepsTheLetterHalvesBesideTheMenu).
-    e2e::Picture was = as_shown(before), now = as_shown(s.picture(1, 1, 25, 80));
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) {
-            if (r >= 10 && r <= 16 && c >= 9 && c <= 72) continue;
-            ASSERT_EQ(now.at(r, c), was.at(r, c)) << "(" << r << "," << c << ")\n" << s.dump();
-        }
-    // And the menu works: Esc ends the program.
+    ASSERT_TRUE(s.wait_quiet());
     s.type(e2e::key::esc);
     EXPECT_EQ(s.wait_exit(), 0);
     s.expect_text(10, 29, "ZELTO version 1.0");

@@ -578,7 +578,7 @@ bool select_name(Session& s, std::string_view name, e2e::Where where = e2e::Wher
     return selected_row(s) == 4 + static_cast<int>(it - names.begin());
 }
 
-TEST(ChooserE2e, MoreThanTwentyFilesListTwentyAndTheSelectionStopsAtTheLast) {
+TEST(ChooserE2e, MoreThanTwentyFilesListTheFirstTwentyByNameAndCountTheRest) {
     TempDir dir;
     ten_names(dir);
     // File Lk holds k names, so that the loaded list tells which was copied.
@@ -588,13 +588,18 @@ TEST(ChooserE2e, MoreThanTwentyFilesListTwentyAndTheSelectionStopsAtTheLast) {
     ASSERT_TRUE(open_chooser(s));
     ASSERT_TRUE(settle(s, e2e::any_pos));
     std::vector<std::string> names = listed(s);
-    ASSERT_EQ(names.size(), 20u) << s.dump();
-    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 20u);
-    for (const std::string& n : names) EXPECT_TRUE(dir.exists(n + ".ZLT")) << n;
+    // By name, byte for byte: "L1.ZLT" comes before "L10.ZLT".
+    std::vector<std::string> all{"ZELTO"};
+    for (int k = 1; k <= 23; ++k) all.push_back("L" + std::to_string(k));
+    std::sort(all.begin(), all.end(), [](const std::string& a, const std::string& b) { return a + ".ZLT" < b + ".ZLT"; });
+    EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + 20)) << s.dump();
     EXPECT_EQ(selected_row(s), 4);
     for (int i = 0; i < 25; ++i) ASSERT_TRUE(move_selection(s, e2e::key::down));
     EXPECT_EQ(selected_row(s), 23);
-    s.expect_text(24, 1, "・－－－－－－－－－－・");  // the box is intact below the last choice
+    // The box is intact below the last choice, and its edge tells of the rest.
+    s.expect_text(24, 1, "・");
+    s.expect_text(24, 23, "・");
+    EXPECT_TRUE(row_has(s, 24, "ほか 4 件")) << s.dump();
     ASSERT_TRUE(step(s, e2e::key::enter));
     ASSERT_TRUE(at_main_screen(s));
     const std::string& last = names.back();

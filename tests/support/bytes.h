@@ -22,6 +22,12 @@ inline std::string repeat(std::string_view s, int n) {
     return out;
 }
 
+// What a fatal stop writes: the message at the start of a cleared bottom
+// row, CR LF and the bell.
+inline std::string fatal_bytes(std::string_view message) {
+    return at(24, 1) + std::string(80, ' ') + at(24, 1) + std::string(message) + "\r\n\a";
+}
+
 // The draw token of name n as the pool and the resume file hold it
 // (Shift-JIS): full-width digits for 1..9, two ASCII digits for 10..75.
 inline std::string token(int n) {

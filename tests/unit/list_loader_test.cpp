@@ -159,11 +159,32 @@ TEST(ListLoader, ReloadStartsTheCountAgain) {
     EXPECT_EQ(app.p.load.list.count, 0);
 }
 
+// The survey that decides the encoding reads no further than the loader can
+// use: past the 76th name line, whichever way the list is read, nothing
+// counts (not even bytes that are no UTF-8).
+TEST(ListLoader, TheSurveyStopsWhereTheLoaderStops) {
+    std::string list = "名簿\r\n";  // UTF-8: a comment line either way
+    for (int i = 1; i <= 80; ++i) list += "N" + std::to_string(i) + "\r\n";
+    std::string broken = list + "\x82\xA0\r\n";  // a Shift-JIS "あ": not UTF-8
+    for (const std::string* bytes : {&list, &broken}) {
+        auto load = std::make_unique<ListLoad>();
+        load_list_bytes(*load, *bytes);
+        EXPECT_TRUE(load->utf8);
+        EXPECT_EQ(load->list.count, 75);
+        EXPECT_EQ(names_of(load->list)[0], "N1");
+    }
+    // Within the names, such bytes still make the list Shift-JIS.
+    std::string early = "名簿\r\n\x82\xA0\r\nN1\r\n";
+    auto load = std::make_unique<ListLoad>();
+    load_list_bytes(*load, early);
+    EXPECT_FALSE(load->utf8);
+}
+
 // Line by line, as a reader that splits the file itself feeds the loader:
 // the first pass decides the encoding, the second stops at the list's end.
 TEST(ListLoader, LineByLineStopsAtTheEndOfTheList) {
     const std::vector<std::string> lines = {"名簿", "ｱｲ", "ABCDEFGH", "", "ｳｴ"};  // UTF-8
-    Utf8Survey survey;
+    ListSurvey survey;
     for (std::size_t i = 0; i < lines.size() && !lines[i].empty(); ++i)
         if (!survey_list_line(survey, lines[i], i == 0, false)) break;
     auto load = std::make_unique<ListLoad>();
@@ -188,7 +209,7 @@ TEST(ListLoader, MissingFileWarnsWaitsTwoSecondsAndStops) {
     test_app::AppRig app;
     app.use_millisecond_units();
     EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
-    EXPECT_EQ(app.output(), at(13, 24) + "\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) + "\r\n\a");
+    EXPECT_EQ(app.output(), at(13, 24) + "\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) + test_bytes::fatal_bytes(""));
     EXPECT_EQ(app.host.slept_us, 2'000'000);
     EXPECT_EQ(sj("  名前のファイルが見つかりません  "_sj).size(), 34u);
 }
@@ -211,7 +232,7 @@ TEST(ListLoader, ReadFailureStopsWithTheFileMessage) {
     fs::create_symlink("/proc/self/mem", "ZELTO.ZLT");
     test_app::AppRig app;
     EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
-    EXPECT_EQ(app.output(), sj("ファイルの読み込みで異常が発生しました。"_sj) + "\r\n\a");
+    EXPECT_EQ(app.output(), test_bytes::fatal_bytes(sj("ファイルの読み込みで異常が発生しました。"_sj)));
 }
 
 TEST(ListLoader, ControlBytesNeverReachTheScreen) {

@@ -137,15 +137,7 @@ TEST_F(Menu, KeysAndClicksChooseEndOrChange) {
         {"Esc ends", false, {"\x1b"}, true, 1000},
         {"Enter changes", false, {"\r"}, false, 1000},
         {"other keys are ignored", false, {"a", " ", up, "\x03", "\x1b"}, true, 1400},
-        // FIXME(lead): hangs. In key mode nothing polls the mouse, so a
-        // release that arrives before its press was polled keeps
-        // MouseState::settling() true for ever, and Console::wait_for_input
-        // then reads with deadline 0 in a loop: the fake clock never reaches
-        // the Esc at 1200 ms (on a real terminal: a busy loop until the next
-        // input). Expected: the clicks ignored, Esc ends.
-#if 0
         {"clicks mean nothing in key mode", false, {press(70, 14), release(70, 14), "\x1b"}, true, 1200},
-#endif
         {"keys work in mouse mode", true, {"\r"}, false, 1000},
         {"column 38 (x 300) ends", true, {press(38, 14), release(38, 14)}, true, 1100},
         {"column 39 (x 308) changes", true, {press(39, 14), release(39, 14)}, false, 1100},

@@ -89,7 +89,8 @@ TEST(Console, FatalStopWritesMessageLineBellAndEndsWithOne) {
     rig.con.out.move_cursor(3, 3);
     rig.output();
     EXPECT_EQ(exit_status([&] { rig.con.fatal_stop(""); }), 1);
-    EXPECT_EQ(rig.output(), "\r\n\a");
+    // The message (none here) starts a cleared bottom row, then CR LF and the bell.
+    EXPECT_EQ(rig.output(), test_bytes::fatal_bytes(""));
     EXPECT_TRUE(rig.host.restored);
     EXPECT_EQ(exit_status([&] { rig.con.normal_exit(); }), 0);
     EXPECT_EQ(rig.output(), "");
