@@ -1,11 +1,28 @@
-// The entry: prepares the terminal and hands over to the program's spine.
+// The entry: reads the command line, prepares the terminal and hands over
+// to the program's spine.
+#include "app/command_line.h"
+#include "app/help_text.h"
 #include "app/program.h"
+#include "app/replay.h"
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
+#include "screens/title.h"
 #include "terminal/codec.h"
 
 int main(int argc, char** argv) {
     using namespace zelto;
+    // What needs no terminal comes first: no tty check, no terminal set-up.
+    CommandLine command = parse_command_line(argc, argv);
+    switch (command.action) {
+        case CommandLine::Action::help: print_out(help_text); return 0;
+        case CommandLine::Action::version:
+            print_out(banner);
+            print_out("\n");
+            return 0;
+        case CommandLine::Action::error: report_error(command.error); return 2;
+        case CommandLine::Action::replay: return replay_draw(command.replay_seed, command.replay_count);
+        case CommandLine::Action::run: break;
+    }
     static PosixHost host;
     if (!host.open_terminal()) {
         report_error(
@@ -17,16 +34,11 @@ int main(int argc, char** argv) {
     console.start(host.locale_charset());
     remove_stale_temporary_files();
     static Program program(console);
-    console.escape_delay_ms = escape_delay_from(host.environment("ZELTO_ESCDELAY"), console.escape_delay_ms);
     read_delay_factor(program.timing, host.environment("MDELAY"));
-    Text<1024> tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) tail.append(" ");
-        tail.append(argv[i]);
-    }
-    if (console.out.encoding() == Encoding::sjis)
-        program.command_tail = tail;
-    else
-        program.command_tail = utf8_text_to_sjis(tail.view());
+    console.escape_delay_ms = escape_delay_from(host.environment("ZELTO_ESCDELAY"), console.escape_delay_ms);
+    std::string_view tail = std::string_view(command.tail).substr(0, 1024);
+    if (console.out.encoding() == Encoding::sjis) program.command_tail.assign(tail);
+    else program.command_tail = utf8_text_to_sjis(tail);
+    program.record_file = command.record_file;
     run(program);
 }

@@ -3,6 +3,7 @@
 // down.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "app/options.h"
@@ -30,6 +31,7 @@ struct Program {
     Timing timing;
     Ui ui;
     Text<1024> command_tail;  // Shift-JIS; read once, at the first pass
+    std::string record_file;  // --record FILE; empty = none
     Options options;
     bool options_read = false;
     bool started = false;  // the one-time start-up work has run; cleared by a list change

@@ -213,6 +213,25 @@ Encoding encoding_from(const char* zelto_encoding, const char* charset) {
     return Encoding::utf8;
 }
 
+std::size_t sjis_to_utf8(std::string_view in, char* out, std::size_t capacity) {
+    std::size_t n = 0;
+    while (!in.empty()) {
+        std::size_t size = char_length(in);
+        auto lead = static_cast<unsigned char>(in[0]);
+        std::uint32_t cp = size == 2   ? sjis_code_point(lead, static_cast<unsigned char>(in[1]))
+                           : lead < 0x80 ? lead
+                           : lead >= 0xA1 && lead <= 0xDF ? 0xFF61u + (lead - 0xA1u)
+                                                           : 0;
+        if (cp == 0 || (cp < 0x20 && size == 1)) cp = '?';
+        char bytes[4];
+        std::size_t length = put_utf8(cp, bytes);
+        if (length > capacity - n) break;
+        for (std::size_t i = 0; i < length; ++i) out[n++] = bytes[i];
+        in.remove_prefix(size);
+    }
+    return n;
+}
+
 std::uint32_t sjis_code_point(unsigned char lead, unsigned char trail) {
     if (lead < 0x80) return 0;
     return decode_table[(lead - 0x80) * 256 + trail] & 0xFFFF;

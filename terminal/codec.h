@@ -211,6 +211,17 @@ struct Utf8Glyph {
 // is "?" and a pair that stands for none "？".
 Utf8Glyph utf8_glyph(std::string_view sjis_character, int ambiguous_width);
 
+// Shift-JIS text as plain UTF-8 (no padding): for files and standard output.
+// A character with no form becomes "?"; stops before a character that does
+// not fit. Returns the bytes written.
+std::size_t sjis_to_utf8(std::string_view in, char* out, std::size_t capacity);
+template <std::size_t N>
+Text<N> sjis_text_to_utf8(std::string_view in) {
+    Text<N> out;
+    out.length = static_cast<std::uint16_t>(sjis_to_utf8(in, out.bytes.data(), N));
+    return out;
+}
+
 // The code point of a two-byte Shift-JIS character; 0 when it has none.
 std::uint32_t sjis_code_point(unsigned char lead, unsigned char trail);
 

@@ -1,0 +1,25 @@
+// The command line a Linux user types: --help, --version, long and short
+// options beside the DOS-style ones, --record and --replay. The DOS-style
+// words go on to the option parser as they are; the others are turned into
+// the same words ("--mouse" is "/M").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelto {
+
+struct CommandLine {
+    enum class Action : std::uint8_t { run, help, version, replay, error };
+    Action action = Action::run;
+    std::string tail;         // the words for the option parser (the terminal's encoding), space-separated
+    std::string record_file;  // --record FILE; empty = no record
+    std::int32_t replay_seed = 0;
+    std::int32_t replay_count = 0;
+    std::string error;        // Action::error: the message for standard error
+};
+
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+}  // namespace zelto

@@ -1,0 +1,13 @@
+// Reading the list file ZELTO.ZLT.
+#pragma once
+
+#include "names/list_loader.h"
+#include "platform/file_error.h"
+
+namespace zelto {
+
+// Both passes over ZELTO.ZLT into `load`, with no screen: the first failure
+// of the file services, or none.
+FileError read_list_file(ListLoad& load);
+
+}  // namespace zelto

@@ -1,0 +1,15 @@
+// `zelto --replay SEED N`: the first N draws that a fresh draw from SEED
+// gives for the list in this folder, cycle after cycle, without a terminal,
+// so that anyone can check an order against a record.
+#pragma once
+
+#include <cstdint>
+
+namespace zelto {
+
+// Prints one line per draw, tab-separated: cycle, draw in the cycle, token
+// number, name (UTF-8). Returns the exit status: 0, or 1 when the list
+// cannot be read.
+int replay_draw(std::int32_t seed, std::int32_t count);
+
+}  // namespace zelto
