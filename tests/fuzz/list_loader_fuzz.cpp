@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case ListWarning::Kind::too_many: ++too_many; break;
             case ListWarning::Kind::characters_lost: ++lost; break;
-            default: FUZZ_CHECK(!"unknown warning kind");
+            default: FUZZ_CHECK(false);  // a kind this target does not know
         }
     }
     FUZZ_CHECK(cut <= load.list.count);  // at most one cut per name
