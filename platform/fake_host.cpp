@@ -75,6 +75,8 @@ int FakeHost::take_stop_signal() {
 void FakeHost::restore_terminal() {
     restored = true;
     mouse_reports = false;
+    if (own_colours) output += "\x1b[0m";
+    own_colours = false;
 }
 
 void FakeHost::exit(int status) { throw Exit{status}; }

@@ -39,6 +39,7 @@ public:
     int stop_signal = 0;                       // a stop waiting to be taken
     bool restored = false;                     // restore_terminal was called
     bool mouse_reports = false;                // mouse reporting is on
+    bool own_colours = false;                  // the program paints colours of its own
     std::int64_t slept_us = 0;                 // total time spent in sleeps
     int sleeps = 0;                            // sleep requests
     std::vector<std::int64_t> read_deadlines;  // the deadline of every read that could wait
@@ -61,6 +62,7 @@ public:
     bool take_resize() override;
     int take_stop_signal() override;
     void restore_terminal() override;
+    void set_own_colours(bool on) override { own_colours = on; }
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;
     const char* environment(const char* name) override;

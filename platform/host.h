@@ -40,8 +40,10 @@ public:
     virtual bool take_resize() = 0;
     virtual int take_stop_signal() = 0;  // 0 = none
 
-    // Puts the terminal back as it was found (modes, mouse reporting).
+    // Puts the terminal back as it was found (modes, mouse reporting, and
+    // the default colours when the program set colours of its own).
     virtual void restore_terminal() = 0;
+    virtual void set_own_colours(bool on) = 0;
     [[noreturn]] virtual void exit(int status) = 0;
     // Ends the process as the signal would have, once the program has cleaned up.
     [[noreturn]] virtual void die_by_signal(int signal_number) = 0;

@@ -24,6 +24,7 @@ namespace {
 termios saved_modes;
 volatile sig_atomic_t modes_saved = 0;
 volatile sig_atomic_t mouse_on = 0;
+volatile sig_atomic_t own_colours = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t stop_signal = 0;
 int wake_pipe[2] = {-1, -1};  // the handlers write a byte: every wait wakes
@@ -49,6 +50,11 @@ void wake() {
 
 // Async-signal-safe: only write and tcsetattr.
 void restore_now() {
+    if (own_colours) {
+        ssize_t ignored = ::write(1, "\x1b[0m", 4);
+        (void)ignored;
+        own_colours = 0;
+    }
     if (mouse_on) {
         ssize_t ignored = ::write(1, mouse_off_bytes, sizeof mouse_off_bytes - 1);
         (void)ignored;
@@ -261,6 +267,8 @@ int PosixHost::take_stop_signal() {
 }
 
 void PosixHost::restore_terminal() { restore_now(); }
+
+void PosixHost::set_own_colours(bool on) { own_colours = on ? 1 : 0; }
 
 void PosixHost::exit(int status) { _exit(status); }
 

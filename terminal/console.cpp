@@ -15,6 +15,8 @@ void Console::configure(Encoding encoding, int ambiguous_width) {
 
 void Console::start(const char* locale_charset) {
     Encoding encoding = encoding_from(host_.environment("ZELTO_ENCODING"), locale_charset);
+    out.set_palette(palette_from(host_.environment("ZELTO_PALETTE"), host_.environment("COLORTERM")));
+    host_.set_own_colours(out.palette() == Palette::fixed);
     decoder_.set_encoding(encoding);
     int rows = 25, columns = 80;
     if (!host_.size(rows, columns)) rows = 25, columns = 80;  // no size reported: the classic screen

@@ -39,6 +39,31 @@ void Output::write_sgr(std::string_view parameters) {
     emit("m");
 }
 
+void Output::start_style(Style style) {
+    if (palette_ == Palette::fixed) write_sgr(fixed_parameters(style, backgrounds_));
+    else if (style == Style::reverse) emit("\x1b[7m");
+    else write_sgr(style_parameters(style, backgrounds_));
+}
+
+// In the fixed palette the plain style is light grey on black, never the
+// terminal's own colours.
+void Output::end_style() {
+    if (palette_ == Palette::fixed) write_sgr(plain_fixed_parameters());
+    else emit("\x1b[0m");
+}
+
+void Output::write_background(Rgb c) {
+    emit("\x1b[48;2;");
+    if (!too_small_) {
+        frame_.append_number(c.r);
+        frame_.append(";");
+        frame_.append_number(c.g);
+        frame_.append(";");
+        frame_.append_number(c.b);
+    }
+    emit("m");
+}
+
 // Writes one Shift-JIS character in the terminal's encoding.
 void Output::emit_character(std::string_view character, bool shadow) {
     if (encoding_ == Encoding::sjis) {
@@ -48,6 +73,13 @@ void Output::emit_character(std::string_view character, bool shadow) {
     if (shadow) {
         // One cell of the foreground colour: a reversed blank, in whatever
         // width the terminal gives ambiguous characters.
+        if (palette_ == Palette::fixed) {
+            Colours c = style_colours(drawing_, backgrounds_);
+            write_background(c.foreground);
+            emit(" ");
+            write_background(c.background);
+            return;
+        }
         emit(drawing_ == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
         return;
     }
@@ -106,6 +138,8 @@ void Output::new_line() {
 void Output::ring_bell() { emit("\a"); }
 
 void Output::clear_screen() {
+    // The fixed palette's clear paints the whole terminal black.
+    if (palette_ == Palette::fixed) write_sgr(plain_fixed_parameters());
     emit("\x1b[2J");
     model_.clear();
 }
@@ -117,20 +151,14 @@ void Output::move_cursor(int row, int column) {
 }
 
 void Output::put_styled(Style style, std::string_view text) {
-    write_sgr(style_parameters(style, backgrounds_));
+    start_style(style);
     drawing_ = style;
     write_text(text);
     drawing_ = Style::plain;
-    emit("\x1b[0m");
+    end_style();
 }
 
-void Output::put_reverse(std::string_view text) {
-    emit("\x1b[7m");
-    drawing_ = Style::reverse;
-    write_text(text);
-    drawing_ = Style::plain;
-    emit("\x1b[0m");
-}
+void Output::put_reverse(std::string_view text) { put_styled(Style::reverse, text); }
 
 void Output::put_raw(std::string_view bytes) { frame_.append(bytes); }
 
@@ -154,7 +182,13 @@ void Output::show_size_notice() {
     int row = terminal_rows_ > 0 ? (terminal_rows_ + 1) / 2 : 1;
     int column = (terminal_columns_ - width) / 2 + 1;
     if (column < 1) column = 1;
-    frame_.append("\x1b[0m\x1b[2J\x1b[");
+    if (palette_ == Palette::fixed) {
+        frame_.append("\x1b[");
+        frame_.append(plain_fixed_parameters());
+        frame_.append("m\x1b[2J\x1b[");
+    } else {
+        frame_.append("\x1b[0m\x1b[2J\x1b[");
+    }
     frame_.append_number(row);
     frame_.append(";");
     frame_.append_number(column);
@@ -167,7 +201,9 @@ void Output::repaint() {
         show_size_notice();
         return;
     }
-    emit("\x1b[0m\x1b[2J");
+    if (palette_ == Palette::fixed) write_sgr(plain_fixed_parameters());
+    else emit("\x1b[0m");
+    emit("\x1b[2J");
     Style saved = drawing_;
     for (int r = 1; r <= screen_rows && r <= terminal_rows_; ++r) {
         const auto& line = model_.cells[static_cast<std::size_t>(r - 1)];
@@ -184,8 +220,12 @@ void Output::repaint() {
             const Cell& cell = line[static_cast<std::size_t>(c - 1)];
             if (cell.size == 0) continue;  // right half of a two-column character
             if (cell.style != current) {
-                if (current != Style::plain) emit("\x1b[0m");
-                if (cell.style != Style::plain) write_sgr(style_parameters(cell.style, backgrounds_));
+                if (palette_ == Palette::fixed) {
+                    write_sgr(fixed_parameters(cell.style, backgrounds_));
+                } else {
+                    if (current != Style::plain) emit("\x1b[0m");
+                    if (cell.style != Style::plain) write_sgr(style_parameters(cell.style, backgrounds_));
+                }
                 current = cell.style;
             }
             drawing_ = cell.style;
@@ -194,7 +234,7 @@ void Output::repaint() {
             else
                 emit_character({cell.bytes, cell.size}, cell.shadow);
         }
-        if (current != Style::plain) emit("\x1b[0m");
+        if (current != Style::plain) end_style();
     }
     drawing_ = saved;
     write_cursor_move(model_.row, model_.column);

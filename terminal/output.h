@@ -24,6 +24,8 @@ public:
     // ambiguous characters.
     void configure(Encoding encoding, int ambiguous_width);
     void set_backgrounds(Backgrounds b) { backgrounds_ = b; }
+    void set_palette(Palette p) { palette_ = p; }
+    Palette palette() const { return palette_; }
     Backgrounds backgrounds() const { return backgrounds_; }
     Encoding encoding() const { return encoding_; }
     int ambiguous_width() const { return ambiguous_width_; }
@@ -59,6 +61,11 @@ private:
     void emit(std::string_view bytes);
     void write_cursor_move(int row, int column);
     void write_sgr(std::string_view parameters);
+    // A style's start, and the return to the plain style after it.
+    void start_style(Style style);
+    void end_style();
+    // The background painted, in the fixed palette, for a shadow cell.
+    void write_background(Rgb colour);
     void write_text(std::string_view text);
     void emit_character(std::string_view character, bool shadow);
     void emit_remnant(const Cell& cell);
@@ -70,6 +77,7 @@ private:
     Encoding encoding_ = Encoding::sjis;
     int ambiguous_width_ = 1;
     Backgrounds backgrounds_ = Backgrounds::codes;
+    Palette palette_ = Palette::terminal;
     int terminal_rows_ = 25, terminal_columns_ = 80;
     int top_ = 0, left_ = 0;  // offset of the picture in a larger terminal
     bool too_small_ = false;
