@@ -48,6 +48,14 @@ constexpr std::string_view remaining_white = "\x1b[5;60H\x1b[1;47m";
 constexpr std::string_view remaining_yellow = "\x1b[5;60H\x1b[1;43m";  // the draw is over
 constexpr std::string_view parked = "\x1b[24;79H";
 
+// With /L1880 and the default unit of 532 us a "second" of 1880 units lasts
+// 1.00016 s; the delays' intended lengths are their unit counts times the unit.
+constexpr int units_per_second = 1880;
+constexpr double unit_s = 532e-6;
+constexpr double twentieth_s = (units_per_second - 1) / 20 * unit_s;
+constexpr double tenth_s = units_per_second / 10 * unit_s;
+constexpr double second_s = units_per_second * unit_s;
+
 double now_s() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -153,6 +161,8 @@ public:
             setenv("ZELTO_AMBIWIDTH", "1", 1);
             setenv("TERM", "xterm-256color", 1);
             unsetenv("COLORTERM");
+            unsetenv("MDELAY");
+            unsetenv("ZELTO_ESCDELAY");
             for (const std::string& e : how.extra_env) putenv(const_cast<char*>(e.c_str()));
             std::vector<char*> argv;
             for (const std::string& w : how.wrapper) argv.push_back(const_cast<char*>(w.c_str()));
@@ -298,7 +308,7 @@ void measure_waiting(const char* screen, Session& s, double seconds) {
 // latency, and the real length of the twentieth-second steps and of the
 // pause after the draw. Ends the program with Esc Esc, which leaves the
 // unfinished cycle in ZELTO.DAT.
-void measure_draws(const Options& o) {
+std::vector<double> measure_draws(const Options& o) {
     unlink(dat_path(o).c_str());
     Session s({o.binary, o.folder, {"/L1880"}, {}, {}});
     s.settle(1.0);
@@ -325,7 +335,7 @@ void measure_draws(const Options& o) {
         std::size_t end = s.wait_for(remaining_yellow, from, 10);
         if (end == std::string::npos || s.wait_for(parked, end, 2) == std::string::npos) {
             std::printf("  draw %d did not end\n", d + 1);
-            break;
+            return pauses;
         }
         // A moment for the program to send the frame and go back to sleep,
         // so that its last sleep of the draw is counted.
@@ -364,13 +374,14 @@ void measure_draws(const Options& o) {
                 largest(enter_ms), enter_ms.size());
     if (!twentieths.empty())
         std::printf("  delay_twentieth (steps)   median %.2f ms, mean %.2f ms, max %.2f ms: real/intended %.4f"
-                    " (intended 50 ms; %zu steps)\n",
+                    " (intended %.2f ms = 93 units; real/50 ms %.4f; %zu steps)\n",
                     median(twentieths) * 1000, mean(twentieths) * 1000, largest(twentieths) * 1000,
-                    mean(twentieths) / 0.05, twentieths.size());
+                    mean(twentieths) / twentieth_s, twentieth_s * 1000, mean(twentieths) / 0.05, twentieths.size());
     if (!pauses.empty())
-        std::printf("  pause after a draw        median %.1f ms, max %.1f ms: real/intended %.4f"
-                    " (intended 1500 ms = delay_second + the half-second quiet wait)\n",
-                    median(pauses) * 1000, largest(pauses) * 1000, mean(pauses) / 1.5);
+        std::printf("  pause after a draw        median %.2f ms, max %.2f ms: real/intended %.4f"
+                    " (intended %.2f ms = delay_second + the half-second quiet wait of 5 tenths)\n",
+                    median(pauses) * 1000, largest(pauses) * 1000, mean(pauses) / (second_s + 5 * tenth_s),
+                    (second_s + 5 * tenth_s) * 1000);
 
     // Esc opens the menu, Esc there ends the program and keeps the draw.
     s.send("\x1b");
@@ -378,6 +389,7 @@ void measure_draws(const Options& o) {
     s.watch(1.0);  // the menu drops keys until they have been quiet for half a second
     s.send("\x1b");
     if (!s.wait_exit(5)) std::printf("  (the program did not end at Esc Esc)\n");
+    return pauses;
 }
 
 // Wake-ups on the waiting screens: the resume prompt, the menu, the chooser.
@@ -408,6 +420,38 @@ void measure_screens(const Options& o) {
     s.send("\x1b");
     s.settle(1.0);
     s.stop();
+}
+
+// The long right press (/M): the menu opens after the right button has
+// stayed down through 15 tenth-second checks, so press -> menu is 15 tenths.
+// Together with the pause after a draw it gives delay_tenth and delay_second.
+void measure_long_press(const Options& o, const std::vector<double>& pauses) {
+    std::vector<double> presses;
+    for (int t = 0; t < 3; ++t) {
+        unlink(dat_path(o).c_str());
+        Session s({o.binary, o.folder, {"/L1880", "/M"}, {}, {}});
+        s.settle(1.0);
+        std::size_t from = s.out.size();
+        double sent = s.send("\x1b[<2;40;12M");  // SGR report: right button down
+        std::size_t menu = s.wait_for(menu_first_row, from, 5);
+        s.send("\x1b[<2;40;12m");  // and up
+        if (menu != std::string::npos) presses.push_back(s.time_of(menu) - sent);
+        s.stop();
+    }
+    unlink(dat_path(o).c_str());
+    if (presses.empty()) {
+        std::printf("  delay_tenth               not measured: the long right press opened no menu\n");
+        return;
+    }
+    double tenth = mean(presses) / 15;
+    std::printf("  delay_tenth (long press)  %.2f ms: real/intended %.4f (press -> menu %.2f ms over %zu presses,"
+                " intended 15 x %.2f ms)\n",
+                tenth * 1000, tenth / tenth_s, mean(presses) * 1000, presses.size(), tenth_s * 1000);
+    if (!pauses.empty()) {
+        double second = mean(pauses) - 5 * tenth;
+        std::printf("  delay_second              %.2f ms: real/intended %.4f (the pause after a draw less 5 tenths)\n",
+                    second * 1000, second / second_s);
+    }
 }
 
 // Fresh starts: exec until the banner, and Esc until the menu's first row.
@@ -526,8 +570,10 @@ int main(int argc, char** argv) {
     use_schedstat = schedstat_readable(getpid());
     std::printf("binary %s; %ld cores online; processor time from %s\n", o.binary.c_str(), sysconf(_SC_NPROCESSORS_ONLN),
                 use_schedstat ? "/proc/PID/task/*/schedstat (ns)" : "/proc/PID/task/*/stat utime+stime (ticks)");
-    measure_draws(o);
-    measure_screens(o);
+    std::vector<double> pauses = measure_draws(o);
+    measure_screens(o);  // before anything else deletes the ZELTO.DAT that the draws left
+    std::printf("delays from the long right press (/M, 3 presses):\n");
+    measure_long_press(o, pauses);
     measure_starts(o);
     measure_iconv(o);
 }
