@@ -55,12 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!zelto::resume_fits(lines, name_count)) {
         // The program offers no such file, but a damaged pool must still
-        // draw only real tokens: it starts a new cycle of the list.
+        // draw only real tokens, reading only inside the pool. (A sound pool
+        // of a longer list is drawn from as it is: only the fit check keeps
+        // its tokens above the list's count away.)
         Draw draw = zelto::resumed_draw(lines);
         zelto::draw_one(draw, name_count);
         int n = zelto::token_number(draw.drawn_token.view());
         FUZZ_CHECK(draw.pool.length <= 150);
-        FUZZ_CHECK(name_count == 0 ? draw.drawn_token.empty() : n >= 1 && n <= zelto::token_count);
+        FUZZ_CHECK(draw.drawn_token.empty() ? name_count == 0 : n >= 1 && n <= zelto::token_count);
         return 0;
     }
 
