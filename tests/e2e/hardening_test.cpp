@@ -320,37 +320,41 @@ TEST(StopsAtOnceE2e, ATerminateDuringALongDelayEndsAtOnceAndSaves) {
 // write the signal interrupts after some bytes returns that count, and the
 // loop writes the rest with no signal left to interrupt it.
 TEST(StopsAtOnceE2e, DISABLED_ATerminateWhileTheTerminalDoesNotReadEndsAtOnceAndSaves) {
-    TempDir dir;
-    ten_names(dir);
-    Draw start = Draw::full(10, 900486);
-    dir.write("ZELTO.DAT", start.bytes());
-    Session s(zelto(dir));
-    ASSERT_TRUE(continued(s));
-    Draw model = start;
-    ASSERT_EQ(draw(s), model.next());
-    ASSERT_TRUE(settle(s));
-    // Far more repaints than the pty holds; nothing is read from here on,
-    // so the program ends up stuck writing with keys still unread.
-    s.type(std::string(400, '\x0c'));
-    auto stuck = [&] { return unread_input(s) > 0 && process_state(s.pid()) == 'S'; };
-    auto give_up = Clock::now() + std::chrono::seconds(5);
-    int stable = 0;
-    while (stable < 5 && Clock::now() < give_up) {
-        stable = stuck() ? stable + 1 : 0;
-        ::usleep(10000);
+    // With the mouse on, the end also has the mouse switched off.
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "with /M" : "keys only");
+        TempDir dir;
+        ten_names(dir);
+        Draw start = Draw::full(10, 900486);
+        dir.write("ZELTO.DAT", start.bytes());
+        Session s(zelto(dir, mouse ? std::vector<std::string>{"/M"} : std::vector<std::string>{}));
+        ASSERT_TRUE(continued(s, mouse));
+        Draw model = start;
+        ASSERT_EQ(draw(s), model.next());
+        ASSERT_TRUE(settle(s));
+        // Far more repaints than the pty holds; nothing is read from here on,
+        // so the program ends up stuck writing with keys still unread.
+        s.type(std::string(400, '\x0c'));
+        auto stuck = [&] { return unread_input(s) > 0 && process_state(s.pid()) == 'S'; };
+        auto give_up = Clock::now() + std::chrono::seconds(5);
+        int stable = 0;
+        while (stable < 5 && Clock::now() < give_up) {
+            stable = stuck() ? stable + 1 : 0;
+            ::usleep(10000);
+        }
+        ASSERT_EQ(stable, 5) << "the program never blocked on its output";
+        auto sent = Clock::now();
+        s.kill(SIGTERM);
+        // Still nothing read: the program must end while its output is stuck.
+        while (process_state(s.pid()) != 'Z' && Clock::now() - sent < std::chrono::seconds(3)) ::usleep(1000);
+        std::string syscall = read_path("/proc/" + std::to_string(s.pid()) + "/syscall");
+        auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
+        EXPECT_LT(took, 2000) << "the program did not end while the terminal did not read; "
+                              << "its system call now: " << syscall;
+        EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
+        EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
+        EXPECT_TRUE(modes_restored(s));
     }
-    ASSERT_EQ(stable, 5) << "the program never blocked on its output";
-    auto sent = Clock::now();
-    s.kill(SIGTERM);
-    // Still nothing read: the program must end while its output is stuck.
-    while (process_state(s.pid()) != 'Z' && Clock::now() - sent < std::chrono::seconds(3)) ::usleep(1000);
-    std::string syscall = read_path("/proc/" + std::to_string(s.pid()) + "/syscall");
-    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count();
-    EXPECT_LT(took, 2000) << "the program did not end while the terminal did not read; "
-                          << "its system call now: " << syscall;
-    EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
-    EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
-    EXPECT_TRUE(modes_restored(s));
 }
 
 // ------------------------------------------------ input that means nothing
