@@ -606,6 +606,7 @@ TEST(ChooserNamesE2e, AUtf8FileNameIsShownAsItsCharactersAndCopiedByItsName) {
     ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "上下し"); }, 5000, "the chooser"));
     std::optional<Pos> at = s.find("テスト");
     ASSERT_TRUE(at) << s.dump();
+    EXPECT_EQ(s.row_text(at->row).find(".ZLT"), std::string::npos) << "the name, without its extension";
     for (int row = 4; row < at->row; ++row) ASSERT_TRUE(step(s, e2e::key::down, e2e::any_pos));
     s.type(e2e::key::enter);
     ASSERT_TRUE(at_main(s));
