@@ -47,6 +47,8 @@ void install_choice(Program& p, int choice) {
     }
     p.draw.remaining = 0;
     p.started = false;
+    p.cycle = 1;
+    p.list_source.assign(file);
 }
 
 }  // namespace

@@ -40,5 +40,7 @@ int main(int argc, char** argv) {
     if (console.out.encoding() == Encoding::sjis) program.command_tail.assign(tail);
     else program.command_tail = utf8_text_to_sjis(tail);
     program.record_file = command.record_file;
+    static platform::SoundCues sound;
+    program.sound = &sound;
     run(program);
 }

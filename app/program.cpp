@@ -16,6 +16,30 @@ void on_stop(void* context, int) {
     if (p.draw_in_progress) keep_or_forget_draw(p);
 }
 
+void play_cue(void* context, std::uint16_t value) { static_cast<platform::SoundCues*>(context)->play(value); }
+
+// On every way out: the last tone may finish (at most 200 ms), except when a
+// stop from outside ends the program, which never waits for sound.
+void close_sound(void* context, bool at_once) {
+    auto* sound = static_cast<platform::SoundCues*>(context);
+    if (at_once) sound->close_at_once();
+    else sound->close();
+}
+
+void drawn(void* context) { record_draw(*static_cast<Program*>(context)); }
+
+// The sound output for /B. Without one the program runs as without /B, and
+// says so once on the title screen.
+void open_sound(Program& p) {
+    if (!p.ui.cue_on || p.sound == nullptr) return;
+    if (p.sound->open(p.con.host().environment("ZELTO_SOUND_DEVICE"))) {
+        p.ui.cues = {play_cue, p.sound};
+        p.con.exit_hook = {close_sound, p.sound};
+    } else {
+        p.sound_missing = true;
+    }
+}
+
 void apply_options(Program& p) {
     p.options = parse_options(p.command_tail.view());
     p.command_tail.clear();  // the tail is consumed: options take effect once per run
@@ -24,6 +48,7 @@ void apply_options(Program& p) {
     p.con.out.set_backgrounds(p.options.backgrounds);
     if (p.options.units_per_second > 0) p.timing.units_per_second = p.options.units_per_second;
     for (int i = 0; i < p.options.mouse_inits; ++i) p.con.start_mouse();
+    open_sound(p);
 }
 
 void start_up_work(Program& p) {
@@ -46,12 +71,14 @@ void start_up_work(Program& p) {
 void begin_draw(Program& p) {
     SavedDrawFile saved = read_resume_file(p);
     SavedDraw offer = !saved.present ? SavedDraw::none : saved.fits ? SavedDraw::fits : SavedDraw::unfit;
-    if (ask_resume(p.ui, offer)) {
+    bool continued = ask_resume(p.ui, offer);
+    if (continued) {
         p.draw = saved.draw;
     } else {
         TimeOfDay t = p.con.host().time_of_day();
         start_afresh(p.draw, p.load.list.count, t.minute, t.second);
     }
+    record_start(p, continued);
 }
 
 // The advance: one draw. A press that finds every name drawn starts the
@@ -61,12 +88,26 @@ void advance(Program& p) {
     if (!p.draw.pool_fresh && p.main_screen.drawn_number != 0) erase_grid_number(p.ui, p.main_screen.drawn_number);
     if (p.draw.remaining <= 0) {
         build_pool(p.draw, p.load.list.count);
+        ++p.cycle;
         wait_key_quiet(p.con, p.timing);
         p.draw.draw_range = p.draw.remaining;
     }
     p.draw.remaining -= 1;
     next_draw(p.ui, p.draw, p.load.list, p.main_screen, p.sheet);
     if (p.ui.mouse_mode) p.con.wait_left_up();
+}
+
+// A notice on the main screen (the record could not be written) goes after
+// its time; only then does the idle screen wait with a deadline.
+void wait_on_main_screen(Program& p) {
+    if (p.notice_until == 0) {
+        p.con.wait_for_input();
+        return;
+    }
+    p.con.wait_for_input(p.notice_until);
+    if (p.con.now_us() < p.notice_until) return;
+    p.notice_until = 0;
+    clear_notice_row(p.ui);
 }
 
 void polling_loop(Program& p) {
@@ -76,7 +117,7 @@ void polling_loop(Program& p) {
             case Action::menu: return;
             case Action::advance: advance(p); break;
             case Action::handled: break;
-            case Action::idle: p.con.wait_for_input(); break;
+            case Action::idle: wait_on_main_screen(p); break;
         }
     }
 }
@@ -103,10 +144,13 @@ Action poll_action(Program& p) {
 
 void run(Program& p) {
     p.con.stop_hook = {on_stop, &p};
+    p.ui.on_drawn = {drawn, &p};
     for (;;) {
         p.draw_in_progress = false;
         if (!p.started) start_up_work(p);
         show_title_screen(p.ui, p.draw.scroll_mode);
+        if (p.sound_missing) show_no_sound_notice(p.ui);
+        p.sound_missing = false;
         if (p.list_loaded) show_warnings_until_key(p.ui, p.load);
         p.list_loaded = false;
         if (name_kind(resume_file_name) == NameKind::directory) show_resume_folder_notice(p.ui);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "platform/sound.h"
 #include "draw/draw.h"
 #include "names/list_loader.h"
 #include "platform/text.h"
@@ -32,6 +33,11 @@ struct Program {
     Ui ui;
     Text<1024> command_tail;  // Shift-JIS; read once, at the first pass
     std::string record_file;  // --record FILE; empty = none
+    platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
+    bool sound_missing = false;            // /B, but no sound output: said once on the title screen
+    int cycle = 1;                         // the cycle of this run, for the record
+    Text<63> list_source;                  // the list file the list was copied from, for the record
+    std::int64_t notice_until = 0;         // a notice on the main screen goes at this time; 0 = none
     Options options;
     bool options_read = false;
     bool started = false;  // the one-time start-up work has run; cleared by a list change
@@ -79,5 +85,13 @@ void keep_or_forget_draw(Program& p);
 
 // The list chooser and what follows from its choice.
 void choose_list_file(Program& p);
+
+// ---- the record of the draws (app/record.cpp)
+
+// "#" and the time, the list, its name count, the seed and whether the draw
+// continues a saved one.
+void record_start(Program& p, bool continued);
+// The time, cycle, draw in the cycle, token and name of the draw just made.
+void record_draw(Program& p);
 
 }  // namespace zelto

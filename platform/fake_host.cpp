@@ -1,5 +1,7 @@
 #include "platform/fake_host.h"
 
+#include <cstdio>
+
 namespace zelto {
 
 void FakeHost::type_at(std::int64_t at_us, const std::string& bytes) {
@@ -49,6 +51,11 @@ TimeOfDay FakeHost::time_of_day() {
     std::int64_t s = (day_start_s + now / 1000000) % 86400;
     return {static_cast<std::uint16_t>(s / 3600), static_cast<std::uint16_t>(s / 60 % 60),
             static_cast<std::uint16_t>(s % 60)};
+}
+
+void FakeHost::timestamp(char (&out)[32]) {
+    TimeOfDay t = time_of_day();
+    std::snprintf(out, sizeof out, "2026-12-21T%02u:%02u:%02u+09:00", t.hour % 24u, t.minute % 60u, t.second % 60u);
 }
 
 void FakeHost::sleep_until(std::int64_t deadline_us) {

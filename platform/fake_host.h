@@ -57,6 +57,7 @@ public:
     bool size(int& r, int& c) override;
     void set_mouse_reports(bool on) override { mouse_reports = on; }
     TimeOfDay time_of_day() override;
+    void timestamp(char (&out)[32]) override;
     std::int64_t now_us() override { return now; }
     void sleep_until(std::int64_t deadline_us) override;
     bool take_resize() override;

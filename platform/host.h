@@ -32,6 +32,8 @@ public:
     virtual void set_mouse_reports(bool on) = 0;
 
     virtual TimeOfDay time_of_day() = 0;
+    // The local time in ISO 8601 with its offset: "2026-12-21T10:15:03+09:00".
+    virtual void timestamp(char (&out)[32]) = 0;
     virtual std::int64_t now_us() = 0;
     // Sleeps until the deadline, or less when a resize or a stop comes.
     virtual void sleep_until(std::int64_t deadline_us) = 0;

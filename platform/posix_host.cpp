@@ -27,6 +27,7 @@ volatile sig_atomic_t mouse_on = 0;
 volatile sig_atomic_t own_colours = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t stop_signal = 0;
+volatile sig_atomic_t stopping = 0;  // a stop was taken: the last writes may not wait long
 int wake_pipe[2] = {-1, -1};  // the handlers write a byte: every wait wakes
 
 constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
@@ -48,8 +49,11 @@ void wake() {
     }
 }
 
-// Async-signal-safe: only write and tcsetattr.
+// Async-signal-safe: only write, fcntl and tcsetattr. The last bytes go
+// out without waiting: a terminal that does not read gets what fits.
 void restore_now() {
+    int flags = fcntl(1, F_GETFL);
+    if (flags >= 0) fcntl(1, F_SETFL, flags | O_NONBLOCK);
     if (own_colours) {
         ssize_t ignored = ::write(1, "\x1b[0m", 4);
         (void)ignored;
@@ -60,6 +64,7 @@ void restore_now() {
         (void)ignored;
         mouse_on = 0;
     }
+    if (flags >= 0) fcntl(1, F_SETFL, flags);
     if (modes_saved) tcsetattr(0, TCSANOW, &saved_modes);
 }
 
@@ -160,10 +165,43 @@ const char* PosixHost::locale_charset() {
     return nullptr;
 }
 
+namespace {
+
+// Once a stop is on its way, a write waits at most a tenth of a second for a
+// terminal that does not read: the program saves and ends all the same.
+void write_while_stopping(const char* p, std::size_t count) {
+    int flags = fcntl(1, F_GETFL);
+    if (flags >= 0) fcntl(1, F_SETFL, flags | O_NONBLOCK);
+    while (count > 0) {
+        ssize_t n = ::write(1, p, count);
+        if (n > 0) {
+            p += n;
+            count -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            pollfd w{1, POLLOUT, 0};
+            if (poll(&w, 1, 100) > 0) continue;
+        }
+        break;
+    }
+    if (flags >= 0) fcntl(1, F_SETFL, flags);
+}
+
+}  // namespace
+
 void PosixHost::write(std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t count = bytes.size();
+    if (stopping) {
+        write_while_stopping(p, count);
+        return;
+    }
     while (count > 0) {
+        // A stop goes first: a terminal that does not read must not hold it up,
+        // also after a write the signal cut short.
+        if (stop_signal) return;
         ssize_t n = ::write(1, p, count);
         if (n < 0) {
             if (errno == EINTR) {
@@ -234,6 +272,24 @@ TimeOfDay PosixHost::time_of_day() {
             static_cast<std::uint16_t>(t.tm_sec)};
 }
 
+void PosixHost::timestamp(char (&out)[32]) {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char zone[8];
+    std::size_t n = std::strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%S", &t);
+    // strftime writes the offset as +0900; ISO 8601 wants +09:00.
+    if (std::strftime(zone, sizeof zone, "%z", &t) == 5 && n + 6 < sizeof out) {
+        out[n++] = zone[0];
+        out[n++] = zone[1];
+        out[n++] = zone[2];
+        out[n++] = ':';
+        out[n++] = zone[3];
+        out[n++] = zone[4];
+    }
+    out[n] = '\0';
+}
+
 std::int64_t PosixHost::now_us() { return monotonic_now(); }
 
 void PosixHost::sleep_until(std::int64_t deadline_us) {
@@ -263,6 +319,7 @@ bool PosixHost::take_resize() {
 int PosixHost::take_stop_signal() {
     int sig = stop_signal;
     stop_signal = 0;
+    if (sig != 0) stopping = 1;
     return sig;
 }
 

@@ -23,6 +23,7 @@ public:
     bool size(int& rows, int& columns) override;
     void set_mouse_reports(bool on) override;
     TimeOfDay time_of_day() override;
+    void timestamp(char (&out)[32]) override;
     std::int64_t now_us() override;
     void sleep_until(std::int64_t deadline_us) override;
     bool take_resize() override;

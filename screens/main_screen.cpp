@@ -165,6 +165,13 @@ void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& scr
     wait_key_quiet(ui.con, ui.timing);
 }
 
+void clear_notice_row(Ui& ui) {
+    ui.con.out.move_cursor(19, 1);
+    ui.con.out.put_text(std::string_view(blanks72.data(), 72));
+    ui.con.out.put_text("        ");
+    park_cursor(ui.con);
+}
+
 void toggle_scroll_mode(Ui& ui, Draw& draw) {
     draw.scroll_mode = !draw.scroll_mode;
     draw_title(ui, draw.scroll_mode);

@@ -34,6 +34,9 @@ void mark_grid_number(Ui& ui, int n, std::string_view token);
 // be quiet. `drawn_number` is 0 afterwards.
 void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen);
 
+// Blanks row 19 between the frame and the grid, where notices go.
+void clear_notice_row(Ui& ui);
+
 // Flips the style and redraws the title and the frame in it; a name already
 // shown keeps the style in which it was revealed.
 void toggle_scroll_mode(Ui& ui, Draw& draw);

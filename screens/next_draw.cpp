@@ -57,6 +57,7 @@ void next_draw(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen, She
     write_draw_counter(ui, draw, list.count, Style::bright_on_white);
     draw_one(draw, list.count);
     screen.drawn_number = token_number(draw.drawn_token.view());
+    if (ui.on_drawn.drawn) ui.on_drawn.drawn(ui.on_drawn.context);
     // Slots above the list's count hold nothing of this list: a blank field.
     build_sheet(sheet, list.name(screen.drawn_number));
     reveal_name(ui, sheet, draw.scroll_mode);

@@ -46,11 +46,22 @@ void draw_title(Ui& ui, bool scroll_mode) {
     out.put_styled(shadow, view(bottom_shadow));
 }
 
+void show_no_sound_notice(Ui& ui) {
+    constexpr std::string_view notice = " ★ 音が出せません ★ "_sj;
+    ui.con.out.move_cursor(19, 40 - display_width(notice) / 2);
+    ui.con.out.put_styled(Style::bright_yellow, notice);
+    park_cursor(ui.con);
+    // Long enough to read, unless a key or a click comes first.
+    pause_for_notice(ui.con, ui.timing, 30, ui.mouse_mode);
+}
+
 void show_resume_folder_notice(Ui& ui) {
     constexpr std::string_view notice = " ★ ZELTO.DAT はフォルダです：記録できません ★ "_sj;
     static_assert(display_width(notice) <= 60);
     ui.con.out.move_cursor(21, 40 - display_width(notice) / 2);
     ui.con.out.put_styled(Style::bright_on_red, notice);
+    park_cursor(ui.con);
+    pause_for_notice(ui.con, ui.timing, 30, ui.mouse_mode);
 }
 
 void show_title_screen(Ui& ui, bool scroll_mode) {

@@ -15,6 +15,8 @@ inline constexpr std::string_view banner = "ZELTO version 1.0";
 void draw_title(Ui& ui, bool scroll_mode);
 // A cleared screen with the title and the banner at row 17, column 29.
 void show_title_screen(Ui& ui, bool scroll_mode);
+// /B was given, but there is no sound output.
+void show_no_sound_notice(Ui& ui);
 // A folder stands where the resume file belongs: no draw can be saved.
 void show_resume_folder_notice(Ui& ui);
 

@@ -193,12 +193,14 @@ void Console::service_events() {
     }
 }
 
-void Console::wait_for_input() {
+void Console::wait_for_input() { wait_for_input(no_deadline); }
+
+void Console::wait_for_input(std::int64_t deadline_us) {
     service_events();
     out.flush();
     // A release still waiting for its press to be seen settles at the next
     // polls, without any more input: do not sleep through it.
-    pump(mouse_ready_ && mouse_.settling() ? 0 : no_deadline);
+    pump(mouse_ready_ && mouse_.settling() ? 0 : deadline_us);
     service_events();
     drop_unseen_input();
 }

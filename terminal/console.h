@@ -69,6 +69,8 @@ public:
     // Nothing to do until the user does something: sends the output and
     // sleeps until input, a resize or a stop comes.
     void wait_for_input();
+    // The same, but no later than the monotonic deadline.
+    void wait_for_input(std::int64_t deadline_us);
     // Sleeps until the monotonic deadline, acting on resizes and stops meanwhile.
     void sleep_until(std::int64_t deadline_us);
     std::int64_t now_us() { return host_.now_us(); }

@@ -313,13 +313,8 @@ TEST(StopsAtOnceE2e, ATerminateDuringALongDelayEndsAtOnceAndSaves) {
     EXPECT_TRUE(modes_restored(s));
 }
 
-// FIXME(lead): expected the program to end within 2 s of SIGTERM while the
-// terminal reads nothing; got: it stays blocked in write(1, ..., ~50 KB)
-// (n_tty_write) until the terminal reads again, then saves and ends by
-// SIGTERM. PosixHost::write looks at stop_signal only after EINTR, but a
-// write the signal interrupts after some bytes returns that count, and the
-// loop writes the rest with no signal left to interrupt it.
-TEST(StopsAtOnceE2e, DISABLED_ATerminateWhileTheTerminalDoesNotReadEndsAtOnceAndSaves) {
+// The terminal reads nothing: a stop still ends the program at once, and saves.
+TEST(StopsAtOnceE2e, ATerminateWhileTheTerminalDoesNotReadEndsAtOnceAndSaves) {
     // With the mouse on, the end also has the mouse switched off.
     for (bool mouse : {false, true}) {
         SCOPED_TRACE(mouse ? "with /M" : "keys only");

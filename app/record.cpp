@@ -1,0 +1,77 @@
+// The record of every draw (--record FILE): a line per draw, appended before
+// the name is revealed, and a "#" line whenever a draw begins. A record that
+// cannot be written never stops the draw: a notice says so for 3 s, and the
+// next draw tries again.
+#include "app/program.h"
+#include "draw/numbers.h"
+#include "draw/tokens.h"
+#include "platform/append_file.h"
+#include "terminal/codec.h"
+
+namespace zelto {
+namespace {
+
+constexpr std::string_view failure_notice = " ★ 記録のファイルに書けません ★ "_sj;
+constexpr int notice_row = 19, notice_column = 40 - display_width(failure_notice) / 2;
+constexpr std::int64_t notice_us = 3000000;
+
+using Line = Text<512>;
+
+void add_time(Program& p, Line& line) {
+    char stamp[32];
+    p.con.host().timestamp(stamp);
+    line.append(stamp);
+}
+
+void add_field(Line& line, std::int64_t n) {
+    line.append("\t");
+    append_number(line, n);
+}
+
+void write_line(Program& p, const Line& line) {
+    if (p.record_file.empty()) return;
+    if (append_to_file(p.record_file.c_str(), line.view()) == FileError::none) return;
+    Output& out = p.con.out;
+    out.move_cursor(notice_row, notice_column);
+    out.put_styled(Style::bright_on_red, failure_notice);
+    park_cursor(p.con);
+    p.notice_until = p.con.now_us() + notice_us;
+}
+
+}  // namespace
+
+void record_start(Program& p, bool continued) {
+    if (p.record_file.empty()) return;
+    Line line;
+    line.append("#");
+    add_time(p, line);
+    line.append("\tlist ZELTO.ZLT");
+    if (!p.list_source.empty() && p.list_source.view() != list_file_name) {
+        line.append(" from ");
+        Text<128> source = sjis_text_to_utf8<128>(p.list_source.view());
+        line.append(source.view());
+    }
+    line.append("\tnames ");
+    append_number(line, p.load.list.count);
+    line.append("\tseed ");
+    append_number(line, p.draw.seed);
+    line.append(continued ? "\tcontinues a saved draw\n" : "\tfresh draw\n");
+    write_line(p, line);
+}
+
+void record_draw(Program& p) {
+    if (p.record_file.empty()) return;
+    int token = token_number(p.draw.drawn_token.view());
+    Line line;
+    add_time(p, line);
+    add_field(line, p.cycle);
+    add_field(line, p.load.list.count - p.draw.remaining);
+    add_field(line, token);
+    line.append("\t");
+    Text<64> name = sjis_text_to_utf8<64>(p.load.list.name(token));
+    line.append(name.view());
+    line.append("\n");
+    write_line(p, line);
+}
+
+}  // namespace zelto

@@ -1,0 +1,183 @@
+// End to end: what a presenter gets beside the draw. With /B each reveal
+// sounds (through ALSA, here into a WAV file); with --record every draw is
+// written down before it shows, and --replay proves the order from the seed.
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/zelto_support.h"
+#include "tests/support/wav.h"
+
+namespace {
+
+using namespace e2e::zelto_support;
+using e2e::Session;
+using e2e::TempDir;
+
+double cue_frequency(int value) { return 220.0 * std::pow(2.0, (36.0 - value) / 12.0); }
+
+// An ALSA configuration of the test's own: the default device writes WAV.
+void sound_into_wav(const TempDir& dir, e2e::Options& o) {
+    dir.write("alsa.conf", "pcm.default {\n    type file\n    slave.pcm { type null }\n    file \"" +
+                               dir.file("cues.wav") + "\"\n    format \"wav\"\n}\n");
+    o.env.push_back({"ALSA_CONFIG_PATH", dir.file("alsa.conf")});
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t end = line.find('\t', at);
+        out.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        if (end == std::string::npos) return out;
+        at = end + 1;
+    }
+}
+
+TEST(SoundE2e, ARisingRevealRisesByThirdsAndAStillOneRingsOnce) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(5));
+    // Delay units of 1 ms, 1000 a second: a reveal step lasts 49 ms.
+    e2e::Options o{.args = {"/B", "/L1000"}, .cwd = dir.path(), .env = {{"MDELAY", "1000"}}};
+    sound_into_wav(dir, o);
+    Session s(o);
+    ASSERT_TRUE(s.wait_quiet(700, 10000));  // past the start cues
+    ASSERT_NE(draw(s), 0);
+    ASSERT_TRUE(step(s, e2e::key::space));
+    ASSERT_NE(draw(s), 0);
+    ASSERT_TRUE(step(s, e2e::key::esc));
+    pass_time(s, 700);  // the menu's half second of quiet keys
+    s.type(e2e::key::esc);
+    ASSERT_EQ(s.wait_exit(10000), 0);
+    test_wav::Recording rec = test_wav::read_wav(dir.file("cues.wav"));
+    std::vector<test_wav::Tone> tones = test_wav::find_tones(rec);
+    // Seven start cues, seven rising steps, one still tone.
+    ASSERT_EQ(tones.size(), 15u);
+    const int values[] = {32, 28, 24, 20, 16, 12, 8};
+    for (int part : {0, 1}) {
+        double previous = 0;
+        for (int k = 0; k < 7; ++k) {
+            double hz = test_wav::frequency(rec, tones[static_cast<std::size_t>(7 * part + k)]);
+            EXPECT_NEAR(hz, cue_frequency(values[k]), 0.02 * cue_frequency(values[k])) << part << " " << k;
+            EXPECT_GT(hz, previous);
+            previous = hz;
+        }
+    }
+    EXPECT_NEAR(test_wav::frequency(rec, tones[14]), 988.0, 0.02 * 988.0);
+}
+
+TEST(SoundE2e, WithoutASoundDeviceTheDrawGoesOnAsWithoutB) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(5));
+    e2e::Options o = zelto(dir, {"/B"});
+    sound_into_wav(dir, o);
+    o.env.push_back({"ZELTO_SOUND_DEVICE", "no_such_device"});
+    Session s(o);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 19, "音が出せません"); }, 5000, "the notice"));
+    s.type(e2e::key::enter);  // a key ends the notice
+    ASSERT_TRUE(settle(s));
+    ASSERT_NE(draw(s), 0);
+    s.expect_text(5, 10, " 今 １ 回目 ");
+    EXPECT_FALSE(dir.exists("cues.wav"));
+}
+
+TEST(RecordE2e, EveryDrawIsALineThatMatchesTheScreenAndReplayAgrees) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(5));
+    Session s(zelto(dir, {"--record", "draws.tsv"}));
+    ASSERT_TRUE(settle(s));
+    std::vector<int> drawn;
+    for (int i = 0; i < 3; ++i) {
+        int n = draw(s);
+        ASSERT_NE(n, 0);
+        drawn.push_back(n);
+    }
+    std::vector<std::string> lines = lines_of(dir.read("draws.tsv"));
+    ASSERT_EQ(lines.size(), 4u) << dir.read("draws.tsv");
+    // "#", the time, the list, its names, the seed, fresh or continued.
+    std::vector<std::string> start = fields(lines[0]);
+    ASSERT_EQ(start.size(), 5u) << lines[0];
+    EXPECT_EQ(start[0].substr(0, 1), "#");
+    EXPECT_EQ(start[1], "list ZELTO.ZLT");
+    EXPECT_EQ(start[2], "names 5");
+    EXPECT_EQ(start[4], "fresh draw");
+    std::string seed = start[3].substr(5);
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> f = fields(lines[static_cast<std::size_t>(i + 1)]);
+        ASSERT_EQ(f.size(), 5u) << lines[static_cast<std::size_t>(i + 1)];
+        EXPECT_EQ(f[0].size(), 25u) << f[0];  // 2026-12-21T10:15:03+09:00
+        EXPECT_EQ(f[0][10], 'T');
+        EXPECT_EQ(f[1], "1");
+        EXPECT_EQ(f[2], std::to_string(i + 1));
+        EXPECT_EQ(f[3], std::to_string(drawn[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(f[4], "N" + std::to_string(drawn[static_cast<std::size_t>(i)]));
+    }
+    // Anyone can check the order: --replay from the recorded seed agrees.
+    Session replay(e2e::shell("cd '" + dir.path() + "' && '" ZELTO_BINARY "' --replay " + seed +
+                              " 3 </dev/null >replay.txt"));
+    EXPECT_EQ(replay.wait_exit(), 0);
+    std::vector<std::string> replayed = lines_of(dir.read("replay.txt"));
+    ASSERT_EQ(replayed.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> f = fields(lines[static_cast<std::size_t>(i + 1)]);
+        EXPECT_EQ(replayed[static_cast<std::size_t>(i)], f[1] + "\t" + f[2] + "\t" + f[3] + "\t" + f[4]);
+    }
+}
+
+TEST(RecordE2e, AContinuedDrawGoesOnInTheSameFileWithAStartLine) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(10));
+    Draw saved = Draw::full(10, 900486);
+    saved.next(3);
+    int saved_seed = saved.seed;
+    dir.write("ZELTO.DAT", saved.bytes());
+    dir.write("draws.tsv", "earlier\n");
+    Session s(zelto(dir, {"--record=draws.tsv"}));
+    ASSERT_TRUE(at_prompt(s));
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    int n = draw(s);
+    EXPECT_EQ(n, saved.next());
+    std::vector<std::string> lines = lines_of(dir.read("draws.tsv"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "earlier");
+    EXPECT_NE(lines[1].find("continues a saved draw"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("seed " + std::to_string(saved_seed)), std::string::npos) << lines[1];
+    std::vector<std::string> f = fields(lines[2]);
+    EXPECT_EQ(f[2], "4");  // the fourth draw of the cycle
+    EXPECT_EQ(f[3], std::to_string(n));
+}
+
+TEST(RecordE2e, ARecordThatCannotBeWrittenNeverStopsTheDraw) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(5));
+    ::mkdir(dir.file("draws.tsv").c_str(), 0755);  // a folder stands where the record goes
+    for (const std::string& record : {std::string("draws.tsv"), std::string("/dev/full")}) {
+        SCOPED_TRACE(record);
+        Session s(zelto(dir, {"--record", record}));
+        ASSERT_TRUE(settle(s, e2e::any_pos));
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_NE(draw(s), 0);
+            EXPECT_TRUE(row_has(s, 19, "記録のファイルに書けません")) << s.dump();
+            s.expect_text(5, 10, " 今 " + wide_digit(i) + " 回目 ");
+        }
+        // The notice goes after its three seconds.
+        EXPECT_TRUE(s.wait_until([](const Session& t) { return !row_has(t, 19, "記録"); }, 5000, "the notice to go"));
+    }
+}
+
+}  // namespace
