@@ -56,16 +56,21 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             add_word(c.tail, "/F");
         } else if (word == "-l" || word.starts_with("--units=") || word == "--units") {
             std::string_view value;
-            if (word.starts_with("--units=")) value = word.substr(8);
-            else if (!next(word, value)) return fail("option '" + std::string(word) + "' needs a number");
+            if (word.starts_with("--units="))
+                value = word.substr(8);
+            else if (!next(word, value))
+                return fail("option '" + std::string(word) + "' needs a number");
             std::int32_t n;
             if (!decimal(value, 0, 2147483647, n))
-                return fail("'" + std::string(value) + "' is not a number of delay units for '" + std::string(word) + "'");
+                return fail("'" + std::string(value) + "' is not a number of delay units for '" + std::string(word) +
+                            "'");
             add_word(c.tail, "/L" + std::string(value));
         } else if (word == "--record" || word.starts_with("--record=")) {
             std::string_view value;
-            if (word.starts_with("--record=")) value = word.substr(9);
-            else if (!next(word, value)) return fail("option '--record' needs a file name");
+            if (word.starts_with("--record="))
+                value = word.substr(9);
+            else if (!next(word, value))
+                return fail("option '--record' needs a file name");
             if (value.empty()) return fail("option '--record' needs a file name");
             c.record_file = std::string(value);
         } else if (word == "--replay") {

@@ -17,7 +17,7 @@ struct CommandLine {
     std::string record_file;  // --record FILE; empty = no record
     std::int32_t replay_seed = 0;
     std::int32_t replay_count = 0;
-    std::string error;        // Action::error: the message for standard error
+    std::string error;  // Action::error: the message for standard error
 };
 
 CommandLine parse_command_line(int argc, const char* const* argv);

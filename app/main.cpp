@@ -37,8 +37,10 @@ int main(int argc, char** argv) {
     read_delay_factor(program.timing, host.environment("MDELAY"));
     console.escape_delay_ms = escape_delay_from(host.environment("ZELTO_ESCDELAY"), console.escape_delay_ms);
     std::string_view tail = std::string_view(command.tail).substr(0, 1024);
-    if (console.out.encoding() == Encoding::sjis) program.command_tail.assign(tail);
-    else program.command_tail = utf8_text_to_sjis(tail);
+    if (console.out.encoding() == Encoding::sjis)
+        program.command_tail.assign(tail);
+    else
+        program.command_tail = utf8_text_to_sjis(tail);
     program.record_file = command.record_file;
     static platform::SoundCues sound;
     program.sound = &sound;

@@ -22,8 +22,10 @@ void play_cue(void* context, std::uint16_t value) { static_cast<platform::SoundC
 // stop from outside ends the program, which never waits for sound.
 void close_sound(void* context, bool at_once) {
     auto* sound = static_cast<platform::SoundCues*>(context);
-    if (at_once) sound->close_at_once();
-    else sound->close();
+    if (at_once)
+        sound->close_at_once();
+    else
+        sound->close();
 }
 
 void drawn(void* context) { record_draw(*static_cast<Program*>(context)); }

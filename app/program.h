@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "app/options.h"
-#include "platform/sound.h"
 #include "draw/draw.h"
 #include "names/list_loader.h"
+#include "platform/sound.h"
 #include "platform/text.h"
 #include "screens/chooser.h"
 #include "screens/main_screen.h"
@@ -31,8 +31,8 @@ struct Program {
     Console& con;
     Timing timing;
     Ui ui;
-    Text<1024> command_tail;  // Shift-JIS; read once, at the first pass
-    std::string record_file;  // --record FILE; empty = none
+    Text<1024> command_tail;               // Shift-JIS; read once, at the first pass
+    std::string record_file;               // --record FILE; empty = none
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
     bool sound_missing = false;            // /B, but no sound output: said once on the title screen
     int cycle = 1;                         // the cycle of this run, for the record
@@ -40,7 +40,7 @@ struct Program {
     std::int64_t notice_until = 0;         // a notice on the main screen goes at this time; 0 = none
     Options options;
     bool options_read = false;
-    bool started = false;  // the one-time start-up work has run; cleared by a list change
+    bool started = false;      // the one-time start-up work has run; cleared by a list change
     bool list_loaded = false;  // this pass loaded the list: its warnings go on the title screen
     // From the moment a draw is set up on the main screen until the pass
     // ends: only then does a stop from outside save or delete the resume file.

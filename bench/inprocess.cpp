@@ -43,8 +43,9 @@ void time_delay(const char* name, Console& con, Timing& timing, void (*delay)(Co
     }
     double mean = total / repeats;
     double intended = static_cast<double>(units) * timing.unit_us / 1e6;
-    std::printf("%-16s nominal %7.1f ms  intended %7.2f ms (%d units)  real %7.2f ms  real/intended %.4f  worst %.2f ms\n",
-                name, nominal_s * 1000, intended * 1000, units, mean * 1000, mean / intended, worst * 1000);
+    std::printf(
+        "%-16s nominal %7.1f ms  intended %7.2f ms (%d units)  real %7.2f ms  real/intended %.4f  worst %.2f ms\n",
+        name, nominal_s * 1000, intended * 1000, units, mean * 1000, mean / intended, worst * 1000);
 }
 
 // Draws the main screen with a name shown, into the console's model.
@@ -91,7 +92,7 @@ void time_repaint(const char* name, Encoding encoding, int ambiguous) {
         dup2(file, 1);
         con.out.repaint();
         con.out.flush();
-        struct stat st{};
+        struct stat st {};
         if (fstat(file, &st) == 0) bytes = static_cast<long>(st.st_size);
         close(file);
     }

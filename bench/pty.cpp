@@ -42,8 +42,8 @@ namespace {
 // The screen's landmarks in the program's output.
 constexpr std::string_view banner = "ZELTO version 1.0";
 constexpr std::string_view menu_first_row = "\x1b[10;10H";
-constexpr std::string_view reveal_step = "\x1b[10;5H";     // each step of a rising draw starts at row 10
-constexpr std::string_view yellow = "\x1b[1;43m";          // the first mark after the last step
+constexpr std::string_view reveal_step = "\x1b[10;5H";  // each step of a rising draw starts at row 10
+constexpr std::string_view yellow = "\x1b[1;43m";       // the first mark after the last step
 constexpr std::string_view remaining_white = "\x1b[5;60H\x1b[1;47m";
 constexpr std::string_view remaining_yellow = "\x1b[5;60H\x1b[1;43m";  // the draw is over
 constexpr std::string_view parked = "\x1b[24;79H";
@@ -86,10 +86,10 @@ bool schedstat_readable(pid_t pid) {
 }
 
 struct Sample {
-    double cpu_s = 0;       // processor time of all threads
-    long voluntary = 0;     // sleeps
-    long involuntary = 0;   // preemptions
-    double at = 0;          // when the sample was taken
+    double cpu_s = 0;      // processor time of all threads
+    long voluntary = 0;    // sleeps
+    long involuntary = 0;  // preemptions
+    double at = 0;         // when the sample was taken
 };
 
 // Sums the counters over the threads, so that a helper thread (sound) is
@@ -140,9 +140,9 @@ Sample sample(pid_t pid, bool use_schedstat) {
 
 struct Launch {
     std::string binary, folder;
-    std::vector<std::string> args;           // program arguments (options)
-    std::vector<std::string> wrapper;        // a command in front (ltrace), or nothing
-    std::vector<std::string> extra_env;      // NAME=value
+    std::vector<std::string> args;       // program arguments (options)
+    std::vector<std::string> wrapper;    // a command in front (ltrace), or nothing
+    std::vector<std::string> extra_env;  // NAME=value
 };
 
 // A running program with every byte it wrote and the time each read began.
@@ -373,15 +373,17 @@ std::vector<double> measure_draws(const Options& o) {
     std::printf("  Enter -> first reply      median %.3f ms, max %.3f ms over %zu keys\n", median(enter_ms),
                 largest(enter_ms), enter_ms.size());
     if (!twentieths.empty())
-        std::printf("  delay_twentieth (steps)   median %.2f ms, mean %.2f ms, max %.2f ms: real/intended %.4f"
-                    " (intended %.2f ms = 93 units; real/50 ms %.4f; %zu steps)\n",
-                    median(twentieths) * 1000, mean(twentieths) * 1000, largest(twentieths) * 1000,
-                    mean(twentieths) / twentieth_s, twentieth_s * 1000, mean(twentieths) / 0.05, twentieths.size());
+        std::printf(
+            "  delay_twentieth (steps)   median %.2f ms, mean %.2f ms, max %.2f ms: real/intended %.4f"
+            " (intended %.2f ms = 93 units; real/50 ms %.4f; %zu steps)\n",
+            median(twentieths) * 1000, mean(twentieths) * 1000, largest(twentieths) * 1000,
+            mean(twentieths) / twentieth_s, twentieth_s * 1000, mean(twentieths) / 0.05, twentieths.size());
     if (!pauses.empty())
-        std::printf("  pause after a draw        median %.2f ms, max %.2f ms: real/intended %.4f"
-                    " (intended %.2f ms = delay_second + the half-second quiet wait of 5 tenths)\n",
-                    median(pauses) * 1000, largest(pauses) * 1000, mean(pauses) / (second_s + 5 * tenth_s),
-                    (second_s + 5 * tenth_s) * 1000);
+        std::printf(
+            "  pause after a draw        median %.2f ms, max %.2f ms: real/intended %.4f"
+            " (intended %.2f ms = delay_second + the half-second quiet wait of 5 tenths)\n",
+            median(pauses) * 1000, largest(pauses) * 1000, mean(pauses) / (second_s + 5 * tenth_s),
+            (second_s + 5 * tenth_s) * 1000);
 
     // Esc opens the menu, Esc there ends the program and keeps the draw.
     s.send("\x1b");
@@ -444,9 +446,10 @@ void measure_long_press(const Options& o, const std::vector<double>& pauses) {
         return;
     }
     double tenth = mean(presses) / 15;
-    std::printf("  delay_tenth (long press)  %.2f ms: real/intended %.4f (press -> menu %.2f ms over %zu presses,"
-                " intended 15 x %.2f ms)\n",
-                tenth * 1000, tenth / tenth_s, mean(presses) * 1000, presses.size(), tenth_s * 1000);
+    std::printf(
+        "  delay_tenth (long press)  %.2f ms: real/intended %.4f (press -> menu %.2f ms over %zu presses,"
+        " intended 15 x %.2f ms)\n",
+        tenth * 1000, tenth / tenth_s, mean(presses) * 1000, presses.size(), tenth_s * 1000);
     if (!pauses.empty()) {
         double second = mean(pauses) - 5 * tenth;
         std::printf("  delay_second              %.2f ms: real/intended %.4f (the pause after a draw less 5 tenths)\n",
@@ -473,9 +476,10 @@ void measure_starts(const Options& o) {
     unlink(dat_path(o).c_str());
     std::printf("starts (/L1000, LANG=C.UTF-8, ZELTO_AMBIWIDTH=1; %zu tries):\n", banner_ms.size());
     std::printf("  exec -> banner            median %.2f ms, max %.2f ms\n", median(banner_ms), largest(banner_ms));
-    std::printf("  Esc -> menu drawn         median %.2f ms, max %.2f ms over %zu tries"
-                " (includes the wait for the rest of an escape sequence)\n",
-                median(esc_ms), largest(esc_ms), esc_ms.size());
+    std::printf(
+        "  Esc -> menu drawn         median %.2f ms, max %.2f ms over %zu tries"
+        " (includes the wait for the rest of an escape sequence)\n",
+        median(esc_ms), largest(esc_ms), esc_ms.size());
 }
 
 // Runs one start to the idle main screen and ends it with Esc Esc.
@@ -499,14 +503,18 @@ void measure_iconv(const Options& o) {
     if (!o.iconv_shim.empty() && fd >= 0) {
         unlink(dat_path(o).c_str());
         {
-            Session s({o.binary, o.folder, {"/L1000"}, {},
+            Session s({o.binary,
+                       o.folder,
+                       {"/L1000"},
+                       {},
                        {"LD_PRELOAD=" + o.iconv_shim, std::string("ZELTO_BENCH_ICONV_LOG=") + log}});
             start_and_end(s);
         }
         std::ifstream f(log);
         long opens = -1, calls = -1, closes = -1;
         if (f >> opens >> calls >> closes)
-            std::printf("  LD_PRELOAD shim           iconv_open %ld, iconv %ld, iconv_close %ld\n", opens, calls, closes);
+            std::printf("  LD_PRELOAD shim           iconv_open %ld, iconv %ld, iconv_close %ld\n", opens, calls,
+                        closes);
         else
             std::printf("  LD_PRELOAD shim           0 (no iconv function was called)\n");
     } else {
@@ -568,7 +576,8 @@ int main(int argc, char** argv) {
     o.folder = positional[1];
     signal(SIGPIPE, SIG_IGN);
     use_schedstat = schedstat_readable(getpid());
-    std::printf("binary %s; %ld cores online; processor time from %s\n", o.binary.c_str(), sysconf(_SC_NPROCESSORS_ONLN),
+    std::printf("binary %s; %ld cores online; processor time from %s\n", o.binary.c_str(),
+                sysconf(_SC_NPROCESSORS_ONLN),
                 use_schedstat ? "/proc/PID/task/*/schedstat (ns)" : "/proc/PID/task/*/stat utime+stime (ticks)");
     std::vector<double> pauses = measure_draws(o);
     measure_screens(o);  // before anything else deletes the ZELTO.DAT that the draws left

@@ -28,7 +28,7 @@ volatile sig_atomic_t own_colours = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t stop_signal = 0;
 volatile sig_atomic_t stopping = 0;  // a stop was taken: the last writes may not wait long
-int wake_pipe[2] = {-1, -1};  // the handlers write a byte: every wait wakes
+int wake_pipe[2] = {-1, -1};         // the handlers write a byte: every wait wakes
 
 constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr char mouse_off_bytes[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";

@@ -175,8 +175,10 @@ void add_choice(ListChoices& choices, std::string_view name, std::string_view fi
     bool wide = false;
     for (char c : name) wide = wide || static_cast<unsigned char>(c) >= 0x80;
     bool lost = false;
-    if (wide && is_utf8(name)) utf8_to_sjis(name, shown, lost);
-    else shown.assign(name);
+    if (wide && is_utf8(name))
+        utf8_to_sjis(name, shown, lost);
+    else
+        shown.assign(name);
     // Sorted by the whole name, byte for byte: insert among the first ones,
     // or count it with the rest.
     int at = choices.count;

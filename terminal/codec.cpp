@@ -218,10 +218,10 @@ std::size_t sjis_to_utf8(std::string_view in, char* out, std::size_t capacity) {
     while (!in.empty()) {
         std::size_t size = char_length(in);
         auto lead = static_cast<unsigned char>(in[0]);
-        std::uint32_t cp = size == 2   ? sjis_code_point(lead, static_cast<unsigned char>(in[1]))
-                           : lead < 0x80 ? lead
+        std::uint32_t cp = size == 2                      ? sjis_code_point(lead, static_cast<unsigned char>(in[1]))
+                           : lead < 0x80                  ? lead
                            : lead >= 0xA1 && lead <= 0xDF ? 0xFF61u + (lead - 0xA1u)
-                                                           : 0;
+                                                          : 0;
         if (cp == 0 || (cp < 0x20 && size == 1)) cp = '?';
         char bytes[4];
         std::size_t length = put_utf8(cp, bytes);

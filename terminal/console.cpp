@@ -74,8 +74,7 @@ void Console::drop_unseen_input() {
     if (!out.too_small()) return;
     bool dropped = !keys_.empty();
     std::uint16_t code;
-    while (keys_.pop(code)) {
-    }
+    while (keys_.pop(code)) {}
     if (mouse_.drop_buttons()) dropped = true;
     if (dropped) host_.write("\a");
 }

@@ -76,7 +76,10 @@ bool MouseState::drop_buttons() {
 Buttons MouseState::poll(bool see_left, bool see_right) {
     news_ = false;
     bool left = left_.down(), right = right_.down();
-    Buttons buttons = left && !right ? Buttons::left : right && !left ? Buttons::right : left && right ? Buttons::both : Buttons::none;
+    Buttons buttons = left && !right   ? Buttons::left
+                      : right && !left ? Buttons::right
+                      : left && right  ? Buttons::both
+                                       : Buttons::none;
     // Releases that waited for their press to be reported take effect for
     // the next poll.
     settle(left_, see_left);

@@ -46,8 +46,8 @@ public:
 private:
     struct Button {
         bool held = false;
-        bool unseen = false;    // pressed, and no poll of it has seen that
-        int release_waits = 0;  // polls a release still waits for its press to be seen
+        bool unseen = false;     // pressed, and no poll of it has seen that
+        int release_waits = 0;   // polls a release still waits for its press to be seen
         bool set_aside = false;  // held, but not to be reported until pressed again
         bool down() const { return held && !set_aside; }
     };

@@ -40,16 +40,21 @@ void Output::write_sgr(std::string_view parameters) {
 }
 
 void Output::start_style(Style style) {
-    if (palette_ == Palette::fixed) write_sgr(fixed_parameters(style, backgrounds_));
-    else if (style == Style::reverse) emit("\x1b[7m");
-    else write_sgr(style_parameters(style, backgrounds_));
+    if (palette_ == Palette::fixed)
+        write_sgr(fixed_parameters(style, backgrounds_));
+    else if (style == Style::reverse)
+        emit("\x1b[7m");
+    else
+        write_sgr(style_parameters(style, backgrounds_));
 }
 
 // In the fixed palette the plain style is light grey on black, never the
 // terminal's own colours.
 void Output::end_style() {
-    if (palette_ == Palette::fixed) write_sgr(plain_fixed_parameters());
-    else emit("\x1b[0m");
+    if (palette_ == Palette::fixed)
+        write_sgr(plain_fixed_parameters());
+    else
+        emit("\x1b[0m");
 }
 
 void Output::write_background(Rgb c) {
@@ -201,8 +206,10 @@ void Output::repaint() {
         show_size_notice();
         return;
     }
-    if (palette_ == Palette::fixed) write_sgr(plain_fixed_parameters());
-    else emit("\x1b[0m");
+    if (palette_ == Palette::fixed)
+        write_sgr(plain_fixed_parameters());
+    else
+        emit("\x1b[0m");
     emit("\x1b[2J");
     Style saved = drawing_;
     for (int r = 1; r <= screen_rows && r <= terminal_rows_; ++r) {

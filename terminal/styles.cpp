@@ -15,10 +15,22 @@ constexpr std::array<std::string_view, 17> reverse_parameters = {
 };
 
 constexpr std::array<Rgb, 16> pc_colours = {{
-    {0x00, 0x00, 0x00}, {0xAA, 0x00, 0x00}, {0x00, 0xAA, 0x00}, {0xAA, 0x55, 0x00},
-    {0x00, 0x00, 0xAA}, {0xAA, 0x00, 0xAA}, {0x00, 0xAA, 0xAA}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0xFF, 0x55, 0x55}, {0x55, 0xFF, 0x55}, {0xFF, 0xFF, 0x55},
-    {0x55, 0x55, 0xFF}, {0xFF, 0x55, 0xFF}, {0x55, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0xAA, 0x00, 0x00},
+    {0x00, 0xAA, 0x00},
+    {0xAA, 0x55, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0xAA, 0x00, 0xAA},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0xFF, 0x55, 0x55},
+    {0x55, 0xFF, 0x55},
+    {0xFF, 0xFF, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0xFF, 0x55, 0xFF},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 constexpr bool same(const char* a, const char* b) {
@@ -37,10 +49,14 @@ constexpr Colours colours_of(std::string_view parameters) {
         std::size_t end = parameters.find(';');
         std::string_view p = parameters.substr(0, end);
         parameters.remove_prefix(end == std::string_view::npos ? parameters.size() : end + 1);
-        if (p == "1") bright = true;
-        else if (p == "7") reverse = true;
-        else if (p.size() == 2 && p[0] == '3') foreground = p[1] - '0';
-        else if (p.size() == 2 && p[0] == '4') background = p[1] - '0';
+        if (p == "1")
+            bright = true;
+        else if (p == "7")
+            reverse = true;
+        else if (p.size() == 2 && p[0] == '3')
+            foreground = p[1] - '0';
+        else if (p.size() == 2 && p[0] == '4')
+            background = p[1] - '0';
     }
     if (bright) foreground += 8;
     Colours c{pc_colours[static_cast<std::size_t>(foreground)], pc_colours[static_cast<std::size_t>(background)]};
@@ -103,12 +119,11 @@ Palette palette_from(const char* zelto_palette, const char* colorterm) {
 
 Rgb pc_colour(int index) { return pc_colours[static_cast<std::size_t>(index & 15)]; }
 
-Colours style_colours(Style style, Backgrounds backgrounds) {
-    return colours_of(style_parameters(style, backgrounds));
-}
+Colours style_colours(Style style, Backgrounds backgrounds) { return colours_of(style_parameters(style, backgrounds)); }
 
 std::string_view fixed_parameters(Style style, Backgrounds backgrounds) {
-    const FixedText& t = (backgrounds == Backgrounds::codes ? fixed_codes : fixed_reverse)[static_cast<std::size_t>(style)];
+    const FixedText& t =
+        (backgrounds == Backgrounds::codes ? fixed_codes : fixed_reverse)[static_cast<std::size_t>(style)];
     return {t.bytes, t.size};
 }
 

@@ -58,7 +58,9 @@ TEST(CommandLineE2e, HelpVersionAndUnknownOptionsWithoutATerminal) {
         } else {
             EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
         }
-        if (c.args == "--version") EXPECT_EQ(r.out, std::string(banner) + "\n");
+        if (c.args == "--version") {
+            EXPECT_EQ(r.out, std::string(banner) + "\n");
+        }
         // No file touched: only the list is there.
         EXPECT_EQ(dir.list(), std::vector<std::string>{"ZELTO.ZLT"});
     }

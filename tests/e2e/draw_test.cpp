@@ -8,10 +8,10 @@
 #include <iconv.h>
 
 #include <array>
-#include <cstdio>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -64,7 +64,8 @@ std::vector<std::uint32_t> code_points(std::string_view utf8) {
         auto b = static_cast<unsigned char>(utf8[i]);
         int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         std::uint32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
-        for (int k = 1; k < n && i + k < utf8.size(); ++k) cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (int k = 1; k < n && i + k < utf8.size(); ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         out.push_back(cp);
         i += n;
     }
@@ -76,9 +77,12 @@ std::string out_text(std::string_view utf8, Enc e) {
     if (e == Enc::wide) return std::string(utf8);
     std::string out;
     for (std::uint32_t cp : code_points(utf8)) {
-        if (cp == 0x25A0) out += "██";
-        else if (e2e::is_ambiguous(cp)) out += e2e::utf8(cp) + " ";
-        else out += e2e::utf8(cp);
+        if (cp == 0x25A0)
+            out += "██";
+        else if (e2e::is_ambiguous(cp))
+            out += e2e::utf8(cp) + " ";
+        else
+            out += e2e::utf8(cp);
     }
     return out;
 }
@@ -88,7 +92,6 @@ std::string out_text(std::string_view utf8, Enc e) {
 std::string screen_text(std::string_view utf8, bool wide) { return out_text(utf8, wide ? Enc::wide : Enc::narrow); }
 
 // ------------------------------------------------------- the big letters
-
 
 // Picture rows 1..7 of a Shift-JIS name as the big-letter field holds them
 // (72 columns, letters from the left), from the golden file of that name in
@@ -219,7 +222,8 @@ const Look plain{false, Color::plain(), Color::plain(), false};
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "cell (" << row << "," << col << ") is " << c << ", expected bold "
                                          << l.bold << " fg " << l.fg << " bg " << l.bg << " reverse " << l.reverse
-                                         << "\n" << s.dump();
+                                         << "\n"
+                                         << s.dump();
 }
 
 ::testing::AssertionResult looks_across(const Session& s, int row, int col, int ncols, const Look& l) {
@@ -251,8 +255,9 @@ int marked_number(const Session& s, int name_count) {
         std::string expected = screen_text(from_sj(rows[r]), wide);
         std::string found = s.text(10 + r, 5, 72);
         if (found != expected)
-            return ::testing::AssertionFailure() << "field row " << 10 + r << " shows\n\"" << found << "\"\nnot\n\""
-                                                 << expected << "\"\n" << s.dump();
+            return ::testing::AssertionFailure()
+                   << "field row " << 10 + r << " shows\n\"" << found << "\"\nnot\n\"" << expected << "\"\n"
+                   << s.dump();
     }
     return ::testing::AssertionSuccess();
 }
@@ -627,8 +632,9 @@ void replay(Session& screen, std::string_view bytes) {
 // A list with warnings keeps them on the title screen until a key: waits for
 // that and presses one.
 bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!s.wait_until([](const Session& t) { return t.row_text(20).find("キーをおすと、つづきます") != std::string::npos; },
-                      5000, "the loader's warnings on the title screen", where))
+    if (!s.wait_until(
+            [](const Session& t) { return t.row_text(20).find("キーをおすと、つづきます") != std::string::npos; }, 5000,
+            "the loader's warnings on the title screen", where))
         return false;
     s.type(e2e::key::enter);
     return true;
@@ -650,24 +656,27 @@ TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {
         std::string warning_bytes;  // UTF-8, as written on a narrow terminal
         struct Shown {
             int row, col;
-            std::string text;       // on the screen there, bright on red from its start
+            std::string text;  // on the screen there, bright on red from its start
         };
         std::vector<Shown> shown;
-        int names;                  // names loaded
+        int names;  // names loaded
     };
     const Case cases[] = {
-        {"76 names", many,
-         "\x1b[13;26H\a\x1b[1;41m" + out_text(" ★ データは７５件までです ★ ", Enc::narrow) + "\x1b[0m\x1b[14;26H\a\x1b[1;41m" +
-             out_text("      ★ 切り捨て発生 ★      ", Enc::narrow) + "\x1b[0m",
+        {"76 names",
+         many,
+         "\x1b[13;26H\a\x1b[1;41m" + out_text(" ★ データは７５件までです ★ ", Enc::narrow) +
+             "\x1b[0m\x1b[14;26H\a\x1b[1;41m" + out_text("      ★ 切り捨て発生 ★      ", Enc::narrow) + "\x1b[0m",
          {{13, 26, screen_text(" ★ データは７５件までです ★ ", false)},
           {14, 26, screen_text("      ★ 切り捨て発生 ★      ", false)}},
          75},
-        {"too long", "ABCDEFGHI\r\n",
+        {"too long",
+         "ABCDEFGHI\r\n",
          "\x1b[12;26H\a\x1b[1;41m" + out_text(" ★ 切り捨て発生 ★ ", Enc::narrow) +
              "\x1b[0m=>\x1b[1;45mABCDEF\x1b[0m\x1b[1;33m|\x1b[0m\x1b[1;45mG\x1b[0m\x1b[1;45mHI\x1b[0m ",
          {{12, 26, screen_text(" ★ 切り捨て発生 ★ ", false) + "=>ABCDEF|GHI "}},
          1},
-        {"no Shift-JIS form", "A\r\nB\xE2\x82\xAC\r\n",  // "€" has none
+        {"no Shift-JIS form",
+         "A\r\nB\xE2\x82\xAC\r\n",  // "€" has none
          "\x1b[15;26H\a\x1b[1;41m" + out_text(" ★ 表示できない文字を除きました ★ ", Enc::narrow) + "\x1b[0m",
          {{15, 26, screen_text(" ★ 表示できない文字を除きました ★ ", false)}},
          2},
@@ -683,8 +692,8 @@ TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {
         ASSERT_TRUE(s.wait_quiet(100));
         Screen v = settled(s);
         std::string warnings = before_title(s);
-        EXPECT_NE(warnings.find(c.warning_bytes), std::string::npos)
-            << e2e::escaped(warnings) << "\nexpected\n" << e2e::escaped(c.warning_bytes);
+        EXPECT_NE(warnings.find(c.warning_bytes), std::string::npos) << e2e::escaped(warnings) << "\nexpected\n"
+                                                                     << e2e::escaped(c.warning_bytes);
 
         // As it stood on the screen before the title cleared it.
         Session screen(e2e::shell("exec sleep 10"));
@@ -822,7 +831,8 @@ TEST(DrawEmptyListTest, AdvancesDoNothingTheFieldSaysWhyAndEscStillOpensTheMenu)
         // Enters (or clicks) first, then a space whose answer shows that they
         // were read: nothing was drawn.
         std::size_t mark = s.output().size();
-        if (c.args.empty()) s.type("\r\r\r");
+        if (c.args.empty())
+            s.type("\r\r\r");
         else {
             s.click(Button::left, 12, 40);
             s.click(Button::left, 12, 40);
@@ -958,7 +968,10 @@ struct Draw {
 
 std::string draw_bytes(const Draw& d, Enc e) {
     auto t = [e](std::string_view utf8) { return out_text(utf8, e); };
-    auto cell = [](int n) { e2e::Pos p = grid_cell(n); return move(p.row, p.col); };
+    auto cell = [](int n) {
+        e2e::Pos p = grid_cell(n);
+        return move(p.row, p.col);
+    };
     std::string out;
     if (d.erased) out += cell(d.erased) + "  ";
     out += move(5, 10) + styled("1;47", t(" 今　　回目 ")) + move(5, 13) + styled("1;47", t(number_word(d.count)));
@@ -974,7 +987,8 @@ std::string draw_bytes(const Draw& d, Enc e) {
 }
 
 e2e::Options in_encoding(e2e::Options o, Enc e) {
-    if (e == Enc::sjis) o.env.emplace_back("ZELTO_ENCODING", "sjis");
+    if (e == Enc::sjis)
+        o.env.emplace_back("ZELTO_ENCODING", "sjis");
     else {
         o.env.emplace_back("ZELTO_ENCODING", "utf-8");
         o.env.emplace_back("ZELTO_AMBIWIDTH", e == Enc::wide ? "2" : "1");
@@ -1017,7 +1031,8 @@ TEST(DrawBytesTest, WholeDrawsAreExactlyTheirBytesInEveryEncoding) {
         for (auto [count, number] : {std::pair{3, 5}, std::pair{4, 3}}) {
             mark = s.output().size();
             ASSERT_TRUE(draw(s));
-            std::string marked = move(grid_cell(number).row, grid_cell(number).col) + styled("1;43", out_text(token_text(number), e));
+            std::string marked =
+                move(grid_cell(number).row, grid_cell(number).col) + styled("1;43", out_text(token_text(number), e));
             EXPECT_NE(s.output_since(mark).find(marked), std::string::npos) << "draw " << count << " is " << number;
         }
     }
@@ -1069,7 +1084,8 @@ TEST(DrawBytesTest, TheFirstDrawOfANewCycleRebuildsTheGrid) {
     ASSERT_TRUE(draw(s));
     std::string out = s.output_since(mark);
     int n = out.find(move(20, 4) + "\x1b[1;43m") != std::string::npos ? 1 : 2;
-    EXPECT_EQ(e2e::escaped(out), e2e::escaped(draw_bytes({last, n, n == 1 ? "A" : "B", 1, 1, false, {3 - n}}, Enc::sjis)));
+    EXPECT_EQ(e2e::escaped(out),
+              e2e::escaped(draw_bytes({last, n, n == 1 ? "A" : "B", 1, 1, false, {3 - n}}, Enc::sjis)));
 }
 
 }  // namespace

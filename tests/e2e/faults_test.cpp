@@ -35,9 +35,6 @@ constexpr std::string_view cannot_create = "ファイルの生成に異常が有
 
 // ------------------------------------------------------------- the draw model
 
-
-
-
 // Files the program left that are neither lists nor the resume file.
 std::vector<std::string> strays(const TempDir& dir) {
     std::vector<std::string> out;
@@ -84,8 +81,7 @@ public:
         int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (fd < 0) return false;
         std::string block(static_cast<std::size_t>(page()), 'f');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0) {}
         off_t size = ::lseek(fd, 0, SEEK_END);
         off_t keep = (size / page() - pages) * page();
         bool done = keep >= 0 && ::ftruncate(fd, keep) == 0;
@@ -93,9 +89,7 @@ public:
         return done && free_pages() == pages;
     }
 
-    bool make_read_only() {
-        return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
+    bool make_read_only() { return ::mount("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
 
 private:
     // The test process's own mount namespace, made once.
@@ -123,13 +117,6 @@ private:
 };
 
 // ------------------------------------------------------------------ sessions
-
-
-
-
-
-
-
 
 // Continues the resume file and draws one name (8, from the seed 900486).
 bool continue_and_draw_one(Session& s, e2e::Where where = e2e::Where::current()) {
@@ -419,9 +406,10 @@ TEST(KillE2e, AKillWhileAListIsCopiedLeavesTheOldOrTheNewListWhole) {
         }
         leftovers += sweep(dir);
     }
-    std::printf("kills while copying: %d left the old list (%d of them without the draw), %d the new one, "
-                "%d hidden temporaries left\n",
-                old_list, old_list_without_draw, new_list, leftovers);
+    std::printf(
+        "kills while copying: %d left the old list (%d of them without the draw), %d the new one, "
+        "%d hidden temporaries left\n",
+        old_list, old_list_without_draw, new_list, leftovers);
     RecordProperty("old_list_without_draw", old_list_without_draw);
     RecordProperty("leftover_temporaries", leftovers);
 }

@@ -44,7 +44,9 @@ void ten_names(const TempDir& dir) { dir.write("ZELTO.ZLT", names_list(10)); }
 
 // SIGQUIT and the crash signals dump core into the folder by default here.
 void no_core_dumps() {
-    struct rlimit none {0, 0};
+    struct rlimit none {
+        0, 0
+    };
     ::setrlimit(RLIMIT_CORE, &none);
 }
 
@@ -212,11 +214,11 @@ TEST(DeadlySignalsE2e, EachIsHandledAsAStopOrAsACrash) {
         bool stop;  // else a crash: the draw is not saved
     };
     const Case cases[] = {
-        {"SIGHUP", SIGHUP, true},       {"SIGTERM", SIGTERM, true},     {"SIGINT", SIGINT, true},
-        {"SIGQUIT", SIGQUIT, true},     {"SIGUSR1", SIGUSR1, true},     {"SIGUSR2", SIGUSR2, true},
-        {"SIGALRM", SIGALRM, true},     {"SIGVTALRM", SIGVTALRM, true}, {"SIGPROF", SIGPROF, true},
-        {"SIGXCPU", SIGXCPU, true},     {"SIGPWR", SIGPWR, true},       {"SIGSTKFLT", SIGSTKFLT, true},
-        {"SIGSYS", SIGSYS, false},      {"SIGTRAP", SIGTRAP, false},
+        {"SIGHUP", SIGHUP, true},   {"SIGTERM", SIGTERM, true},     {"SIGINT", SIGINT, true},
+        {"SIGQUIT", SIGQUIT, true}, {"SIGUSR1", SIGUSR1, true},     {"SIGUSR2", SIGUSR2, true},
+        {"SIGALRM", SIGALRM, true}, {"SIGVTALRM", SIGVTALRM, true}, {"SIGPROF", SIGPROF, true},
+        {"SIGXCPU", SIGXCPU, true}, {"SIGPWR", SIGPWR, true},       {"SIGSTKFLT", SIGSTKFLT, true},
+        {"SIGSYS", SIGSYS, false},  {"SIGTRAP", SIGTRAP, false},
     };
     std::mt19937 random(std::random_device{}());
     for (const Case& c : cases) {
@@ -248,8 +250,8 @@ e2e::Options size_limited(const TempDir& dir) {
 }
 
 bool file_message_at_bottom(const Session& s) {
-    for (std::string_view m : {"ディスク容量限界です。", "ファイルの書き込みで異常が発生しました。",
-                               "ファイルの生成に異常が有ります。"})
+    for (std::string_view m :
+         {"ディスク容量限界です。", "ファイルの書き込みで異常が発生しました。", "ファイルの生成に異常が有ります。"})
         if (row_has(s, 24, m)) return true;
     return false;
 }
@@ -364,8 +366,10 @@ void each_means_nothing(bool mouse, const std::vector<std::string_view>& inputs)
     Session s(zelto(dir, mouse ? std::vector<std::string>{"/M"} : std::vector<std::string>{}));
     ASSERT_TRUE(continued(s, mouse));
     auto act = [&] {
-        if (mouse) held_click(s, 12, 40);
-        else s.type(e2e::key::enter);
+        if (mouse)
+            held_click(s, 12, 40);
+        else
+            s.type(e2e::key::enter);
     };
     int drawn = 1;
     ASSERT_EQ(draw_by(s, act), model.next());
@@ -388,8 +392,8 @@ void each_means_nothing(bool mouse, const std::vector<std::string_view>& inputs)
 }
 
 TEST(BadInputE2e, MalformedMouseReportsDrawNothing) {
-    each_means_nothing(true, {"\x1b[<;;M", "\x1b[<M", "\x1b[<-1;-1;-1M", "\x1b[<99999999999999999999;1;1M",
-                              "\x1b[<0;0;0M"});
+    each_means_nothing(true,
+                       {"\x1b[<;;M", "\x1b[<M", "\x1b[<-1;-1;-1M", "\x1b[<99999999999999999999;1;1M", "\x1b[<0;0;0M"});
 }
 
 TEST(BadInputE2e, OverflowingNumbersInReportsDoNothing) {
@@ -459,8 +463,7 @@ TEST(ResumeFileKindsE2e, LinksThatLeadNowhereAndAFifoAreReplacedAtTheEnd) {
     const Case cases[] = {
         {"a link to itself",
          [](const TempDir& d) { ASSERT_EQ(::symlink("ZELTO.DAT", d.file("ZELTO.DAT").c_str()), 0); }},
-        {"a dangling link",
-         [](const TempDir& d) { ASSERT_EQ(::symlink("GONE.DAT", d.file("ZELTO.DAT").c_str()), 0); }},
+        {"a dangling link", [](const TempDir& d) { ASSERT_EQ(::symlink("GONE.DAT", d.file("ZELTO.DAT").c_str()), 0); }},
         {"a FIFO", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("ZELTO.DAT").c_str(), 0644), 0); }},
     };
     for (const Case& c : cases) {
@@ -530,11 +533,13 @@ TEST(BetrayingListE2e, EachStartsInBoundedTimeAndMemory) {
         {"a folder", [](const TempDir& d) { ASSERT_EQ(::mkdir(d.file("ZELTO.ZLT").c_str(), 0755), 0); }},
         {"a FIFO", [](const TempDir& d) { ASSERT_EQ(::mkfifo(d.file("ZELTO.ZLT").c_str(), 0644), 0); }},
         {"200 MB of names", [](const TempDir& d) { write_repeated(d.file("ZELTO.ZLT"), "N\r\n", 200u << 20); }},
-        {"one line of 10 MB", [](const TempDir& d) {
+        {"one line of 10 MB",
+         [](const TempDir& d) {
              write_repeated(d.file("ZELTO.ZLT"), "N", 10u << 20);
              std::ofstream(d.file("ZELTO.ZLT"), std::ios::app | std::ios::binary) << "\r\n";
          }},
-        {"1 MB of random bytes", [](const TempDir& d) {
+        {"1 MB of random bytes",
+         [](const TempDir& d) {
              std::mt19937 random(12345);
              std::string bytes(1u << 20, '\0');
              for (char& b : bytes) b = static_cast<char>(random());
@@ -563,7 +568,8 @@ TEST(BetrayingListE2e, EachStartsInBoundedTimeAndMemory) {
         if (s.running()) {
             ASSERT_TRUE(at_main(s));
             peak = std::max(peak, peak_kib(s.pid()));
-            std::printf("%s: the main screen after %lld ms, peak %ld KiB\n", c.what, static_cast<long long>(took), peak);
+            std::printf("%s: the main screen after %lld ms, peak %ld KiB\n", c.what, static_cast<long long>(took),
+                        peak);
         } else {
             EXPECT_EQ(s.wait_exit(), 1);
             std::string message;

@@ -55,8 +55,8 @@ constexpr auto range_starts = [] {
     }
     return starts;
 }();
-constexpr std::uint32_t ambiguous_count =
-    range_starts[range_count - 1] + ambiguous_ranges[range_count - 1].last - ambiguous_ranges[range_count - 1].first + 1;
+constexpr std::uint32_t ambiguous_count = range_starts[range_count - 1] + ambiguous_ranges[range_count - 1].last -
+                                          ambiguous_ranges[range_count - 1].first + 1;
 
 // Stand-ins come from CJK Extension B (plane 2): libvterm draws them two wide
 // and the program, whose texts all come from CP932, never writes them. The
@@ -79,8 +79,10 @@ long ambiguous_index(std::uint32_t cp) {
     std::size_t lo = 0, hi = range_count;
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
-        if (ambiguous_ranges[mid].last < cp) lo = mid + 1;
-        else hi = mid;
+        if (ambiguous_ranges[mid].last < cp)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo == range_count || cp < ambiguous_ranges[lo].first) return -1;
     return static_cast<long>(range_starts[lo] + (cp - ambiguous_ranges[lo].first));
@@ -126,11 +128,16 @@ std::string escaped(std::string_view bytes) {
     std::string out;
     char buf[8];
     for (unsigned char c : bytes) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '"') out += "\\\"";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == 0x1b) out += "\\e";
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '"')
+            out += "\\\"";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == 0x1b)
+            out += "\\e";
         else if (c < 0x20 || c == 0x7f) {
             std::snprintf(buf, sizeof buf, "\\x%02x", c);
             out += buf;
@@ -222,7 +229,9 @@ void TempDir::set_mtime(std::string_view name, std::int64_t seconds) const {
         ADD_FAILURE() << "cannot set the time of " << file(name);
 }
 
-std::string source_path(std::string_view relative) { return std::string(ZELTO_SOURCE_DIR) + "/" + std::string(relative); }
+std::string source_path(std::string_view relative) {
+    return std::string(ZELTO_SOURCE_DIR) + "/" + std::string(relative);
+}
 
 // ====================================================================== mouse
 
@@ -240,11 +249,11 @@ std::ostream& operator<<(std::ostream& os, const Pos& p) { return os << "(" << p
 
 std::ostream& operator<<(std::ostream& os, const Color& c) {
     switch (c.kind) {
-    case Color::Kind::standard: return os << "default";
-    case Color::Kind::indexed: return os << static_cast<int>(c.index);
-    case Color::Kind::rgb:
-        return os << "rgb(" << static_cast<int>(c.r) << "," << static_cast<int>(c.g) << "," << static_cast<int>(c.b)
-                  << ")";
+        case Color::Kind::standard: return os << "default";
+        case Color::Kind::indexed: return os << static_cast<int>(c.index);
+        case Color::Kind::rgb:
+            return os << "rgb(" << static_cast<int>(c.r) << "," << static_cast<int>(c.g) << "," << static_cast<int>(c.b)
+                      << ")";
     }
     return os;
 }
@@ -317,11 +326,12 @@ std::vector<std::string> make_environment(const Options& o) {
     };
     for (const auto& [name, value] : o.env) {
         auto it = std::find_if(env.begin(), env.end(), [&](const auto& e) { return e.first == name; });
-        if (it != env.end()) it->second = value;
-        else env.emplace_back(name, value);
+        if (it != env.end())
+            it->second = value;
+        else
+            env.emplace_back(name, value);
     }
-    for (const auto& name : o.unset)
-        std::erase_if(env, [&](const auto& e) { return e.first == name; });
+    for (const auto& name : o.unset) std::erase_if(env, [&](const auto& e) { return e.first == name; });
     std::vector<std::string> out;
     for (const auto& [name, value] : env) out.push_back(name + "=" + value);
     return out;
@@ -521,8 +531,10 @@ void Session::feed(const char* bytes, std::size_t n) {
         for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
         bool shortest = (len == 2) || (len == 3 && cp >= 0x800) || (len == 4 && cp >= 0x10000 && cp <= 0x10FFFF);
         std::uint32_t stand_in = shortest && options_.ambiguous_wide ? wide_stand_in(cp) : 0;
-        if (stand_in) out += utf8(stand_in);
-        else out.append(in, i, static_cast<std::size_t>(len));
+        if (stand_in)
+            out += utf8(stand_in);
+        else
+            out.append(in, i, static_cast<std::size_t>(len));
         i += static_cast<std::size_t>(len);
     }
     feed_vterm(out.data(), out.size());
@@ -761,9 +773,12 @@ Picture Session::picture(int row, int col, int nrows, int ncols) const {
 std::string Session::dump() const {
     std::ostringstream os;
     os << "screen " << rows_ << " x " << cols_ << ", cursor " << cursor() << ", program ";
-    if (!reaped_) os << "running";
-    else if (WIFEXITED(status_)) os << "exited with status " << WEXITSTATUS(status_);
-    else if (WIFSIGNALED(status_)) os << "killed by signal " << WTERMSIG(status_);
+    if (!reaped_)
+        os << "running";
+    else if (WIFEXITED(status_))
+        os << "exited with status " << WEXITSTATUS(status_);
+    else if (WIFSIGNALED(status_))
+        os << "killed by signal " << WTERMSIG(status_);
     if (options_.ambiguous_wide) os << ", ambiguous characters two columns wide";
     os << "\n";
     std::string tens = "    |", units = "    |";
@@ -863,9 +878,11 @@ bool Session::expect_cursor(Pos pos, Where where) const {
             if (inside && here == p.at(r, c)) continue;
             if (++count <= 12) {
                 diffs << "  (" << sr << "," << sc << ") expected " << p.at(r, c) << "\n";
-                if (inside) diffs << "  " << std::string(std::to_string(sr).size() + std::to_string(sc).size() + 3, ' ')
-                                  << "   found " << here << "\n";
-                else diffs << "      outside the screen\n";
+                if (inside)
+                    diffs << "  " << std::string(std::to_string(sr).size() + std::to_string(sc).size() + 3, ' ')
+                          << "   found " << here << "\n";
+                else
+                    diffs << "      outside the screen\n";
             }
         }
     if (count == 0) return ::testing::AssertionSuccess();

@@ -31,8 +31,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <termios.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -138,7 +138,7 @@ constexpr int black = 0, red = 1, green = 2, yellow = 3, blue = 4, magenta = 5, 
 struct Color {
     enum class Kind : std::uint8_t { standard, indexed, rgb };  // standard = the default colour
     Kind kind = Kind::standard;
-    std::uint8_t index = 0;  // palette index (indexed)
+    std::uint8_t index = 0;            // palette index (indexed)
     std::uint8_t r = 0, g = 0, b = 0;  // (rgb)
 
     static constexpr Color plain() { return {}; }
@@ -210,8 +210,7 @@ public:
                     Where where = Where::current());
     bool wait_until(const std::function<bool(const Session&)>& done, int timeout_ms = 5000,
                     std::string_view what = "condition", Where where = Where::current());
-    bool wait_text(int row, int col, std::string_view text, int timeout_ms = 5000,
-                   Where where = Where::current());
+    bool wait_text(int row, int col, std::string_view text, int timeout_ms = 5000, Where where = Where::current());
     // Until the raw output holds `bytes` after offset `from`.
     bool wait_output(std::string_view bytes, std::size_t from = 0, int timeout_ms = 5000,
                      Where where = Where::current());
@@ -225,9 +224,9 @@ public:
     int rows() const { return rows_; }
     int cols() const { return cols_; }
     Cell cell(int row, int col) const;
-    std::string row_text(int row) const;                     // the whole row; wide characters once
-    std::string text(int row, int col, int ncols) const;     // ncols columns from (row, col)
-    std::optional<Pos> find(std::string_view text) const;    // first occurrence, top to bottom
+    std::string row_text(int row) const;                   // the whole row; wide characters once
+    std::string text(int row, int col, int ncols) const;   // ncols columns from (row, col)
+    std::optional<Pos> find(std::string_view text) const;  // first occurrence, top to bottom
     Pos cursor() const;
     Picture picture(int row, int col, int nrows, int ncols) const;
     std::string dump() const;  // text map, attribute map and legend, cursor, output tail
@@ -299,8 +298,8 @@ private:
 // The class-A table as used for the two-column emulation (exposed for tests).
 bool is_ambiguous(std::uint32_t code_point);
 // The stand-in libvterm is fed for an ambiguous code point, and back.
-std::uint32_t wide_stand_in(std::uint32_t code_point);     // 0 if not ambiguous
-std::uint32_t from_stand_in(std::uint32_t code_point);     // unchanged if not a stand-in
+std::uint32_t wide_stand_in(std::uint32_t code_point);  // 0 if not ambiguous
+std::uint32_t from_stand_in(std::uint32_t code_point);  // unchanged if not a stand-in
 std::string utf8(std::uint32_t code_point);
 
 // C-style escaping of bytes for messages ("\x1b[2J...").

@@ -82,8 +82,12 @@ TEST(SessionTest, RunsInTheGivenFolderWithACleanEnvironment) {
     ::unsetenv("E2E_LEAK_CHECK");
     EXPECT_EQ(s.wait_exit(), 0);
     std::string home = ::getenv("HOME") ? ::getenv("HOME") : "/tmp";
-    const std::string expected[] = {"PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + home, "LC_ALL=ja_JP.SJIS",
-                                    "TERM=xterm-256color", "ZELTO_AMBIWIDTH=2", ""};
+    const std::string expected[] = {"PATH=/usr/local/bin:/usr/bin:/bin",
+                                    "HOME=" + home,
+                                    "LC_ALL=ja_JP.SJIS",
+                                    "TERM=xterm-256color",
+                                    "ZELTO_AMBIWIDTH=2",
+                                    ""};
     for (int row = 1; row <= 6; ++row) s.expect_row(row, expected[row - 1]);
 
     Session p(shell("pwd", {.cwd = dir.path()}));
@@ -128,8 +132,9 @@ TEST(SessionTest, HangupIsSeenWhileAnotherSessionIsOpen) {
 // ------------------------------------------------------------------ the screen
 
 TEST(ScreenTest, CellsCarryTextColoursAndAttributes) {
-    Session s(shell("printf '\\033[2;3HAb\\033[31;44mC\\033[0m\\033[1;7mD\\033[0m\\033[38;5;200mE"
-                    "\\033[48;2;1;2;3mF\\033[0m\\033[93mG\\033[4;5H漢x\\033[24;79H'; exec sleep 10"));
+    Session s(
+        shell("printf '\\033[2;3HAb\\033[31;44mC\\033[0m\\033[1;7mD\\033[0m\\033[38;5;200mE"
+              "\\033[48;2;1;2;3mF\\033[0m\\033[93mG\\033[4;5H漢x\\033[24;79H'; exec sleep 10"));
     ASSERT_TRUE(s.wait_quiet(20, 2000));
     EXPECT_EQ(s.cell(2, 3), (e2e::Cell{"A", 1}));
     EXPECT_EQ(s.cell(2, 2).text, " ");  // never written
@@ -190,8 +195,9 @@ TEST(ScreenTest, FailedChecksPrintTheWholeScreen) {
 }
 
 TEST(ScreenTest, PicturesCompareCellsAndAttributes) {
-    Session s(shell("printf '\\033[1;1Hab\\033[2;1H\\033[7mc\\033[0md\\033[6;11Hab\\033[7;11H\\033[7mc\\033[0md"
-                    "\\033[9;11Hab\\033[10;11Hcd\\033[24;79H'; exec sleep 10"));
+    Session s(
+        shell("printf '\\033[1;1Hab\\033[2;1H\\033[7mc\\033[0md\\033[6;11Hab\\033[7;11H\\033[7mc\\033[0md"
+              "\\033[9;11Hab\\033[10;11Hcd\\033[24;79H'; exec sleep 10"));
     ASSERT_TRUE(s.wait_quiet(20, 2000));
     e2e::Picture p = s.picture(1, 1, 2, 2);
     EXPECT_TRUE(s.has_picture(p, 6, 11));
@@ -262,9 +268,10 @@ TEST(WaitTest, OutputWaitSeesBytesAfterAMark) {
 
 // A program that prints every byte it receives, in hex, one read at a time.
 e2e::Options byte_echo() {
-    return shell("stty raw -echo; printf 'ready\\033[24;79H'; "
-                 "while :; do b=$(dd bs=64 count=1 2>/dev/null | od -An -tx1 | tr -d ' \\n'); "
-                 "printf '\\033[1;1H\\033[2K%s\\033[24;79H' \"$b\"; done");
+    return shell(
+        "stty raw -echo; printf 'ready\\033[24;79H'; "
+        "while :; do b=$(dd bs=64 count=1 2>/dev/null | od -An -tx1 | tr -d ' \\n'); "
+        "printf '\\033[1;1H\\033[2K%s\\033[24;79H' \"$b\"; done");
 }
 
 std::string hex(std::string_view bytes) {
@@ -282,11 +289,11 @@ TEST(TypingTest, KeysReachTheProgramAsTheirBytes) {
         std::string_view bytes, expected_hex;
     };
     const Case cases[] = {
-        {e2e::key::enter, "0d"},           {e2e::key::esc, "1b"},       {e2e::key::space, "20"},
-        {e2e::key::up, "1b5b41"},          {e2e::key::down, "1b5b42"},  {e2e::key::right, "1b5b43"},
-        {e2e::key::left, "1b5b44"},        {e2e::key::up_ss3, "1b4f41"}, {e2e::key::down_ss3, "1b4f42"},
-        {e2e::key::right_ss3, "1b4f43"},   {e2e::key::left_ss3, "1b4f44"}, {e2e::key::del, "1b5b337e"},
-        {e2e::key::ctrl_l, "0c"},          {e2e::key::ctrl_c, "03"},    {"\x82\xa0", "82a0"},
+        {e2e::key::enter, "0d"},         {e2e::key::esc, "1b"},          {e2e::key::space, "20"},
+        {e2e::key::up, "1b5b41"},        {e2e::key::down, "1b5b42"},     {e2e::key::right, "1b5b43"},
+        {e2e::key::left, "1b5b44"},      {e2e::key::up_ss3, "1b4f41"},   {e2e::key::down_ss3, "1b4f42"},
+        {e2e::key::right_ss3, "1b4f43"}, {e2e::key::left_ss3, "1b4f44"}, {e2e::key::del, "1b5b337e"},
+        {e2e::key::ctrl_l, "0c"},        {e2e::key::ctrl_c, "03"},       {"\x82\xa0", "82a0"},
     };
     Session s(byte_echo());
     ASSERT_TRUE(s.wait_text(1, 1, "ready"));
@@ -322,8 +329,7 @@ TEST(TypingTest, MouseReportsAreXtermSgr) {
         {MouseAction::motion, Button::none, 4, 4, e2e::mods::shift, "\x1b[<39;4;4M"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(e2e::mouse_report(c.action, c.button, c.row, c.col, c.mods), c.expected)
-            << e2e::escaped(c.expected);
+        EXPECT_EQ(e2e::mouse_report(c.action, c.button, c.row, c.col, c.mods), c.expected) << e2e::escaped(c.expected);
 }
 
 TEST(TypingTest, MouseHelpersSendTheReports) {
@@ -362,8 +368,9 @@ TEST(TypingTest, TypedLinesAreEchoedInCookedMode) {
 // ------------------------------------------------------- terminal answers
 
 TEST(TerminalTest, CursorPositionReportIsAnswered) {
-    Session s(shell("stty raw -echo; printf '\\033[5;7H\\033[6n'; a=$(dd bs=1 count=6 2>/dev/null); "
-                    "printf '\\033[10;1H'; printf '%s' \"$a\" | tr '\\033' E; printf '\\033[24;79H'; exec sleep 10"));
+    Session s(
+        shell("stty raw -echo; printf '\\033[5;7H\\033[6n'; a=$(dd bs=1 count=6 2>/dev/null); "
+              "printf '\\033[10;1H'; printf '%s' \"$a\" | tr '\\033' E; printf '\\033[24;79H'; exec sleep 10"));
     ASSERT_TRUE(s.wait_quiet(20, 2000));
     s.expect_text(10, 1, "E[5;7R");
 }
@@ -392,8 +399,9 @@ TEST(TerminalTest, ModesAreReadableAfterTheProgramEnds) {
 
 TEST(TerminalTest, ResizeChangesThePtyAndTheScreenTogether) {
     // The program reports its size on each SIGWINCH.
-    Session s(shell("trap 'printf \"\\033[1;1H%s\\033[24;79H\" \"$(stty size)\"' WINCH; "
-                    "printf 'kept\\033[24;79H'; while :; do read -r x; done"));
+    Session s(
+        shell("trap 'printf \"\\033[1;1H%s\\033[24;79H\" \"$(stty size)\"' WINCH; "
+              "printf 'kept\\033[24;79H'; while :; do read -r x; done"));
     ASSERT_TRUE(s.wait_text(1, 1, "kept", 2000));
     s.resize(40, 120);
     EXPECT_EQ(s.rows(), 40);
@@ -409,9 +417,9 @@ TEST(TerminalTest, ResizeChangesThePtyAndTheScreenTogether) {
 // ------------------------------------------------------------ ambiguous width
 
 TEST(AmbiguousTest, TableHoldsTheClassAndStandInsGoBack) {
-    for (std::string_view ch : {"■", "●", "◆", "★", "○", "◇", "□", "△", "▲", "▼", "※", "§", "¨", "°", "±", "´",
-                                "¶", "×", "÷", "Α", "ω", "А", "я", "Ё", "─", "│", "┼", "╋", "∥", "‖", "①", "Ⅰ",
-                                "\uE000", "\uFFFD"}) {
+    for (std::string_view ch :
+         {"■", "●", "◆", "★", "○", "◇", "□", "△", "▲", "▼", "※", "§", "¨", "°", "±", "´",      "¶",
+          "×", "÷", "Α", "ω", "А", "я", "Ё", "─", "│", "┼", "╋", "∥", "‖", "①", "Ⅰ", "\uE000", "\uFFFD"}) {
         // Decode the one character of `ch`.
         auto b = static_cast<unsigned char>(ch[0]);
         std::uint32_t c = b < 0xE0 ? b & 0x1F : b & 0x0F;
@@ -443,10 +451,11 @@ TEST(AmbiguousTest, WideEmulationMovesTheCursorAndTheAnswer) {
     };
     for (const Case& c : {Case{false, "E[1;3R", 2}, Case{true, "E[1;4R", 3}}) {
         SCOPED_TRACE(c.wide ? "wide" : "narrow");
-        Session s(shell("stty raw -echo; printf '\\033[1;1H■a\\033[6n'; a=$(dd bs=1 count=6 2>/dev/null); "
-                        "printf '\\033[10;1H'; printf '%s' \"$a\" | tr '\\033' E; printf '\\033[24;79H'; "
-                        "exec sleep 10",
-                        {.ambiguous_wide = c.wide}));
+        Session s(
+            shell("stty raw -echo; printf '\\033[1;1H■a\\033[6n'; a=$(dd bs=1 count=6 2>/dev/null); "
+                  "printf '\\033[10;1H'; printf '%s' \"$a\" | tr '\\033' E; printf '\\033[24;79H'; "
+                  "exec sleep 10",
+                  {.ambiguous_wide = c.wide}));
         ASSERT_TRUE(s.wait_quiet(20, 2000));
         s.expect_text(10, 1, c.answer);
         EXPECT_EQ(s.cell(1, 1).text, "■");
@@ -506,8 +515,8 @@ TEST(AmbiguousTest, EveryCodePage932CharacterHasTheExpectedWidth) {
             if (s.cursor().col != 1 + expected || s.cell(1, 1).text != ch) {
                 if (++mismatches <= 10)
                     ADD_FAILURE() << (wide ? "wide" : "narrow") << ": U+" << std::hex << c << " \"" << ch
-                                  << "\" moved the cursor to column " << std::dec << s.cursor().col << ", read back as \""
-                                  << s.cell(1, 1).text << "\"";
+                                  << "\" moved the cursor to column " << std::dec << s.cursor().col
+                                  << ", read back as \"" << s.cell(1, 1).text << "\"";
             }
         }
         EXPECT_EQ(mismatches, 0);

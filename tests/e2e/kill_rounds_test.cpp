@@ -46,8 +46,10 @@ bool is_temporary(std::string_view name) { return name.starts_with(".zelto-") &&
 int count_temporaries(const TempDir& dir) {
     int n = 0;
     for (const std::string& name : dir.list()) {
-        if (is_temporary(name)) ++n;
-        else EXPECT_TRUE(name == "ZELTO.ZLT" || name == "ZELTO.DAT") << e2e::escaped(name);
+        if (is_temporary(name))
+            ++n;
+        else
+            EXPECT_TRUE(name == "ZELTO.ZLT" || name == "ZELTO.DAT") << e2e::escaped(name);
     }
     return n;
 }
@@ -101,9 +103,10 @@ TEST(KillRoundsE2e, TwoHundredKillsWhileTheEndingSavesLeaveTheOldOrTheNewFileWho
         leftovers += count_temporaries(dir);
     }
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
-    std::printf("%d kills while saving: %d left the old file, %d the new one (%d runs had ended before the kill), "
-                "%d hidden temporaries left for the next start; %lld ms\n",
-                rounds, old_kept, new_written, ended_before_kill, leftovers, static_cast<long long>(took));
+    std::printf(
+        "%d kills while saving: %d left the old file, %d the new one (%d runs had ended before the kill), "
+        "%d hidden temporaries left for the next start; %lld ms\n",
+        rounds, old_kept, new_written, ended_before_kill, leftovers, static_cast<long long>(took));
     RecordProperty("old_kept", old_kept);
     RecordProperty("new_written", new_written);
     RecordProperty("ended_before_kill", ended_before_kill);

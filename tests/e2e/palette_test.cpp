@@ -16,10 +16,22 @@ using e2e::Session;
 using e2e::TempDir;
 
 constexpr std::array<std::array<int, 3>, 16> pc = {{
-    {0x00, 0x00, 0x00}, {0xAA, 0x00, 0x00}, {0x00, 0xAA, 0x00}, {0xAA, 0x55, 0x00},
-    {0x00, 0x00, 0xAA}, {0xAA, 0x00, 0xAA}, {0x00, 0xAA, 0xAA}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0xFF, 0x55, 0x55}, {0x55, 0xFF, 0x55}, {0xFF, 0xFF, 0x55},
-    {0x55, 0x55, 0xFF}, {0xFF, 0x55, 0xFF}, {0x55, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0xAA, 0x00, 0x00},
+    {0x00, 0xAA, 0x00},
+    {0xAA, 0x55, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0xAA, 0x00, 0xAA},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0xFF, 0x55, 0x55},
+    {0x55, 0xFF, 0x55},
+    {0xFF, 0xFF, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0xFF, 0x55, 0xFF},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
 }};
 const Color black = Color::rgb(0, 0, 0);
 const Color light_grey = Color::rgb(0xAA, 0xAA, 0xAA);
@@ -44,10 +56,12 @@ bool may_be_solid(const e2e::Cell& c) { return c.text == " " || c.text.empty() |
             if (!in_table(cell.fg) || !in_table(cell.bg))
                 return ::testing::AssertionFailure() << "(" << r << "," << c << ") " << cell << "\n" << s.dump();
             if (cell.reverse)
-                return ::testing::AssertionFailure() << "(" << r << "," << c << ") reversed by the terminal\n" << s.dump();
+                return ::testing::AssertionFailure() << "(" << r << "," << c << ") reversed by the terminal\n"
+                                                     << s.dump();
             if (cell.fg == cell.bg && !may_be_solid(cell))
-                return ::testing::AssertionFailure() << "(" << r << "," << c << ") text in its background colour "
-                                                     << cell << "\n" << s.dump();
+                return ::testing::AssertionFailure()
+                       << "(" << r << "," << c << ") text in its background colour " << cell << "\n"
+                       << s.dump();
         }
     return ::testing::AssertionSuccess();
 }

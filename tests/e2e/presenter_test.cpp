@@ -128,8 +128,8 @@ TEST(RecordE2e, EveryDrawIsALineThatMatchesTheScreenAndReplayAgrees) {
         EXPECT_EQ(f[4], "N" + std::to_string(drawn[static_cast<std::size_t>(i)]));
     }
     // Anyone can check the order: --replay from the recorded seed agrees.
-    Session replay(e2e::shell("cd '" + dir.path() + "' && '" ZELTO_BINARY "' --replay " + seed +
-                              " 3 </dev/null >replay.txt"));
+    Session replay(
+        e2e::shell("cd '" + dir.path() + "' && '" ZELTO_BINARY "' --replay " + seed + " 3 </dev/null >replay.txt"));
     EXPECT_EQ(replay.wait_exit(), 0);
     std::vector<std::string> replayed = lines_of(dir.read("replay.txt"));
     ASSERT_EQ(replayed.size(), 3u);

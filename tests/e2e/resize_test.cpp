@@ -345,7 +345,8 @@ TEST(ResizeE2e, CtrlLRestoresTheScreenAfterGarbage) {
         }
         Pos at = park_in(step.rows, step.cols);
         int top = at.row - 23, left = at.col - 78;
-        s.inject("\x1b[1;44;33m\x1b[2J\x1b[3;3Hgarbage \xe2\x96\xa0\xe2\x96\xa0 written from outside\x1b[12;40H***\x1b[H");
+        s.inject(
+            "\x1b[1;44;33m\x1b[2J\x1b[3;3Hgarbage \xe2\x96\xa0\xe2\x96\xa0 written from outside\x1b[12;40H***\x1b[H");
         s.inject("\x1b[0m\x1b[" + std::to_string(top + 9) + ";" + std::to_string(left + 20) + "Hmore over the frame");
         ASSERT_FALSE(shows(s, before, top, left));
         std::size_t mark = s.output().size();

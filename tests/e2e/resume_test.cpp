@@ -34,11 +34,6 @@ const std::string blank_prompt = "\x1b[8;20H" + std::string(42, ' ');
 
 // ------------------------------------------------------------- the draw model
 
-
-
-
-
-
 bool plain_number(std::string_view s, int& value) {
     if (s.empty() || s.size() > 7 || (s.size() > 1 && s[0] == '0')) return false;
     value = 0;
@@ -77,7 +72,6 @@ std::optional<Draw> parse_resume(std::string_view bytes, int names) {
 
 // ------------------------------------------------------------------ folders
 
-
 void ten_names(const TempDir& dir) { dir.write("ZELTO.ZLT", names_list(10)); }
 
 mode_t mode_of(const std::string& path) {
@@ -103,10 +97,6 @@ std::vector<std::string> strays(const TempDir& dir) {
 
 // ------------------------------------------------------------------ sessions
 
-
-
-
-
 // The press and the release reach the program apart: sent together they
 // count as no click at all (see AQuickClickIsNotLost).
 void held_click(Session& s, Button button, int row, int col) {
@@ -131,8 +121,6 @@ bool click(Session& s, Button button, int row, int col, std::optional<Pos> at = 
     return settle(s, at, where);
 }
 
-
-
 // The main screen waits for the first press (the name frame is drawn).
 bool at_main_screen(Session& s, e2e::Where where = e2e::Where::current()) {
     if (!s.wait_until([](const Session& t) { return row_has(t, 18, "さん") || row_has(t, 18, "ちゃん"); }, 5000,
@@ -141,8 +129,9 @@ bool at_main_screen(Session& s, e2e::Where where = e2e::Where::current()) {
     return settle(s, std::nullopt, where);
 }
 
-bool menu_shown(const Session& s) { return row_has(s, 13, "〔ESC〕...おわり") && row_has(s, 13, "〔ENTER〕...ﾃﾞｰﾀ変更"); }
-
+bool menu_shown(const Session& s) {
+    return row_has(s, 13, "〔ESC〕...おわり") && row_has(s, 13, "〔ENTER〕...ﾃﾞｰﾀ変更");
+}
 
 // The numbers the grid shows, in order.
 std::vector<int> grid(const Session& s) {
@@ -154,8 +143,6 @@ std::vector<int> grid(const Session& s) {
     return out;
 }
 
-
-
 std::vector<int> draws(Session& s, int count, e2e::Where where = e2e::Where::current()) {
     std::vector<int> out;
     for (int i = 0; i < count; ++i) out.push_back(draw(s, where));
@@ -163,9 +150,7 @@ std::vector<int> draws(Session& s, int count, e2e::Where where = e2e::Where::cur
 }
 
 // A counter's number: one full-width digit between spaces, or two digits.
-std::string counter_word(int n) {
-    return n <= 9 ? " " + wide_digit(n) + " " : wide_digit(n / 10) + wide_digit(n % 10);
-}
+std::string counter_word(int n) { return n <= 9 ? " " + wide_digit(n) + " " : wide_digit(n / 10) + wide_digit(n % 10); }
 std::string draw_counter(int n) { return " 今" + counter_word(n) + "回目 "; }
 std::string remaining_counter(int n) { return " あと" + counter_word(n) + "回 "; }
 
@@ -349,7 +334,8 @@ TEST(ResumeFileE2e, EndingWithNothingOrEverythingDrawnDeletesTheFile) {
         {"nothing drawn of a continued draw", Draw::full(10, 900486), true, 0},
         {"the last name drawn", last_one, true, 1},
         {"no file, nothing drawn", std::nullopt, false, 0},
-        {"begun again at the prompt, nothing drawn", [] {
+        {"begun again at the prompt, nothing drawn",
+         [] {
              Draw d = Draw::full(10, 900486);
              d.next(3);
              return d;
@@ -591,7 +577,8 @@ TEST(ChooserE2e, MoreThanTwentyFilesListTheFirstTwentyByNameAndCountTheRest) {
     // By name, byte for byte: "L1.ZLT" comes before "L10.ZLT".
     std::vector<std::string> all{"ZELTO"};
     for (int k = 1; k <= 23; ++k) all.push_back("L" + std::to_string(k));
-    std::sort(all.begin(), all.end(), [](const std::string& a, const std::string& b) { return a + ".ZLT" < b + ".ZLT"; });
+    std::sort(all.begin(), all.end(),
+              [](const std::string& a, const std::string& b) { return a + ".ZLT" < b + ".ZLT"; });
     EXPECT_EQ(names, std::vector<std::string>(all.begin(), all.begin() + 20)) << s.dump();
     EXPECT_EQ(selected_row(s), 4);
     for (int i = 0; i < 25; ++i) ASSERT_TRUE(move_selection(s, e2e::key::down));
@@ -776,7 +763,10 @@ TEST(ChooserE2e, FileNamesNeverDriveTheTerminal) {
         ten_names(dir);
         dir.write("\x1b]0;pwned\x07.ZLT", names_list(2));
         dir.write("\x1b[5;5Hzz.ZLT", names_list(2));
-        dir.write("C\x9b" "2J.ZLT", names_list(2));  // a lead byte without its trail byte
+        dir.write(
+            "C\x9b"
+            "2J.ZLT",
+            names_list(2));  // a lead byte without its trail byte
         dir.write("TWELVECHARSX.ZLT", names_list(2));
         dir.write("THIRTEENCHARS.ZLT", names_list(2));  // longer than a slot: not offered
         Session s({.args = {"/L20"}, .cwd = dir.path(), .env = {{"MDELAY", "1000"}, {"ZELTO_ENCODING", encoding}}});
@@ -788,7 +778,9 @@ TEST(ChooserE2e, FileNamesNeverDriveTheTerminal) {
         EXPECT_EQ(out.find("\x1b]"), std::string::npos);
         EXPECT_EQ(out.find("pwned"), std::string::npos);
         EXPECT_EQ(out.find("\x1b[5;5Hzz"), std::string::npos);
-        EXPECT_EQ(out.find("\x9b" "2J"), std::string::npos);
+        EXPECT_EQ(out.find("\x9b"
+                           "2J"),
+                  std::string::npos);
         EXPECT_EQ(out.find("THIRTEEN"), std::string::npos);
         EXPECT_NE(out.find("TWELVECHARSX"), std::string::npos);
         EXPECT_NE(out.find("C?2J"), std::string::npos);
@@ -865,8 +857,10 @@ TEST(StopE2e, HangupOrTerminateMidCycleSavesTheDrawAndItGoesOnUnchanged) {
                 s.type(e2e::key::enter);
                 ASSERT_TRUE(s.wait_output("回目", mark));  // the draw counter, before the name
             }
-            if (c.signal == SIGHUP) s.hangup();
-            else s.kill(c.signal);
+            if (c.signal == SIGHUP)
+                s.hangup();
+            else
+                s.kill(c.signal);
             EXPECT_EQ(s.wait_exit(), 128 + c.signal);
             if (c.signal != SIGHUP) {
                 std::optional<termios> now = s.term_modes();

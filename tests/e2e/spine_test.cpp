@@ -75,7 +75,6 @@ bool settle(Session& s, std::size_t mark, e2e::Where where = e2e::Where::current
 
 // ------------------------------------------------- the expected byte stream
 
-
 Pos grid_cell(int n) {
     int c = n % 25 == 0 ? 25 : n % 25;
     return {20 + 2 * ((n - 1) / 25), 3 * c + 1};
@@ -86,10 +85,10 @@ Pos grid_cell(int n) {
     std::size_t i = 0;
     while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
     std::size_t from = i > 60 ? i - 60 : 0;
-    return ::testing::AssertionFailure()
-           << "the streams differ at byte " << i << " (lengths " << actual.size() << " and " << expected.size()
-           << ")\n  actual:   ..." << e2e::escaped(actual.substr(from, 160)) << "\n  expected: ..."
-           << e2e::escaped(expected.substr(from, 160));
+    return ::testing::AssertionFailure() << "the streams differ at byte " << i << " (lengths " << actual.size()
+                                         << " and " << expected.size() << ")\n  actual:   ..."
+                                         << e2e::escaped(actual.substr(from, 160)) << "\n  expected: ..."
+                                         << e2e::escaped(expected.substr(from, 160));
 }
 
 // ----------------------------------------------------- column accounting
@@ -170,8 +169,10 @@ TEST(StartUpStreamE2e, ShiftJisBytesAreExactlyTheScreensRules) {
         // otherwise nothing comes before the first clear.
         std::size_t first_clear = out.find("\x1b[2J");
         ASSERT_NE(first_clear, std::string::npos);
-        if (c.mouse) EXPECT_NE(out.substr(0, first_clear).find("\x1b[?1006h"), std::string::npos);
-        else EXPECT_EQ(first_clear, 0u);
+        if (c.mouse)
+            EXPECT_NE(out.substr(0, first_clear).find("\x1b[?1006h"), std::string::npos);
+        else
+            EXPECT_EQ(first_clear, 0u);
         std::string stream = out.substr(first_clear);
         EXPECT_TRUE(same_bytes(stream, test_golden::expect(c.golden, stream)));
         EXPECT_FALSE(dir.exists("ZELTO.DAT"));
@@ -595,8 +596,8 @@ TEST(MouseE2e, WheelAndMiddleButtonDoNothing) {
     s.release(Button::middle, 13, 40);
     s.type(e2e::key::space);
     ASSERT_TRUE(settle(s, mark));
-    s.expect_text(8, 2, "＊＊");  // toggled once, by the space
-    s.expect_row(5, "");  // no draw
+    s.expect_text(8, 2, "＊＊");                        // toggled once, by the space
+    s.expect_row(5, "");                                // no draw
     EXPECT_FALSE(s.find("◆").has_value()) << s.dump();  // no menu
 }
 
@@ -644,8 +645,10 @@ TEST(Utf8ColumnsE2e, EveryCharacterOnItsModelColumnOnBothWidths) {
         SCOPED_TRACE(c.what);
         e2e::Options o = options(dir);
         o.ambiguous_wide = c.wide;
-        if (c.forced) o.env.push_back({"ZELTO_AMBIWIDTH", c.forced});
-        else o.unset.push_back("ZELTO_AMBIWIDTH");  // the program probes
+        if (c.forced)
+            o.env.push_back({"ZELTO_AMBIWIDTH", c.forced});
+        else
+            o.unset.push_back("ZELTO_AMBIWIDTH");  // the program probes
         Session s(o);
         ASSERT_TRUE(s.wait_quiet());
         const bool w = c.wide;

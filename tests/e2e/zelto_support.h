@@ -93,7 +93,7 @@ inline bool settle(Session& s, std::optional<Pos> at = std::nullopt, e2e::Where 
 
 // Types `bytes`, waits for the program to answer, then for it to wait again.
 inline bool step(Session& s, std::string_view bytes, std::optional<Pos> at = std::nullopt,
-          e2e::Where where = e2e::Where::current()) {
+                 e2e::Where where = e2e::Where::current()) {
     std::size_t mark = s.output().size();
     s.type(bytes);
     if (!s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "an answer", where))
@@ -108,7 +108,9 @@ inline void pass_time(Session& s, int ms) {
     while (std::chrono::steady_clock::now() < until) s.pump(1);
 }
 
-inline bool row_has(const Session& s, int row, std::string_view text) { return s.row_text(row).find(text) != std::string::npos; }
+inline bool row_has(const Session& s, int row, std::string_view text) {
+    return s.row_text(row).find(text) != std::string::npos;
+}
 
 // The resume prompt is up and taking keys.
 inline bool at_prompt(Session& s, bool mouse = false, e2e::Where where = e2e::Where::current()) {

@@ -111,10 +111,8 @@ inline double frequency(const Recording& rec, const Tone& tone) {
 
 inline double peak(const Recording& rec, std::size_t begin, std::size_t end) {
     double p = 0;
-    for (std::size_t i = begin; i < end && i < rec.samples.size(); ++i)
-        p = std::max(p, std::abs(rec.samples[i]));
+    for (std::size_t i = begin; i < end && i < rec.samples.size(); ++i) p = std::max(p, std::abs(rec.samples[i]));
     return p;
 }
-
 
 }  // namespace test_wav

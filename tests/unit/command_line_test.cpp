@@ -88,7 +88,7 @@ TEST(CommandLine, ErrorsNameTheWordAndPointToHelp) {
     for (const Case& c : cases) {
         CommandLine line = parse(c.words);
         EXPECT_EQ(line.action, Action::error) << c.words[0];
-        EXPECT_NE(line.error.find("zelto: " ), std::string::npos) << line.error;
+        EXPECT_NE(line.error.find("zelto: "), std::string::npos) << line.error;
         EXPECT_NE(line.error.find(c.in_message), std::string::npos) << line.error;
         EXPECT_NE(line.error.find("--help"), std::string::npos) << line.error;
     }

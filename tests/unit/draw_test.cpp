@@ -53,12 +53,12 @@ TEST(DrawTokens, FullWidthDigitsBelowTenAndAsciiAbove) {
 
 TEST(DrawTokens, AnythingButTheSeventyFiveTokensHasNumberZero) {
     const std::string_view bad[] = {
-        "", "1", "05", "09", "00", "76", "99", "1a", " 1",
+        "",         "1",   "05", "09", "00", "76", "99", "1a", " 1",
         "\x82\x4f",  // full-width 0
         "\x82\x59",  // one past full-width 9
         "\x82",      // lead byte alone
         "\x1b[",     // control bytes from a damaged file
-        "１２"_sj, "100",
+        "１２"_sj,  "100",
     };
     for (std::string_view t : bad) EXPECT_EQ(token_number(t), 0) << "token of " << t.size() << " bytes: " << t;
 }

@@ -116,19 +116,33 @@ const std::vector<ReadCase>& read_cases() {
         {"empty file", "", {}, {}},
         {"only a line feed", "\n", {""}, {}},
         {"trailing CR NUL 0x1A in any order", std::string("A\r\0\x1a\r\r\nB\x1a\0\r\n", 13), {"A", "B"}, {}},
-        {"CR, NUL, 0x1A inside a line stay", std::string("a\rb\0c\x1a" "d\r\n", 9), {std::string("a\rb\0c\x1a" "d", 7)}, {}},
+        {"CR, NUL, 0x1A inside a line stay",
+         std::string("a\rb\0c\x1a"
+                     "d\r\n",
+                     9),
+         {std::string("a\rb\0c\x1a"
+                      "d",
+                      7)},
+         {}},
         {"final 0x1A line", "A\r\n\x1a", {"A", ""}, {}},
         {"blank line then 0x1A", "A\r\n\r\n\x1a", {"A", "", ""}, {}},
         {"line of exactly 1024 bytes", std::string(1024, 'x') + "\r\nnext\r\n", {std::string(1024, 'x'), "next"}, {}},
-        {"line longer than 1024 is cut", std::string(1500, 'y') + "Z\r\nnext\r\n", {std::string(1024, 'y'), "next"},
+        {"line longer than 1024 is cut",
+         std::string(1500, 'y') + "Z\r\nnext\r\n",
+         {std::string(1024, 'y'), "next"},
          {true, false}},
-        {"line over several buffers", std::string(3000, 'w') + "\nTAIL", {std::string(1024, 'w'), "TAIL"},
+        {"line over several buffers",
+         std::string(3000, 'w') + "\nTAIL",
+         {std::string(1024, 'w'), "TAIL"},
          {true, false}},
         {"line across the buffer boundary",
          std::string(1019, 'a') + "\nABCDEFGHIJ\r\nlast\r\n",
          {std::string(1019, 'a'), "ABCDEFGHIJ", "last"},
          {}},
-        {"CR and LF on both sides of the boundary", std::string(1023, 'z') + "\r\nW", {std::string(1023, 'z'), "W"}, {}},
+        {"CR and LF on both sides of the boundary",
+         std::string(1023, 'z') + "\r\nW",
+         {std::string(1023, 'z'), "W"},
+         {}},
         {"line feed as the 1024th byte", std::string(1023, 'q') + "\nR", {std::string(1023, 'q'), "R"}, {false, false}},
     };
     return cases;
@@ -253,7 +267,8 @@ TEST_F(Files, FailedWriteKeepsTheOldFile) {
     FileBlock block;
     const WriteFailure cases[] = {
         {"disk full, found at close", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。"_sj, false},
-        {"disk full, found while writing", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。"_sj, true},
+        {"disk full, found while writing", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。"_sj,
+         true},
         {"write refused, found at close", "/dev/null", O_RDONLY, FileError::write_failed,
          "ファイルの書き込みで異常が発生しました。"_sj, false},
         {"write refused, found while writing", "/dev/null", O_RDONLY, FileError::write_failed,
@@ -368,16 +383,8 @@ TEST_F(Files, InvalidNames) {
     FileBlock block;
     put_file("A.ZLT", "a");
     const std::string bad[] = {
-        "",
-        std::string(64, 'n'),
-        "a/b",
-        "../A.ZLT",
-        "/etc/passwd",
-        "a\x1b[2J",
-        std::string("a\0b", 3),
-        "tab\tname",
-        "del\x7f",
-        ".",
+        "",         std::string(64, 'n'),   "a/b",       "../A.ZLT", "/etc/passwd",
+        "a\x1b[2J", std::string("a\0b", 3), "tab\tname", "del\x7f",  ".",
         "..",
     };
     EXPECT_EQ(text(FileError::bad_name), sj("ファイル名が誤りです。"_sj));
@@ -412,9 +419,8 @@ TEST_F(Files, LongestAndShiftJisNamesWork) {
 // ---- search ----
 
 TEST_F(Files, FindTable) {
-    for (const char* name : {"ZELTO.ZLT", "b.zlt", "C.Zlt", "a.b.ZLT", "TWELVECHARSX.ZLT", "NOTE.TXT", "ZLT",
-                             "x.ZLTX", "yZLT", ".hidden.ZLT", "THIRTEENCHARS.ZLT", "esc\x1b[2J.ZLT", "zelto.dat",
-                             "ZELTO.dat"})
+    for (const char* name : {"ZELTO.ZLT", "b.zlt", "C.Zlt", "a.b.ZLT", "TWELVECHARSX.ZLT", "NOTE.TXT", "ZLT", "x.ZLTX",
+                             "yZLT", ".hidden.ZLT", "THIRTEENCHARS.ZLT", "esc\x1b[2J.ZLT", "zelto.dat", "ZELTO.dat"})
         put_file(name, "x");
     put_file(std::string(13, 'L'), "x");  // long base name without a dot
     ::mkdir("DIR.ZLT", 0755);
@@ -447,8 +453,13 @@ TEST_F(Files, FindTable) {
         {"ZEL*.Z?T", {{"ZELTO", "ZELTO.ZLT"}}},
         {"*.ZLT?", {{"x", "x.ZLTX"}}},
         {"*.T*", {{"NOTE", "NOTE.TXT"}}},
-        {"*ZLT", {{"ZELTO", "ZELTO.ZLT"}, {"a.b", "a.b.ZLT"}, {"TWELVECHARSX", "TWELVECHARSX.ZLT"},
-                  {"LINK", "LINK.ZLT"}, {"ZLT", "ZLT"}, {"yZLT", "yZLT"}}},
+        {"*ZLT",
+         {{"ZELTO", "ZELTO.ZLT"},
+          {"a.b", "a.b.ZLT"},
+          {"TWELVECHARSX", "TWELVECHARSX.ZLT"},
+          {"LINK", "LINK.ZLT"},
+          {"ZLT", "ZLT"},
+          {"yZLT", "yZLT"}}},
         {"ZELTO.DAT", {}},  // an exact name matches only itself
         {"zelto.dat", {{"zelto", "zelto.dat"}}},
         {"*.DAT", {{"zelto", "zelto.dat"}, {"ZELTO", "ZELTO.dat"}}},

@@ -95,8 +95,7 @@ TEST(Font, EveryRowIsItsWidthInBytesAndColumnsAndUsesOnlyFontCharacters) {
 }
 
 TEST(Font, OnlyUnderscoreAndTheSoundMarksAreNarrow) {
-    for (int g = 1; g <= glyph_count; ++g)
-        EXPECT_EQ(glyph_narrow(g), g == 64 || g == 153 || g == 154) << "glyph " << g;
+    for (int g = 1; g <= glyph_count; ++g) EXPECT_EQ(glyph_narrow(g), g == 64 || g == 153 || g == 154) << "glyph " << g;
 }
 
 TEST(GlyphIndex, CharacterCodes) {
@@ -105,12 +104,12 @@ TEST(GlyphIndex, CharacterCodes) {
         std::uint16_t glyph;
     };
     constexpr Case cases[] = {
-        {0x00, 1},   {0x1B, 1},   {0x20, 1},    // controls and the space
-        {0x21, 2},   {'0', 17},   {'A', 34},    {'_', 64}, {0x60, 65}, {'a', 66}, {'z', 91},
-        {0x7B, 1},   {0x7C, 1},   {0x7D, 1},    {0x7E, 1}, {0x7F, 1},  {0x80, 1}, {0xA0, 1},
-        {0xA1, 92},  {0xA5, 96},  {0xB1, 108},  {0xDD, 152}, {0xDE, 153}, {0xDF, 154},
-        {0x81, 1},   {0x9F, 1},   {0xE0, 1},    {0xFF, 1},  // lone lead bytes
-        {0x8140, 1}, {0x8150, 1}, {0x82A0, 1},  {0xFFFF, 1},  // two-byte characters
+        {0x00, 1},   {0x1B, 1},   {0x20, 1},  // controls and the space
+        {0x21, 2},   {'0', 17},   {'A', 34},   {'_', 64},   {0x60, 65},  {'a', 66},
+        {'z', 91},   {0x7B, 1},   {0x7C, 1},   {0x7D, 1},   {0x7E, 1},   {0x7F, 1},
+        {0x80, 1},   {0xA0, 1},   {0xA1, 92},  {0xA5, 96},  {0xB1, 108}, {0xDD, 152},
+        {0xDE, 153}, {0xDF, 154}, {0x81, 1},   {0x9F, 1},   {0xE0, 1},   {0xFF, 1},  // lone lead bytes
+        {0x8140, 1}, {0x8150, 1}, {0x82A0, 1}, {0xFFFF, 1},                          // two-byte characters
     };
     for (const auto& c : cases) EXPECT_EQ(glyph_index(c.code), c.glyph) << "code " << std::hex << c.code;
 }
@@ -172,8 +171,7 @@ const Drawn drawn[] = {
 TEST(Font, FixedGlyphsAreExactlyAsDrawn) {
     for (const auto& d : drawn) {
         auto rows = picture_of(d.glyph);
-        for (int r = 0; r < glyph_rows; ++r)
-            EXPECT_EQ(rows[r], d.rows[r]) << "glyph " << d.glyph << " row " << r + 1;
+        for (int r = 0; r < glyph_rows; ++r) EXPECT_EQ(rows[r], d.rows[r]) << "glyph " << d.glyph << " row " << r + 1;
     }
 }
 
@@ -302,8 +300,8 @@ TEST(Font, LettersDigitsAndKanaDifferInAtLeastThreeBlocks) {
                 EXPECT_LT(d, least_distance) << glyph_label(a) << " and " << glyph_label(b) << " differ in " << d
                                              << " blocks and need no exception (" << e->reason << ")";
             else
-                EXPECT_GE(d, least_distance) << glyph_label(a) << " and " << glyph_label(b) << " differ in " << d
-                                             << " blocks";
+                EXPECT_GE(d, least_distance)
+                    << glyph_label(a) << " and " << glyph_label(b) << " differ in " << d << " blocks";
         }
 }
 

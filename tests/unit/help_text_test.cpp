@@ -23,11 +23,16 @@ int display_columns(std::string_view line) {
         auto byte = static_cast<unsigned char>(line[i]);
         std::uint32_t code = 0;
         std::size_t length = 0;
-        if (byte < 0x80) code = byte, length = 1;
-        else if ((byte & 0xE0) == 0xC0) code = byte & 0x1F, length = 2;
-        else if ((byte & 0xF0) == 0xE0) code = byte & 0x0F, length = 3;
-        else if ((byte & 0xF8) == 0xF0) code = byte & 0x07, length = 4;
-        else return -1;
+        if (byte < 0x80)
+            code = byte, length = 1;
+        else if ((byte & 0xE0) == 0xC0)
+            code = byte & 0x1F, length = 2;
+        else if ((byte & 0xF0) == 0xE0)
+            code = byte & 0x0F, length = 3;
+        else if ((byte & 0xF8) == 0xF0)
+            code = byte & 0x07, length = 4;
+        else
+            return -1;
         if (i + length > line.size()) return -1;
         for (std::size_t k = 1; k < length; ++k) {
             auto next = static_cast<unsigned char>(line[i + k]);
@@ -52,13 +57,10 @@ TEST(HelpTextColumns, CountsWideCharactersTwice) {
         std::string_view line;
         int columns;
     } cases[] = {
-        {"", 0},
-        {"--units=N", 9},
-        {"名前のリスト", 12},   // kanji and kana: wide
-        {"ｱｲｻﾞﾜ", 5},           // half-width katakana: narrow
-        {"（くじ）", 8},        // full-width brackets: wide
-        {"a\tb", -1},
-        {"\xE5\x90", -1},       // cut in the middle of a character
+        {"", 0},         {"--units=N", 9}, {"名前のリスト", 12},  // kanji and kana: wide
+        {"ｱｲｻﾞﾜ", 5},                                             // half-width katakana: narrow
+        {"（くじ）", 8},                                          // full-width brackets: wide
+        {"a\tb", -1},    {"\xE5\x90", -1},                        // cut in the middle of a character
     };
     for (const Case& c : cases) EXPECT_EQ(display_columns(c.line), c.columns) << c.line;
 }
@@ -85,8 +87,8 @@ TEST(HelpText, EveryLineFitsEightyColumns) {
 // option or name ("-m" inside "--mouse", "/M" inside "/MB").
 bool mentions(std::string_view text, std::string_view word) {
     auto joins = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-               c == '-' || c == '_' || c == '/';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '/';
     };
     for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
         bool starts = at == 0 || !joins(text[at - 1]);
@@ -100,15 +102,41 @@ bool mentions(std::string_view text, std::string_view word) {
 TEST(HelpText, NamesEveryOptionVariableAndFile) {
     constexpr std::string_view words[] = {
         // options, each form
-        "/M", "-m", "--mouse", "/B", "-b", "--cues", "/F", "-f", "--reverse-video",
-        "/Ln", "-l N", "--units=", "--record FILE", "--replay SEED N", "-h", "--help", "--version",
+        "/M",
+        "-m",
+        "--mouse",
+        "/B",
+        "-b",
+        "--cues",
+        "/F",
+        "-f",
+        "--reverse-video",
+        "/Ln",
+        "-l N",
+        "--units=",
+        "--record FILE",
+        "--replay SEED N",
+        "-h",
+        "--help",
+        "--version",
         // environment
-        "ZELTO_ENCODING", "ZELTO_AMBIWIDTH", "MDELAY", "ZELTO_PALETTE", "COLORTERM",
-        "ZELTO_ESCDELAY", "ZELTO_SOUND_DEVICE",
+        "ZELTO_ENCODING",
+        "ZELTO_AMBIWIDTH",
+        "MDELAY",
+        "ZELTO_PALETTE",
+        "COLORTERM",
+        "ZELTO_ESCDELAY",
+        "ZELTO_SOUND_DEVICE",
         // files
-        "ZELTO.ZLT", "*.ZLT", "ZELTO.DAT", ".zelto-PID-N.tmp",
+        "ZELTO.ZLT",
+        "*.ZLT",
+        "ZELTO.DAT",
+        ".zelto-PID-N.tmp",
         // keys
-        "Enter", "Space", "Esc", "Ctrl-L",
+        "Enter",
+        "Space",
+        "Esc",
+        "Ctrl-L",
     };
     for (std::string_view word : words) EXPECT_TRUE(mentions(help_text, word)) << word;
 }
@@ -122,8 +150,8 @@ TEST(HelpText, WordCheckRejectsPiecesOfLongerWords) {
 }
 
 TEST(HelpText, ValuesOfTheEnvironmentAreGiven) {
-    constexpr std::string_view values[] = {"sjis", "utf-8", "532", "fixed", "terminal", "truecolor",
-                                           "24bit", "1..1000", "\"default\""};
+    constexpr std::string_view values[] = {"sjis",      "utf-8", "532",     "fixed",      "terminal",
+                                           "truecolor", "24bit", "1..1000", "\"default\""};
     for (std::string_view value : values) EXPECT_NE(help_text.find(value), std::string_view::npos) << value;
 }
 

@@ -102,17 +102,24 @@ TEST(ListLoader, ShiftJisLines) {
         {"weight 12 of four voiced characters", sj("ｶﾞｷﾞｸﾞｹﾞ"_sj) + "\n", {sj("ｶﾞｷﾞｸﾞｹﾞ"_sj)}, ""},
         {"twelve narrow characters", "____________\n", {"____________"}, ""},
         {"seven full-size characters", "ABCDEFGH\n", {"ABCDEF"}, cut_report("ABCDEF", "G", "H")},
-        {"the worked example", sj("ｱｲｳｴﾞｵｶ"_sj) + "\n", {sj("ｱｲｳｴﾞｵ"_sj)},
-         cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "")},
-        {"a sound mark that would fit is not taken after a cut", sj("ｱｲｳｴﾞｵｶﾞ"_sj) + "\n", {sj("ｱｲｳｴﾞｵ"_sj)},
+        {"the worked example", sj("ｱｲｳｴﾞｵｶ"_sj) + "\n", {sj("ｱｲｳｴﾞｵ"_sj)}, cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "")},
+        {"a sound mark that would fit is not taken after a cut",
+         sj("ｱｲｳｴﾞｵｶﾞ"_sj) + "\n",
+         {sj("ｱｲｳｴﾞｵ"_sj)},
          cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "ﾞ"_sj)},
-        {"a leading space is kept and weighs 2", " ｱｲ\n ABCDEF\n", {sj(" ｱｲ"_sj), " ABCDE"},
+        {"a leading space is kept and weighs 2",
+         " ｱｲ\n ABCDEF\n",
+         {sj(" ｱｲ"_sj), " ABCDE"},
          cut_report(" ABCDE", "F", "")},
         {"trailing spaces are kept", "AB  \n", {"AB  "}, ""},
-        {"several cuts write over each other", "ABCDEFGHIJ\nXY\nabcdefg\n", {"ABCDEF", "XY", "abcdef"},
+        {"several cuts write over each other",
+         "ABCDEFGHIJ\nXY\nabcdefg\n",
+         {"ABCDEF", "XY", "abcdef"},
          cut_report("ABCDEF", "G", "HIJ") + cut_report("abcdef", "g", "")},
         {"a two-byte character inside a name weighs 2", sj("ｱ漢ｲ"_sj) + "\n", {sj("ｱ漢ｲ"_sj)}, ""},
-        {"a two-byte character is never split", sj("ABCDE漢字"_sj) + "\n", {sj("ABCDE漢"_sj)},
+        {"a two-byte character is never split",
+         sj("ABCDE漢字"_sj) + "\n",
+         {sj("ABCDE漢"_sj)},
          cut_report("ABCDE漢"_sj, "字"_sj, "")},
     });
 }
@@ -209,7 +216,8 @@ TEST(ListLoader, MissingFileWarnsWaitsTwoSecondsAndStops) {
     test_app::AppRig app;
     app.use_millisecond_units();
     EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
-    EXPECT_EQ(app.output(), at(13, 24) + "\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) + test_bytes::fatal_bytes(""));
+    EXPECT_EQ(app.output(), at(13, 24) + "\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) +
+                                test_bytes::fatal_bytes(""));
     EXPECT_EQ(app.host.slept_us, 2'000'000);
     EXPECT_EQ(sj("  名前のファイルが見つかりません  "_sj).size(), 34u);
 }
@@ -238,11 +246,23 @@ TEST(ListLoader, ReadFailureStopsWithTheFileMessage) {
 TEST(ListLoader, ControlBytesNeverReachTheScreen) {
     run_cases({
         {"escape sequence in a name", "A\x1b[2JB\n", {"A?[2JB"}, ""},
-        {"tab and delete weigh 2 like before", "A\tB\x7f" "C\n", {"A?B?C"}, ""},
+        {"tab and delete weigh 2 like before",
+         "A\tB\x7f"
+         "C\n",
+         {"A?B?C"},
+         ""},
         {"bell and backspace", "\a\b\n", {"??"}, ""},
-        {"in the truncation report", "ABCDEF\x1b[31m\x1b" "c\n", {"ABCDEF"}, cut_report("ABCDEF", "?", "[31m?c")},
+        {"in the truncation report",
+         "ABCDEF\x1b[31m\x1b"
+         "c\n",
+         {"ABCDEF"},
+         cut_report("ABCDEF", "?", "[31m?c")},
         {"a lead byte at the line end", "AB\x82\n", {"AB?"}, ""},
-        {"a lead byte before a control byte", "A\x81\x1b" "B\n", {"A??B"}, ""},
+        {"a lead byte before a control byte",
+         "A\x81\x1b"
+         "B\n",
+         {"A??B"},
+         ""},
         {"a lead byte before a byte that is no trail", "A\x81\x30\n", {"A?0"}, ""},
     });
 }
@@ -251,11 +271,18 @@ TEST(ListLoader, LongLinesDoNotOverrunTheWorkLine) {
     std::string kanji_rest = repeat("漢"_sj, 68);
     std::string kanji_line = "A" + repeat("漢"_sj, 150);
     run_cases({
-        {"300 bytes", std::string(300, 'A') + "\nB\n", {"AAAAAA", "B"}, cut_report("AAAAAA", "A", std::string(143, 'A'))},
+        {"300 bytes",
+         std::string(300, 'A') + "\nB\n",
+         {"AAAAAA", "B"},
+         cut_report("AAAAAA", "A", std::string(143, 'A'))},
         // 150 bytes end inside the 75th two-byte character: it is not taken.
-        {"a two-byte character across byte 150", kanji_line + "\n",
-         {sj("A漢漢漢漢漢"_sj)}, cut_report("A漢漢漢漢漢"_sj, "漢"_sj, kanji_rest)},
-        {"longer than the line reader's limit", std::string(5000, 'x') + "\nB\n", {"xxxxxx", "B"},
+        {"a two-byte character across byte 150",
+         kanji_line + "\n",
+         {sj("A漢漢漢漢漢"_sj)},
+         cut_report("A漢漢漢漢漢"_sj, "漢"_sj, kanji_rest)},
+        {"longer than the line reader's limit",
+         std::string(5000, 'x') + "\nB\n",
+         {"xxxxxx", "B"},
          cut_report("xxxxxx", "x", std::string(143, 'x'))},
     });
 }
@@ -276,14 +303,22 @@ TEST(ListLoader, Utf8ListsReadAsTheirShiftJisForm) {
         {"the warning shows once", "ｱ😀\nｲ😀\n", {sj("ｱ"_sj), sj("ｲ"_sj)}, loss_warning},
         {"a line that loses every character is skipped", "ｱ\n😀\nｲ\n", {sj("ｱ"_sj), sj("ｲ"_sj)}, loss_warning},
         {"a comment that loses characters gives no warning", "😀名簿\nｱ\n", {sj("ｱ"_sj)}, ""},
-        {"malformed bytes in a marked file are left out", bom + "A\xB1" "B\n", {"AB"}, loss_warning},
+        {"malformed bytes in a marked file are left out",
+         bom + "A\xB1"
+               "B\n",
+         {"AB"},
+         loss_warning},
         {"accents need the mark", bom + "José\n", {"Jos"}, loss_warning},
         {"control bytes are replaced", "ｱ\x1bｲ\n", {sj("ｱ?ｲ"_sj)}, ""},
         {"bytes after the end of the list do not decide", "ｱｲ\n\n\xB1\n", {sj("ｱｲ"_sj)}, ""},
-        {"100 katakana in 300 bytes", repeat("ｱ", 100) + "\n", {repeat("ｱ"_sj, 6)},
+        {"100 katakana in 300 bytes",
+         repeat("ｱ", 100) + "\n",
+         {repeat("ｱ"_sj, 6)},
          cut_report(repeat("ｱ"_sj, 6), "ｱ"_sj, repeat("ｱ"_sj, 93))},
         // 1024 bytes end inside a character: the line still reads as UTF-8.
-        {"a line cut inside a character by the line reader", repeat("ｱ", 400) + "\n", {repeat("ｱ"_sj, 6)},
+        {"a line cut inside a character by the line reader",
+         repeat("ｱ", 400) + "\n",
+         {repeat("ｱ"_sj, 6)},
          cut_report(repeat("ｱ"_sj, 6), "ｱ"_sj, repeat("ｱ"_sj, 143))},
     });
     EXPECT_EQ(sj("ｱ"_sj), "\xB1");
@@ -292,10 +327,14 @@ TEST(ListLoader, Utf8ListsReadAsTheirShiftJisForm) {
 TEST(ListLoader, ShiftJisIsNeverTakenForUtf8) {
     run_cases({
         // ﾂｱ is C2 B1 and ﾃｩ C3 A9: well-formed two-byte UTF-8 ("±", "é").
-        {"katakana pairs that form two-byte UTF-8", sj("ﾂｱ"_sj) + "\r\n" + sj("ﾃｩ"_sj) + "\r\n",
-         {sj("ﾂｱ"_sj), sj("ﾃｩ"_sj)}, ""},
-        {"a katakana list with a kanji heading", sj("三年二組"_sj) + "\r\n" + sj("ｶﾞｯｺｳ"_sj) + "\r\n" + sj("ﾀﾛｳ"_sj) + "\r\n",
-         {sj("ｶﾞｯｺｳ"_sj), sj("ﾀﾛｳ"_sj)}, ""},
+        {"katakana pairs that form two-byte UTF-8",
+         sj("ﾂｱ"_sj) + "\r\n" + sj("ﾃｩ"_sj) + "\r\n",
+         {sj("ﾂｱ"_sj), sj("ﾃｩ"_sj)},
+         ""},
+        {"a katakana list with a kanji heading",
+         sj("三年二組"_sj) + "\r\n" + sj("ｶﾞｯｺｳ"_sj) + "\r\n" + sj("ﾀﾛｳ"_sj) + "\r\n",
+         {sj("ｶﾞｯｺｳ"_sj), sj("ﾀﾛｳ"_sj)},
+         ""},
         {"UTF-8 heading over Shift-JIS names", "名簿\n" + sj("ｱｲ"_sj) + "\n", {sj("ｱｲ"_sj)}, ""},
         {"two-byte UTF-8 alone without the mark", "José\n", {"Jos\xC3\xA9"}, ""},
     });
@@ -314,7 +353,10 @@ TEST(ListLoaderUtf8Survey, DecidesOnThreeByteCharactersOrTheMark) {
         {"katakana pairs", {"\xC2\xB1\xDF\xBF"}, false},
         {"Japanese", {"ABC", "ｱｲ"}, true},
         {"a four-byte character", {"\xF0\x9F\x98\x80"}, true},
-        {"the mark", {"\xEF\xBB\xBF" "ABC"}, true},
+        {"the mark",
+         {"\xEF\xBB\xBF"
+          "ABC"},
+         true},
         {"the mark not at the start", {"ABC", "\xEF\xBB\xBF\xB1"}, false},
         {"the mark with bad bytes", {"\xEF\xBB\xBF\xB1"}, true},
         {"a bad byte anywhere", {"ｱｲ", "\xB1"}, false},

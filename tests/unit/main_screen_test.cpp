@@ -136,8 +136,8 @@ TEST(MainScreenGrid, WritesThePoolInBrightCyan) {
     draw.pool.assign(pool_of({1, 25, 26, 75}));
     draw.pool_fresh = true;
     draw_number_grid(rig.ui, draw);
-    EXPECT_EQ(rig.output(), at(20, 4) + styled("1;36", token(1)) + at(20, 76) + styled("1;36", "25") +
-                                at(22, 4) + styled("1;36", "26") + at(24, 76) + styled("1;36", "75"));
+    EXPECT_EQ(rig.output(), at(20, 4) + styled("1;36", token(1)) + at(20, 76) + styled("1;36", "25") + at(22, 4) +
+                                styled("1;36", "26") + at(24, 76) + styled("1;36", "75"));
     EXPECT_FALSE(draw.pool_fresh);
 }
 
@@ -181,7 +181,7 @@ TEST(Title, BytesInEveryStyle) {
         Rig rig;
         rig.con.out.set_backgrounds(c.backgrounds);
         draw_title(rig.ui, c.scroll_mode);
-        std::string expected = at(2, 30) + styled(c.plate, edge) +                               //
+        std::string expected = at(2, 30) + styled(c.plate, edge) +                                //
                                at(3, 30) + styled(c.plate, name) + styled(c.shadow, shadow(2)) +  //
                                at(4, 30) + styled(c.plate, edge) + styled(c.shadow, shadow(2)) +  //
                                at(5, 32) + styled(c.shadow, shadow(22));

@@ -114,11 +114,10 @@ TEST_F(Menu, BoxIsDrawnRowByRowThenTheCursorIsParked) {
     EXPECT_EQ(change_or_end_menu(p().ui), MenuChoice::end);
     const std::string edge = styled("33", " ◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆ "_sj);
     const std::string side = styled("33", " ◆                                                        ◆ "_sj);
-    const std::string expected = "\a" + at(10, 10) + edge + at(11, 10) + side + at(12, 10) + side + at(13, 10) +
-                                 styled("33", " ◆     "_sj) + at(13, 18) +
-                                 styled("1;33", "〔ESC〕...おわり          〔ENTER〕...ﾃﾞｰﾀ変更"_sj) + at(13, 64) +
-                                 styled("33", "     ◆ "_sj) + at(14, 10) + side + at(15, 10) + side + at(16, 10) +
-                                 edge + at(24, 79);
+    const std::string expected =
+        "\a" + at(10, 10) + edge + at(11, 10) + side + at(12, 10) + side + at(13, 10) + styled("33", " ◆     "_sj) +
+        at(13, 18) + styled("1;33", "〔ESC〕...おわり          〔ENTER〕...ﾃﾞｰﾀ変更"_sj) + at(13, 64) +
+        styled("33", "     ◆ "_sj) + at(14, 10) + side + at(15, 10) + side + at(16, 10) + edge + at(24, 79);
     EXPECT_TRUE(app->output().starts_with(expected));
 }
 
@@ -143,7 +142,10 @@ TEST_F(Menu, KeysAndClicksChooseEndOrChange) {
         {"column 39 (x 308) changes", true, {press(39, 14), release(39, 14)}, false, 1100},
         {"anywhere left counts", true, {press(1, 1), release(1, 1)}, true, 1100},
         {"anywhere right counts", true, {press(80, 25), release(80, 25)}, false, 1100},
-        {"decided at the press, acted on at the release", true, {press(38, 14), "", "", "", release(70, 14)}, true,
+        {"decided at the press, acted on at the release",
+         true,
+         {press(38, 14), "", "", "", release(70, 14)},
+         true,
          1400},
         {"the right button does nothing", true, {right_press(70, 14), right_release(70, 14), "\x1b"}, true, 1200},
     };
@@ -307,7 +309,10 @@ TEST(ChooserText, VisibleTextKeepsTheTerminalSafe) {
         {"plain", "PARTY", 12, "PARTY"},
         {"control bytes", "a\x1b[2J\x7f", 12, "a?[2J?"},
         {"a lead byte at the end", "ok\x82", 12, "ok?"},
-        {"a lead byte without its trail", "a\x81\x1b" "b", 12, "a??b"},
+        {"a lead byte without its trail",
+         "a\x81\x1b"
+         "b",
+         12, "a??b"},
         {"a whole two-byte character", std::string("ｱ名"_sj), 12, std::string("ｱ名"_sj)},
         {"cut at the width", "ABCDEFGHIJKLMN", 12, "ABCDEFGHIJKL"},
         {"a two-byte character never split by the width", "ABCDEFGHIJK" + std::string("名"_sj), 12, "ABCDEFGHIJK"},
@@ -339,7 +344,8 @@ TEST_F(Chooser, PointingSelectsOnlyRowsThatHoldAChoice) {
     put_file("C.ZLT", "c\r\n");
     // Rows 3, 24 and 7 (below the last choice) change nothing.
     fresh(true);
-    script(host(), {point(10, 3), point(10, 24), point(10, 7), point(70, 25), right_press(10, 7), right_release(10, 7)});
+    script(host(),
+           {point(10, 3), point(10, 24), point(10, 7), point(70, 25), right_press(10, 7), right_release(10, 7)});
     choose_list_file(p());
     EXPECT_EQ(cell(4, 9).style, Style::bright_on_yellow);
     EXPECT_EQ(cell(5, 9).style, Style::yellow);

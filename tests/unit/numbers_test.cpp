@@ -20,16 +20,11 @@ TEST(Numbers, TextToNumber) {
         bool ok;
     };
     const Case cases[] = {
-        {"12", 12, true},
-        {std::string("１２"_sj), 12, true},
-        {"-3", -3, true},
-        {std::string("－"_sj) + "3", -3, true},
-        {" 12", 0, false},
-        {"", 0, false},
-        {"-", 0, false},
-        {"1a", 0, false},
-        {"99999999999", 0, false},
-        {std::string("１"_sj) + "20", 120, true},
+        {"12", 12, true},          {std::string("１２"_sj), 12, true},
+        {"-3", -3, true},          {std::string("－"_sj) + "3", -3, true},
+        {" 12", 0, false},         {"", 0, false},
+        {"-", 0, false},           {"1a", 0, false},
+        {"99999999999", 0, false}, {std::string("１"_sj) + "20", 120, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -53,7 +53,10 @@ TEST(Options, EveryFormAndSeparator) {
 
 TEST(Options, TrailByteOfATwoByteCharacterIsNoSeparator) {
     // 0x8A2C has trail byte 0x2C (a comma).
-    EXPECT_EQ(parse_options("/L1\x8a\x2c" "2").units_per_second, 0);  // one word "/L1?2": not a number
+    EXPECT_EQ(parse_options("/L1\x8a\x2c"
+                            "2")
+                  .units_per_second,
+              0);  // one word "/L1?2": not a number
 }
 
 // The options take effect at the program's first pass: the pass then stops
@@ -82,8 +85,8 @@ struct Poll : ::testing::Test {
 
 TEST_F(Poll, KeysGiveTheLoopsActions) {
     const std::pair<const char*, Action> cases[] = {
-        {"\r", Action::advance},   {"\x1b", Action::menu},       {"a", Action::handled},
-        {"\x03", Action::handled}, {"\x1b[A", Action::handled},  {"", Action::idle},
+        {"\r", Action::advance},   {"\x1b", Action::menu},      {"a", Action::handled},
+        {"\x03", Action::handled}, {"\x1b[A", Action::handled}, {"", Action::idle},
     };
     for (auto [bytes, action] : cases) {
         test_app::AppRig fresh;

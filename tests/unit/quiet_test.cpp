@@ -80,7 +80,8 @@ TEST_F(Quiet, WaitingScreensAskForNoTimeout) {
         {"menu with the mouse", true, [](Ui& ui) { change_or_end_menu(ui); }},
         {"resume prompt", false, [](Ui& ui) { ask_resume(ui, SavedDraw::fits); }},
         {"resume prompt with the mouse", true, [](Ui& ui) { ask_resume(ui, SavedDraw::fits); }},
-        {"chooser", true, [](Ui& ui) {
+        {"chooser", true,
+         [](Ui& ui) {
              ListChoices choices;
              choices.count = 1;
              choices.names[0].assign("ZELTO");

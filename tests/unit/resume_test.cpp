@@ -301,9 +301,16 @@ TEST(PromptChoices, ByKeyAndMouse) {
         {"other keys are ignored", false, {{1000, "a"}, {1100, "\x1b[A"}, {1200, "\r"}}, true, 1200},
         {"keys count in mouse mode", true, {{1000, "\x1b"}}, false, 1000},
         {"left click continues on release", true, {{1000, "\x1b[<0;41;14M"}, {1400, "\x1b[<0;41;14m"}}, true, 1400},
-        {"right click begins again on release", true, {{1000, "\x1b[<2;41;14M"}, {1600, "\x1b[<2;41;14m"}}, false, 1600},
-        {"clicks mean nothing in key mode", false,
-         {{1000, "\x1b[<2;41;14M"}, {1100, "\x1b[<2;41;14m"}, {1300, "\r"}}, true, 1300},
+        {"right click begins again on release",
+         true,
+         {{1000, "\x1b[<2;41;14M"}, {1600, "\x1b[<2;41;14m"}},
+         false,
+         1600},
+        {"clicks mean nothing in key mode",
+         false,
+         {{1000, "\x1b[<2;41;14M"}, {1100, "\x1b[<2;41;14m"}, {1300, "\r"}},
+         true,
+         1300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -369,8 +376,10 @@ TEST(Finish, KeepsAPartlyDrawnCycleAndDeletesOtherwise) {
         p.draw.pool.assign(std::string_view(full_pool()).substr(0, 2 * static_cast<std::size_t>(c.remaining)));
         p.draw.seed = 4711;
         p.draw.scroll_mode = true;
-        if (c.file_before) put_file("ZELTO.DAT", "old");
-        else fs::remove("ZELTO.DAT");
+        if (c.file_before)
+            put_file("ZELTO.DAT", "old");
+        else
+            fs::remove("ZELTO.DAT");
         EXPECT_EQ(test_rig::exit_status([&] { finish(p); }), 0);
         EXPECT_EQ(fs::exists("ZELTO.DAT"), c.file_after);
         if (c.file_after) {

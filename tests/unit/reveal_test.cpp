@@ -142,8 +142,18 @@ TEST(Reveal, SheetLayoutOfNames) {
         {"A", {{34, false}}, 12},
         {"ABCDEF", {{34, false}, {35, false}, {36, false}, {37, false}, {38, false}, {39, false}}, 72},
         {"ﾞﾟ_ﾞﾟ_ﾞﾟ_ﾞﾟ_"_sj,
-         {{153, true}, {154, true}, {64, true}, {153, true}, {154, true}, {64, true},
-          {153, true}, {154, true}, {64, true}, {153, true}, {154, true}, {64, true}},
+         {{153, true},
+          {154, true},
+          {64, true},
+          {153, true},
+          {154, true},
+          {64, true},
+          {153, true},
+          {154, true},
+          {64, true},
+          {153, true},
+          {154, true},
+          {64, true}},
          72},
         // A space is a full-size blank, "_" a narrow one.
         {"A B_C", {{34, false}, {1, false}, {35, false}, {64, true}, {36, false}}, 54},
@@ -162,7 +172,8 @@ TEST(Reveal, SheetLayoutOfNames) {
             EXPECT_EQ(sheet.rows[static_cast<std::size_t>(7 + r)].view(), row) << c.name << " row " << r;
             // The glyphs really take `used` columns: everything after them is blank.
             std::string letters_only;
-            for (const Letter& l : c.letters) letters_only += (l.narrow ? "" : " ") + std::string(glyph_row(l.glyph, r)) + " ";
+            for (const Letter& l : c.letters)
+                letters_only += (l.narrow ? "" : " ") + std::string(glyph_row(l.glyph, r)) + " ";
             EXPECT_EQ(letters_only.size(), c.used) << c.name;
         }
     }
@@ -297,7 +308,7 @@ TEST(NextDraw, NumberWords) {
         std::string_view word;
     };
     const Case cases[] = {
-        {0, " ０ "_sj}, {1, " １ "_sj}, {9, " ９ "_sj},   {10, "１０"_sj}, {11, "１１"_sj}, {42, "４２"_sj},
+        {0, " ０ "_sj},  {1, " １ "_sj},  {9, " ９ "_sj},  {10, "１０"_sj}, {11, "１１"_sj}, {42, "４２"_sj},
         {70, "７０"_sj}, {75, "７５"_sj}, {76, "？？"_sj}, {77, "？？"_sj}, {-1, "？？"_sj},
     };
     for (const Case& c : cases) {

@@ -68,9 +68,8 @@ TEST(SoundCueFrequency, FollowsTheSemitoneScaleFrom220HzAtValue36) {
         std::uint16_t value;
         double hz;
     };
-    const Case cases[] = {{36, 220.0},   {32, 277.183}, {28, 349.228}, {24, 440.0},  {20, 554.365},
-                          {16, 698.456}, {12, 880.0},   {8, 1108.731}, {10, 987.767}, {0, 1760.0},
-                          {48, 110.0}};
+    const Case cases[] = {{36, 220.0}, {32, 277.183}, {28, 349.228}, {24, 440.0}, {20, 554.365}, {16, 698.456},
+                          {12, 880.0}, {8, 1108.731}, {10, 987.767}, {0, 1760.0}, {48, 110.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_NEAR(zelto::platform::cue_frequency(c.value), c.hz, 0.001);
@@ -85,8 +84,7 @@ TEST(SoundCueRing, DropsWhatFindsItFullAndKeepsTheOrder) {
     // Several rounds, so that the positions wrap past the end of the slots.
     std::uint16_t next = 0, expected = 0;
     for (int round = 0; round < 5; ++round) {
-        for (std::uint32_t i = 0; i < CueRing::capacity; ++i)
-            EXPECT_TRUE(ring.push({next++, round}));
+        for (std::uint32_t i = 0; i < CueRing::capacity; ++i) EXPECT_TRUE(ring.push({next++, round}));
         EXPECT_FALSE(ring.push({9999, round}));
         for (int i = 0; i < 3; ++i) {
             ASSERT_TRUE(ring.pop(out));

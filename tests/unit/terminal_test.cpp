@@ -221,13 +221,16 @@ TEST(Codec, ShiftJisDecodeTableAgreesWithIconv) {
             std::string utf8_form(converted, sizeof converted - out_left);
             // Only a pair that makes one character as a whole counts as one.
             std::uint32_t cp = (r != static_cast<std::size_t>(-1) && in_left == 0) ? only_code_point(utf8_form) : 0;
-            if (cp == 0) utf8_form.clear();
-            else ++characters;
+            if (cp == 0)
+                utf8_form.clear();
+            else
+                ++characters;
 
             std::string where = hex_pair(lead, trail);
             if (sjis_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)) != cp)
-                report(where + ": code point " + std::to_string(sjis_code_point(static_cast<unsigned char>(lead),
-                                                                                static_cast<unsigned char>(trail))) +
+                report(where + ": code point " +
+                       std::to_string(
+                           sjis_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) +
                        ", iconv " + std::to_string(cp));
             bool wide = cp != 0 && ::wcwidth(static_cast<wchar_t>(cp)) == 2;
             for (int width : {1, 2}) {
@@ -381,8 +384,14 @@ const std::vector<DecodeCase>& decode_cases() {
         {"cursor position report", sjis, "\x1b[12;3R", "R12;3"},
         {"broken cursor reports", sjis, "\x1b[1;2;3R\x1b[0;5R\r", "13"},
         {"UTF-8 characters are one two-byte code each", utf8, "あé😀\r", "129 72 129 72 129 72 13"},
-        {"UTF-8 stray and invalid bytes mean nothing", utf8, "\x80\xc0\xff" "a", "97"},
-        {"UTF-8 broken character is still one code", utf8, "\xe3\x81" "a", "129 72 97"},
+        {"UTF-8 stray and invalid bytes mean nothing", utf8,
+         "\x80\xc0\xff"
+         "a",
+         "97"},
+        {"UTF-8 broken character is still one code", utf8,
+         "\xe3\x81"
+         "a",
+         "129 72 97"},
         {"UTF-8 broken by a sequence", utf8, "\xe3\x1b[A", "129 72 27 72"},
         {"UTF-8 mouse report", utf8, "\x1b[<0;3;3M", "M0,3,3"},
     };
@@ -435,11 +444,11 @@ TEST(Console, TerminalSequencesBecomeTheProgramsKeys) {
         Key key;
     };
     const KeyCase cases[] = {
-        {"\r", Key::enter},      {" ", Key::space},      {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
-        {"\x1b[B", Key::down},   {"\x1bOB", Key::down},  {"\x1b[C", Key::other}, {"\x1b[D", Key::other},
-        {"\x1b[3~", Key::esc},   {"\x7f", Key::esc},     {"\x1b[15~", Key::esc}, {"\x1bOP", Key::esc},
-        {"\x03", Key::other},    {"\x0b", Key::up},      {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
-        {"\x1b", Key::esc},      {"x", Key::other},
+        {"\r", Key::enter},    {" ", Key::space},     {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
+        {"\x1b[B", Key::down}, {"\x1bOB", Key::down}, {"\x1b[C", Key::other}, {"\x1b[D", Key::other},
+        {"\x1b[3~", Key::esc}, {"\x7f", Key::esc},    {"\x1b[15~", Key::esc}, {"\x1bOP", Key::esc},
+        {"\x03", Key::other},  {"\x0b", Key::up},     {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
+        {"\x1b", Key::esc},    {"x", Key::other},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
@@ -630,7 +639,7 @@ TEST(Timing, DelayUnitsInARowKeepASteadyBeat) {
     rig.host.now += 30;  // woke late
     delay_units(rig.con, rig.timing, 1);
     EXPECT_EQ(rig.host.now, 200);  // the next unit makes up for it
-    rig.host.now += 20000;  // a pause between delays
+    rig.host.now += 20000;         // a pause between delays
     delay_units(rig.con, rig.timing, 1);
     EXPECT_EQ(rig.host.now, 20300);  // a fresh beat: one whole unit
 }

@@ -32,7 +32,8 @@ TEST_F(Delays, DelaysAreCountsOfUnits) {
         std::int32_t per_second;
         std::int64_t twentieth, tenth, half, second, two;
     };
-    const Case cases[] = {{200, 9, 20, 100, 200, 400}, {15, 0, 1, 5, 15, 30}, {0, 0, 0, 0, 0, 0}, {19, 0, 1, 5, 19, 38}};
+    const Case cases[] = {
+        {200, 9, 20, 100, 200, 400}, {15, 0, 1, 5, 15, 30}, {0, 0, 0, 0, 0, 0}, {19, 0, 1, 5, 19, 38}};
     for (const Case& c : cases) {
         rig.timing.units_per_second = c.per_second;
         EXPECT_EQ(units_of(delay_twentieth), c.twentieth) << c.per_second;
@@ -74,8 +75,10 @@ TEST(DelayFactor, OnlyAPositiveNumberSetsTheUnit) {
         std::int32_t unit_us;
     };
     const Case cases[] = {
-        {"100", 100},  {"1", 1},     {nullptr, 532}, {"", 532},     {"0", 532},
-        {"-5", 532},   {"12x", 532}, {" 12", 532},   {"2147483647", 2147483647}, {"2147483648", 532},
+        {"100", 100},        {"1", 1},     {nullptr, 532},
+        {"", 532},           {"0", 532},   {"-5", 532},
+        {"12x", 532},        {" 12", 532}, {"2147483647", 2147483647},
+        {"2147483648", 532},
     };
     for (const Case& c : cases) {
         Timing timing;

@@ -25,17 +25,17 @@ struct Event {
 };
 
 struct Host {
-    std::string output;             // every byte the program wrote
-    std::vector<Event> events;      // input still to arrive, in time order
-    std::int64_t now_us = 0;        // monotonic clock
-    std::int64_t day_start_s = 0;   // time of day at now_us = 0, in seconds since midnight
-    int rows = 25, columns = 80;    // terminal size reported
+    std::string output;            // every byte the program wrote
+    std::vector<Event> events;     // input still to arrive, in time order
+    std::int64_t now_us = 0;       // monotonic clock
+    std::int64_t day_start_s = 0;  // time of day at now_us = 0, in seconds since midnight
+    int rows = 25, columns = 80;   // terminal size reported
     bool has_size = true;
-    bool resized = false;           // a resize waiting to be taken
-    int stop_signal = 0;            // a stop signal waiting to be taken
-    bool restored = false;          // restore_terminal was called
-    bool mouse_reports = false;     // mouse reporting is on
-    std::int64_t slept_us = 0;      // total time spent in sleeps
+    bool resized = false;                 // a resize waiting to be taken
+    int stop_signal = 0;                  // a stop signal waiting to be taken
+    bool restored = false;                // restore_terminal was called
+    bool mouse_reports = false;           // mouse reporting is on
+    std::int64_t slept_us = 0;            // total time spent in sleeps
     std::int64_t give_up_us = 600000000;  // fake time after which the test gives up
 };
 

@@ -42,7 +42,8 @@ struct TempFolder {
     fs::path folder;
     explicit TempFolder(const char* prefix) {
         std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
+        if (mkdtemp(pattern.data()) == nullptr)
+            throw fs::filesystem_error("mkdtemp", std::error_code(errno, std::generic_category()));
         folder = pattern;
         fs::current_path(folder);
     }
