@@ -137,42 +137,6 @@ std::string draw_counter(int n) {
     return " 今" + word + "回目 ";
 }
 
-bool plain_number(std::string_view s, int& value) {
-    if (s.empty() || s.size() > 7 || (s.size() > 1 && s[0] == '0')) return false;
-    value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
-
-// A resume file as the program must write it: four CR LF lines, plain
-// numbers, a seed below 1000000, mode 0 or 1, the pool ascending and in the list.
-std::optional<Draw> parse_resume(std::string_view bytes, int names) {
-    std::vector<std::string_view> lines;
-    while (!bytes.empty()) {
-        std::size_t end = bytes.find("\r\n");
-        if (end == std::string_view::npos) return std::nullopt;
-        lines.push_back(bytes.substr(0, end));
-        bytes.remove_prefix(end + 2);
-    }
-    if (lines.size() != 4) return std::nullopt;
-    Draw d;
-    if (!plain_number(lines[0], d.remaining) || !plain_number(lines[2], d.seed) || d.seed > 999999) return std::nullopt;
-    if (lines[3] != "0" && lines[3] != "1") return std::nullopt;
-    d.mode = lines[3][0] - '0';
-    std::string_view pool = lines[1];
-    for (int n = 1; n <= names && !pool.empty(); ++n) {
-        if (pool.starts_with(token(n))) {
-            d.pool.push_back(n);
-            pool.remove_prefix(token(n).size());
-        }
-    }
-    if (!pool.empty() || static_cast<int>(d.pool.size()) != d.remaining) return std::nullopt;
-    return d;
-}
-
 // The peak resident size of a running process in KiB, -1 once it is gone.
 long peak_kib(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");

@@ -73,6 +73,42 @@ struct Draw {
 };
 #pragma GCC diagnostic pop
 
+inline bool plain_number(std::string_view s, int& value) {
+    if (s.empty() || s.size() > 7 || (s.size() > 1 && s[0] == '0')) return false;
+    value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// A resume file as the program must write it: four CR LF lines, numbers
+// without leading zeros, the pool's tokens ascending and within the list.
+inline std::optional<Draw> parse_resume(std::string_view bytes, int names) {
+    std::vector<std::string_view> lines;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find("\r\n");
+        if (end == std::string_view::npos) return std::nullopt;
+        lines.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(end + 2);
+    }
+    if (lines.size() != 4) return std::nullopt;
+    Draw d;
+    if (!plain_number(lines[0], d.remaining) || !plain_number(lines[2], d.seed) || d.seed > 999999) return std::nullopt;
+    if (lines[3] != "0" && lines[3] != "1") return std::nullopt;
+    d.mode = lines[3][0] - '0';
+    std::string_view pool = lines[1];
+    for (int n = 1; n <= names && !pool.empty(); ++n) {
+        if (pool.starts_with(token(n))) {
+            d.pool.push_back(n);
+            pool.remove_prefix(2);
+        }
+    }
+    if (!pool.empty() || static_cast<int>(d.pool.size()) != d.remaining) return std::nullopt;
+    return d;
+}
+
 inline std::ostream& operator<<(std::ostream& os, const Draw& d) { return os << e2e::escaped(d.bytes()); }
 
 inline std::string names_list(int count, std::string_view prefix = "N") {

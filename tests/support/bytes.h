@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_bytes {
 
@@ -33,6 +34,13 @@ inline std::string fatal_bytes(std::string_view message) {
 inline std::string token(int n) {
     if (n <= 9) return std::string{'\x82', static_cast<char>(0x4F + n)};
     return std::to_string(n);
+}
+
+// The tokens of these numbers back to back, as a pool holds them.
+inline std::string pool_of(const std::vector<int>& numbers) {
+    std::string s;
+    for (int n : numbers) s += token(n);
+    return s;
 }
 
 }  // namespace test_bytes

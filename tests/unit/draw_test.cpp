@@ -20,11 +20,7 @@ namespace {
 using namespace zelto;
 using test_bytes::token;
 
-std::string pool_of(const std::vector<int>& numbers) {
-    std::string s;
-    for (int k : numbers) s += token(k);
-    return s;
-}
+using test_bytes::pool_of;
 std::string range_pool(int n) {
     std::vector<int> v;
     for (int k = 1; k <= n; ++k) v.push_back(k);

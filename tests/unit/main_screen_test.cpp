@@ -26,11 +26,7 @@ using test_bytes::styled;
 using test_bytes::token;
 using test_rig::Rig;
 
-std::string pool_of(const std::vector<int>& numbers) {
-    std::string s;
-    for (int k : numbers) s += token(k);
-    return s;
-}
+using test_bytes::pool_of;
 
 // The frame's bytes, made once from the program: frame_rising.bin for the
 // rising style (dots, "さん", the pattern bright on green, the filler bright

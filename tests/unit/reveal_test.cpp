@@ -55,11 +55,7 @@ using test_bytes::styled;
 using test_bytes::token;
 using test_rig::Rig;
 
-std::string pool_of(const std::vector<int>& numbers) {
-    std::string s;
-    for (int k : numbers) s += token(k);
-    return s;
-}
+using test_bytes::pool_of;
 
 // The generator step: seed := (seed * 97 + 17) mod 1000000, the pick is
 // lo + (seed div 1000) mod range.
