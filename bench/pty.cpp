@@ -284,6 +284,10 @@ struct Options {
     double idle_s = 30;
     int draws = 20;
     int tries = 20;
+    // --cues: the draws run with /B, the cues going to an ALSA device that
+    // writes WAV (a file PCM of the bench's own configuration), to show that
+    // sound never changes the delays; only the draws are measured then.
+    bool cues = false;
 };
 
 bool use_schedstat = false;
@@ -310,9 +314,20 @@ void measure_waiting(const char* screen, Session& s, double seconds) {
 // unfinished cycle in ZELTO.DAT.
 std::vector<double> measure_draws(const Options& o) {
     unlink(dat_path(o).c_str());
-    Session s({o.binary, o.folder, {"/L1880"}, {}, {}});
-    s.settle(1.0);
-    std::printf("main screen, idle (started with /L1880, no ZELTO.DAT):\n");
+    std::vector<std::string> args{"/L1880"}, env;
+    if (o.cues) {
+        std::string conf = o.folder + "/alsa.conf";
+        if (FILE* f = std::fopen(conf.c_str(), "w")) {
+            std::fprintf(f, "pcm.default {\n type file\n slave.pcm { type null }\n file \"%s/cues.wav\"\n format \"wav\"\n}\n",
+                         o.folder.c_str());
+            std::fclose(f);
+        }
+        args.push_back("/B");
+        env.push_back("ALSA_CONFIG_PATH=" + conf);
+    }
+    Session s({o.binary, o.folder, args, {}, env});
+    s.settle(o.cues ? 2.0 : 1.0);
+    std::printf("main screen, idle (started with %s, no ZELTO.DAT):\n", o.cues ? "/L1880 /B, cues to a WAV file" : "/L1880");
     measure_waiting("wake-ups", s, 3);
     {
         Sample a = sample(s.pid, use_schedstat);
@@ -562,13 +577,15 @@ int main(int argc, char** argv) {
             o.tries = std::atoi(argv[++i]);
         else if (a == "--iconv-shim" && i + 1 < argc)
             o.iconv_shim = argv[++i];
+        else if (a == "--cues")
+            o.cues = true;
         else
             positional.push_back(a);
     }
     if (positional.size() != 2 || o.idle_s <= 0 || o.draws <= 0 || o.tries <= 0) {
         std::fprintf(stderr,
                      "usage: %s ZELTO_BINARY LIST_FOLDER [--idle-seconds N] [--draws N] [--tries N]"
-                     " [--iconv-shim PATH]\n",
+                     " [--iconv-shim PATH] [--cues]\n",
                      argv[0]);
         return 2;
     }
@@ -580,6 +597,7 @@ int main(int argc, char** argv) {
                 sysconf(_SC_NPROCESSORS_ONLN),
                 use_schedstat ? "/proc/PID/task/*/schedstat (ns)" : "/proc/PID/task/*/stat utime+stime (ticks)");
     std::vector<double> pauses = measure_draws(o);
+    if (o.cues) return 0;
     measure_screens(o);  // before anything else deletes the ZELTO.DAT that the draws left
     std::printf("delays from the long right press (/M, 3 presses):\n");
     measure_long_press(o, pauses);
