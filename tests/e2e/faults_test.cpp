@@ -332,6 +332,33 @@ int sweep(const TempDir& dir) {
     return leftovers;
 }
 
+// The record of the draws on a full disk and on a read-only one: the draw
+// goes on, a notice says so, and the record keeps only whole lines.
+TEST(RecordFaultsE2e, AFullOrReadOnlyDiskNeverStopsTheDraw) {
+    for (bool read_only : {false, true}) {
+        SCOPED_TRACE(read_only ? "read-only disk" : "full disk");
+        TempDir dir, place;
+        SmallDisk disk(place, 64);
+        if (!disk.ok()) GTEST_SKIP() << disk.why();
+        // A page filled to the brim: one more byte needs a page the disk has not.
+        const std::string earlier = std::string(static_cast<std::size_t>(SmallDisk::page()) - 1, 'x') + "\n";
+        place.write("draws.tsv", earlier);
+        if (read_only)
+            ASSERT_TRUE(disk.make_read_only());
+        else
+            ASSERT_TRUE(disk.leave_free(0));
+        dir.write("ZELTO.ZLT", names_list(5));
+        Session s(zelto(dir, {"--record", place.file("draws.tsv")}));
+        ASSERT_TRUE(settle(s, e2e::any_pos));
+        for (int i = 1; i <= 3; ++i) {
+            ASSERT_NE(draw(s), 0);
+            EXPECT_TRUE(row_has(s, 19, "記録のファイルに書けません")) << s.dump();
+            s.expect_text(5, 10, " 今 " + wide_digit(i) + " 回目 ");
+        }
+        EXPECT_EQ(place.read("draws.tsv"), earlier);
+    }
+}
+
 TEST(KillE2e, AKillWhileTheEndingSavesLeavesTheOldOrTheNewFileWhole) {
     TempDir dir;
     dir.write("ZELTO.ZLT", names_list(10));
