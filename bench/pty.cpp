@@ -318,8 +318,9 @@ std::vector<double> measure_draws(const Options& o) {
     if (o.cues) {
         std::string conf = o.folder + "/alsa.conf";
         if (FILE* f = std::fopen(conf.c_str(), "w")) {
-            std::fprintf(f, "pcm.default {\n type file\n slave.pcm { type null }\n file \"%s/cues.wav\"\n format \"wav\"\n}\n",
-                         o.folder.c_str());
+            std::fprintf(
+                f, "pcm.default {\n type file\n slave.pcm { type null }\n file \"%s/cues.wav\"\n format \"wav\"\n}\n",
+                o.folder.c_str());
             std::fclose(f);
         }
         args.push_back("/B");
@@ -327,7 +328,8 @@ std::vector<double> measure_draws(const Options& o) {
     }
     Session s({o.binary, o.folder, args, {}, env});
     s.settle(o.cues ? 2.0 : 1.0);
-    std::printf("main screen, idle (started with %s, no ZELTO.DAT):\n", o.cues ? "/L1880 /B, cues to a WAV file" : "/L1880");
+    std::printf("main screen, idle (started with %s, no ZELTO.DAT):\n",
+                o.cues ? "/L1880 /B, cues to a WAV file" : "/L1880");
     measure_waiting("wake-ups", s, 3);
     {
         Sample a = sample(s.pid, use_schedstat);
