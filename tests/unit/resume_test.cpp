@@ -71,7 +71,8 @@ TEST(ResumeData, FormatFollowsTheWorkedExample) {
 }
 
 TEST(ResumeData, SplitReadsLinesAsTheFileReaderDoes) {
-    ResumeLines lines = split_resume(std::string("3\r\nAB\n7\0\x1a\r\n1", 12));
+    const std::string bytes("3\r\nAB\n7\0\x1a\r\n1", 12);  // the lines point into it
+    ResumeLines lines = split_resume(bytes);
     ASSERT_EQ(lines.count, 4);
     EXPECT_EQ(lines.lines[0], "3");
     EXPECT_EQ(lines.lines[1], "AB");
