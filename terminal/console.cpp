@@ -86,18 +86,16 @@ void Console::look() {
     drop_unseen_input();
 }
 
-bool Console::take_byte(std::uint16_t& code) { return keys_.pop(code); }
-
 // One byte code as the console delivers it: Delete and NUL read as Esc, a
 // lead byte takes the byte after it into one two-byte code.
 bool Console::poll_key(std::uint16_t& code) {
     if (keys_.empty()) look();
-    if (!take_byte(code)) return false;
+    if (!keys_.pop(code)) return false;
     if (code == 127 || code == 0) code = 27;
     if (code >= 0x80 && code <= 0xFF && is_lead_byte(static_cast<unsigned char>(code))) {
         if (keys_.empty()) pump(0);
         std::uint16_t trail = 0;
-        if (!take_byte(trail)) trail = 0;
+        if (!keys_.pop(trail)) trail = 0;
         code = static_cast<std::uint16_t>(code * 256 + trail);
     }
     // Ctrl-L, which no screen uses, repaints a garbled display wherever it is typed.

@@ -101,7 +101,6 @@ private:
     }
 
     bool poll_key(std::uint16_t& code);
-    bool take_byte(std::uint16_t& code);
     // Reads what the terminal has sent, waiting until the deadline for it.
     bool pump(std::int64_t deadline_us);
     void look();

@@ -28,7 +28,6 @@ void MouseState::release(Button& b) {
 }
 
 void MouseState::report(const MouseReport& r, int top, int left) {
-    news_ = true;
     pointer_ = {clamp(r.row - top, 1, screen_rows), clamp(r.column - left, 1, screen_columns)};
     int b = r.button;
     if (b & 64) return;  // wheel
@@ -62,7 +61,6 @@ void MouseState::settle(Button& b, bool seen) {
         b.held = false;
         b.unseen = false;
         b.release_waits = 0;
-        news_ = true;
     }
 }
 
@@ -74,7 +72,6 @@ bool MouseState::drop_buttons() {
 }
 
 Buttons MouseState::poll(bool see_left, bool see_right) {
-    news_ = false;
     bool left = left_.down(), right = right_.down();
     Buttons buttons = left && !right   ? Buttons::left
                       : right && !left ? Buttons::right

@@ -30,7 +30,6 @@ public:
     // seen by the caller that asks about its button, so right_down does not
     // use up a quick left click that arrived while it looked.
     Buttons poll(bool see_left, bool see_right);
-    bool news() const { return news_; }
     // A release waits for its press to be seen: the next polls change the
     // state even if nothing more comes from the terminal.
     bool settling() const { return left_.release_waits > 0 || right_.release_waits > 0; }
@@ -56,7 +55,6 @@ private:
     void settle(Button& b, bool seen);
 
     Button left_, right_;
-    bool news_ = false;  // a report arrived that no poll has reported
     CellPos pointer_;
 };
 

@@ -42,8 +42,6 @@ void Output::write_sgr(std::string_view parameters) {
 void Output::start_style(Style style) {
     if (palette_ == Palette::fixed)
         write_sgr(fixed_parameters(style, backgrounds_));
-    else if (style == Style::reverse)
-        emit("\x1b[7m");
     else
         write_sgr(style_parameters(style, backgrounds_));
 }
