@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "draw/numbers.h"
+#include "text/numbers.h"
 
 namespace zelto {
 namespace {

@@ -1,5 +1,5 @@
-// Loading ZELTO.ZLT: a first pass decides whether the list is UTF-8, the
-// second reads the names; the loader's warnings are shown once it is done.
+// Loading ZELTO.ZLT: one pass over its lines; the loader's warnings are
+// shown once it is done.
 #include "app/list_file.h"
 
 #include "app/program.h"
@@ -10,40 +10,15 @@
 #include "screens/messages.h"
 
 namespace zelto {
-namespace {
 
-FileError survey_list(ListSurvey& survey) {
+FileError read_list_file(ListLoad& load) {
     FileBlock block;
     FileError e = open_for_reading(block, list_file_name);
     if (e != FileError::none) return e;
-    for (bool first = true;; first = false) {
-        std::string_view line;
-        e = read_line(block, line);
-        if (e != FileError::none || line.empty()) break;
-        if (!survey_list_line(survey, line, first, line.size() >= block.line.bytes.size())) break;
-    }
+    FileLines lines(block);
+    load_list(lines, load);
     close_file(block);
-    return e;
-}
-
-}  // namespace
-
-FileError read_list_file(ListLoad& load) {
-    ListSurvey survey;
-    FileError e = survey_list(survey);
-    if (e != FileError::none) return e;
-    FileBlock block;
-    e = open_for_reading(block, list_file_name);
-    if (e != FileError::none) return e;
-    begin_list(load, survey);
-    for (bool first = true;; first = false) {
-        std::string_view line;
-        e = read_line(block, line);
-        if (e != FileError::none) break;
-        if (!take_list_line(load, line, first)) break;
-    }
-    close_file(block);
-    return e;
+    return lines.error();
 }
 
 void load_name_list(Program& p) {

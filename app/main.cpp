@@ -7,7 +7,7 @@
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
 #include "screens/title.h"
-#include "terminal/codec.h"
+#include "text/sjis.h"
 
 int main(int argc, char** argv) {
     using namespace zelto;
@@ -36,11 +36,13 @@ int main(int argc, char** argv) {
     static Program program(console);
     read_delay_factor(program.timing, host.environment("MDELAY"));
     console.escape_delay_ms = escape_delay_from(host.environment("ZELTO_ESCDELAY"), console.escape_delay_ms);
+    // The command line comes in the terminal's encoding; inside it is UTF-8.
     std::string_view tail = std::string_view(command.tail).substr(0, 1024);
+    Text<3072>& text = program.command_tail;
     if (console.out.encoding() == Encoding::sjis)
-        program.command_tail.assign(tail);
+        text.length = static_cast<std::uint16_t>(sjis_to_utf8(tail, text.bytes.data(), text.bytes.size()));
     else
-        program.command_tail = utf8_text_to_sjis(tail);
+        text.assign(tail);
     program.record_file = command.record_file;
     static platform::SoundCues sound;
     program.sound = &sound;

@@ -4,6 +4,7 @@
 #include "screens/list_warnings.h"
 #include "screens/menu.h"
 #include "screens/next_draw.h"
+#include "screens/notice.h"
 #include "screens/resume_prompt.h"
 #include "screens/title.h"
 
@@ -15,8 +16,6 @@ void on_stop(void* context, int) {
     auto& p = *static_cast<Program*>(context);
     if (p.draw_in_progress) keep_or_forget_draw(p);
 }
-
-void play_cue(void* context, std::uint16_t value) { static_cast<platform::SoundCues*>(context)->play(value); }
 
 // On every way out: the last tone may finish (at most 200 ms), except when a
 // stop from outside ends the program, which never waits for sound.
@@ -35,7 +34,8 @@ void drawn(void* context) { record_draw(*static_cast<Program*>(context)); }
 void open_sound(Program& p) {
     if (!p.ui.cue_on || p.sound == nullptr) return;
     if (p.sound->open(p.con.host().environment("ZELTO_SOUND_DEVICE"))) {
-        p.ui.cues = {play_cue, p.sound};
+        p.cue_player.sound = p.sound;
+        p.ui.cues = &p.cue_player;
         p.con.exit_hook = {close_sound, p.sound};
     } else {
         p.sound_missing = true;
@@ -150,7 +150,7 @@ void run(Program& p) {
     for (;;) {
         p.draw_in_progress = false;
         if (!p.started) start_up_work(p);
-        show_title_screen(p.ui, p.draw.scroll_mode);
+        show_title_screen(p.ui, p.draw.reveal_style);
         if (p.sound_missing) show_no_sound_notice(p.ui);
         p.sound_missing = false;
         if (p.list_loaded) show_warnings_until_key(p.ui, p.load);

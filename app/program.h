@@ -10,7 +10,7 @@
 #include "draw/draw.h"
 #include "names/list_loader.h"
 #include "platform/sound.h"
-#include "platform/text.h"
+#include "text/fixed_text.h"
 #include "screens/chooser.h"
 #include "screens/main_screen.h"
 #include "screens/reveal.h"
@@ -23,6 +23,12 @@ namespace zelto {
 inline constexpr std::string_view list_file_name = "ZELTO.ZLT";
 inline constexpr std::string_view resume_file_name = "ZELTO.DAT";
 
+// The sound output as the screens play cues on it.
+struct SoundCuePlayer final : CuePlayer {
+    platform::SoundCues* sound = nullptr;
+    void play(std::uint16_t value) override { sound->play(value); }
+};
+
 struct Program {
     explicit Program(Console& console) : con(console), ui{console, timing} {}
     Program(const Program&) = delete;
@@ -31,9 +37,10 @@ struct Program {
     Console& con;
     Timing timing;
     Ui ui;
-    Text<1024> command_tail;               // Shift-JIS; read once, at the first pass
+    Text<3072> command_tail;               // UTF-8; read once, at the first pass
     std::string record_file;               // --record FILE; empty = none
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
+    SoundCuePlayer cue_player;
     bool sound_missing = false;            // /B, but no sound output: said once on the title screen
     int cycle = 1;                         // the cycle of this run, for the record
     Text<63> list_source;                  // the list file the list was copied from, for the record

@@ -3,16 +3,17 @@
 // cannot be written never stops the draw: a notice says so for 3 s, and the
 // next draw tries again.
 #include "app/program.h"
-#include "draw/numbers.h"
+#include "text/numbers.h"
 #include "draw/tokens.h"
 #include "platform/append_file.h"
-#include "terminal/codec.h"
+#include "screens/layout.h"
+#include "screens/notice.h"
+#include "text/numbers.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::string_view failure_notice = " ★ 記録のファイルに書けません ★ "_sj;
-constexpr int notice_row = 19, notice_column = 40 - display_width(failure_notice) / 2;
+constexpr std::string_view failure_notice = " ★ 記録のファイルに書けません ★ ";
 constexpr std::int64_t notice_us = 3000000;
 
 using Line = Text<512>;
@@ -31,10 +32,7 @@ void add_field(Line& line, std::int64_t n) {
 void write_line(Program& p, const Line& line) {
     if (p.record_file.empty()) return;
     if (append_to_file(p.record_file.c_str(), line.view()) == FileError::none) return;
-    Output& out = p.con.out;
-    out.move_cursor(notice_row, notice_column);
-    out.put_styled(Style::bright_on_red, failure_notice);
-    park_cursor(p.con);
+    show_notice(p.ui, layout::notice_row, Style::bright_on_red, failure_notice);
     p.notice_until = p.con.now_us() + notice_us;
 }
 
@@ -47,9 +45,9 @@ void record_start(Program& p, bool continued) {
     add_time(p, line);
     line.append("\tlist ZELTO.ZLT");
     if (!p.list_source.empty() && p.list_source.view() != list_file_name) {
+        // As the file system spells it.
         line.append(" from ");
-        Text<128> source = sjis_text_to_utf8<128>(p.list_source.view());
-        line.append(source.view());
+        line.append(p.list_source.view());
     }
     line.append("\tnames ");
     append_number(line, p.load.list.count);
@@ -68,8 +66,7 @@ void record_draw(Program& p) {
     add_field(line, p.load.list.count - p.draw.remaining);
     add_field(line, token);
     line.append("\t");
-    Text<64> name = sjis_text_to_utf8<64>(p.load.list.name(token));
-    line.append(name.view());
+    line.append(p.load.list.name(token));
     line.append("\n");
     write_line(p, line);
 }

@@ -8,7 +8,6 @@
 #include "draw/tokens.h"
 #include "platform/posix_host.h"
 #include "screens/messages.h"
-#include "terminal/codec.h"
 
 namespace zelto {
 
@@ -16,8 +15,7 @@ int replay_draw(std::int32_t seed, std::int32_t count) {
     auto load = std::make_unique<ListLoad>();
     FileError e = read_list_file(*load);
     if (e != FileError::none) {
-        Text<200> message = sjis_text_to_utf8<200>(file_error_text(e));
-        report_error("zelto: ZELTO.ZLT: " + std::string(message.view()) + "\n");
+        report_error("zelto: ZELTO.ZLT: " + std::string(file_error_text(e)) + "\n");
         return 1;
     }
     const NameList& list = load->list;
@@ -36,9 +34,8 @@ int replay_draw(std::int32_t seed, std::int32_t count) {
         draw.remaining -= 1;
         draw_one(draw, list.count);
         int token = token_number(draw.drawn_token.view());
-        Text<64> name = sjis_text_to_utf8<64>(list.name(token));
         std::string line = std::to_string(cycle) + "\t" + std::to_string(list.count - draw.remaining) + "\t" +
-                           std::to_string(token) + "\t" + std::string(name.view()) + "\n";
+                           std::to_string(token) + "\t" + std::string(list.name(token)) + "\n";
         print_out(line);
     }
     return 0;

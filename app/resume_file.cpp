@@ -2,13 +2,12 @@
 // against the list, written at the ending or on the chooser's way back,
 // deleted when nothing of the cycle is left to continue.
 #include "app/program.h"
-#include "draw/numbers.h"
+#include "text/numbers.h"
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
 #include "screens/ending.h"
 #include "screens/messages.h"
-#include "terminal/codec.h"
 
 namespace zelto {
 namespace {
@@ -49,12 +48,12 @@ void save_resume_file(Program& p) {
     FileBlock block;
     FileError opened = open_for_writing(block, resume_file_name);
     // Say which file is in the way, or the message names none.
-    if (opened == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。"_sj);
+    if (opened == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
     stop_on_error(p, opened);
     write_line(block, number_to_text(p.draw.remaining).view());
     write_line(block, p.draw.pool.view());
     write_line(block, number_to_text(p.draw.seed).view());
-    write_line(block, p.draw.scroll_mode ? "1" : "0");
+    write_line(block, p.draw.reveal_style == RevealStyle::rising ? "1" : "0");
     // The write is atomic: a failure (a full disk) left the old file as it
     // was, which must not pass for the saved draw.
     stop_on_error(p, close_file(block));

@@ -58,7 +58,7 @@ void draw_one(Draw& draw, std::int32_t name_count) {
 void start_afresh(Draw& draw, std::int32_t name_count, std::uint16_t minute, std::uint16_t second) {
     draw.seed = seed_from_time(minute, second);
     build_pool(draw, name_count);
-    draw.scroll_mode = true;
+    draw.reveal_style = RevealStyle::rising;
 }
 
 }  // namespace zelto

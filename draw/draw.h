@@ -8,9 +8,15 @@
 
 #include <cstdint>
 
-#include "platform/text.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
+
+// How a drawn name appears, and the frame and title that go with it.
+enum class RevealStyle : std::uint8_t {
+    still,   // all at once, in a frame of stars with "ちゃん"
+    rising,  // rising into view in seven steps, in a frame of dots with " さん "
+};
 
 struct Draw {
     Text<150> pool;               // tokens of the names not yet drawn, ascending
@@ -19,7 +25,7 @@ struct Draw {
     Text<2> drawn_token;          // the token taken by the latest draw
     std::int32_t seed = 0;        // the generator's state
     bool pool_fresh = false;      // from a pool (re)build until the number grid is redrawn
-    bool scroll_mode = false;     // true: names rise, frame of dots, "さん"; false: still, stars, "ちゃん"
+    RevealStyle reveal_style = RevealStyle::still;
 };
 
 // The full pool of `name_count` tokens; `remaining` = `name_count`.

@@ -1,6 +1,6 @@
 #include "draw/resume_data.h"
 
-#include "draw/numbers.h"
+#include "text/numbers.h"
 
 namespace zelto {
 namespace {
@@ -20,7 +20,7 @@ ResumeBytes format_resume(const Draw& draw) {
     out.append("\r\n");
     out.append(number_to_text(draw.seed).view());
     out.append("\r\n");
-    out.append(draw.scroll_mode ? "1" : "0");
+    out.append(draw.reveal_style == RevealStyle::rising ? "1" : "0");
     out.append("\r\n");
     return out;
 }
@@ -41,7 +41,7 @@ Draw resumed_draw(const ResumeLines& lines) {
     draw.remaining = text_to_number(lines.lines[0]).value;
     draw.pool.assign(lines.lines[1]);  // a line over 150 bytes is not stored
     draw.seed = text_to_number(lines.lines[2]).value;
-    draw.scroll_mode = text_to_number(lines.lines[3]).value != 0;
+    draw.reveal_style = text_to_number(lines.lines[3]).value != 0 ? RevealStyle::rising : RevealStyle::still;
     return draw;
 }
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "draw/draw.h"
-#include "platform/text.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
 

@@ -6,11 +6,6 @@
 namespace zelto {
 namespace {
 
-// A glyph as it is drawn, one symbol per display column:
-//   X      one column of a "■" (a block is always XX)
-//   O      one column of a "●" (a dot is always OO)
-//   .      a blank column
-//   o R V  the maker's mark, as themselves
 // Full-size rows have 10 columns, narrow rows 5. Strokes are one block thick;
 // curves and diagonals step by one or two columns from row to row.
 struct Picture {
@@ -1264,47 +1259,34 @@ constexpr bool narrow(int glyph) { return glyph == 64 || glyph == 153 || glyph =
 // Only "0" and "･" carry the maker's mark.
 constexpr bool carries_mark(int glyph) { return glyph == 17 || glyph == 96; }
 
-struct Glyph {
-    std::array<char, glyph_rows * glyph_full_width> bytes{};  // the rows back to back
-    int width = glyph_full_width;
-};
-
-// The Shift-JIS rows of one picture. A fault in a picture (a row of the wrong
-// width, half a block, a stray symbol) throws, which stops the build.
-consteval Glyph encode(const Picture& picture, int glyph) {
-    Glyph out{};
-    out.width = narrow(glyph) ? glyph_narrow_width : glyph_full_width;
-    std::size_t n = 0;
+// A fault in a picture (a row of the wrong width, half a block, a stray
+// symbol) throws, which stops the build.
+consteval bool check(const Picture& picture, int glyph) {
+    const std::size_t width = narrow(glyph) ? glyph_narrow_width : glyph_full_width;
     for (std::string_view row : picture.row) {
-        if (static_cast<int>(row.size()) != out.width) throw "picture row of the wrong width";
+        if (row.size() != width) throw "picture row of the wrong width";
         for (std::size_t i = 0; i < row.size();) {
             char c = row[i];
             if (c == 'X' || c == 'O') {
                 if (i + 1 == row.size() || row[i + 1] != c) throw "run of X or O of odd length";
-                out.bytes[n++] = '\x81';
-                out.bytes[n++] = c == 'X' ? '\xA1' : '\x9C';  // "■" or "●"
                 i += 2;
-            } else if (c == '.') {
-                out.bytes[n++] = ' ';
-                ++i;
-            } else if ((c == 'o' || c == 'R' || c == 'V') && carries_mark(glyph)) {
-                out.bytes[n++] = c;
+            } else if (c == '.' || ((c == 'o' || c == 'R' || c == 'V') && carries_mark(glyph))) {
                 ++i;
             } else {
                 throw "symbol not allowed in a picture";
             }
         }
     }
-    return out;
+    return true;
 }
 
-consteval std::array<Glyph, glyph_count> encode_all() {
-    std::array<Glyph, glyph_count> font{};
-    for (int g = 1; g <= glyph_count; ++g) font[g - 1] = encode(pictures[g - 1], g);
-    return font;
+consteval bool check_all() {
+    for (int g = 1; g <= glyph_count; ++g) check(pictures[g - 1], g);
+    return true;
 }
+static_assert(check_all());
 
-constexpr std::array<Glyph, glyph_count> font = encode_all();
+constexpr std::string_view blank_row = "..........";
 
 }  // namespace
 
@@ -1314,17 +1296,22 @@ std::uint16_t glyph_index(std::uint16_t code) {
     return glyph_blank;
 }
 
+std::uint16_t glyph_of(char32_t cp) {
+    if (cp < 0x80) return glyph_index(static_cast<std::uint16_t>(cp));
+    if (cp == 0xA5) return glyph_index(0x5C);
+    if (cp >= 0xFF61 && cp <= 0xFF9F) return glyph_index(static_cast<std::uint16_t>(cp - 0xFF61 + 0xA1));
+    return glyph_blank;
+}
+
 bool glyph_narrow(int glyph) { return narrow(glyph); }
 
 int glyph_width(int glyph) { return narrow(glyph) ? glyph_narrow_width : glyph_full_width; }
 
 std::string_view glyph_row(int glyph, int row) {
     if (glyph < 1 || glyph > glyph_count) glyph = glyph_blank;
-    const auto width = static_cast<std::size_t>(font[glyph - 1].width);
-    // Outside the rows: blank columns of the glyph's own width, so that the
-    // caller's columns stay right.
-    if (row < 1 || row > glyph_rows) return {font[glyph_blank - 1].bytes.data(), width};
-    return {font[glyph - 1].bytes.data() + (row - 1) * width, width};
+    const auto width = static_cast<std::size_t>(glyph_width(glyph));
+    if (row < 1 || row > glyph_rows) return blank_row.substr(0, width);
+    return pictures[glyph - 1].row[row - 1];
 }
 
 }  // namespace zelto

@@ -13,7 +13,7 @@
 
 #include <string_view>
 
-#include "platform/text.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
 

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstddef>
 
-#include "platform/text.h"
+#include "text/numbers.h"
 
 namespace zelto {
 namespace {

@@ -13,7 +13,8 @@
 #include <string_view>
 
 #include "platform/file_error.h"
-#include "platform/text.h"
+#include "text/fixed_text.h"
+#include "text/lines.h"
 
 namespace zelto {
 
@@ -31,7 +32,7 @@ struct FileBlock {
     bool write_failed = false;        // a write to the file failed
     bool disk_full = false;           // a write stored fewer bytes than given
     Text<64> target;                  // name of the file being written
-    Text<1024> line;                  // the line returned by the latest `read_line`
+    Text<line_capacity> line;         // the line returned by the latest `read_line`
     bool line_cut = false;            // that line had more than 1024 bytes
 };
 
@@ -44,6 +45,19 @@ FileError read_line(FileBlock& block, std::string_view& line);
 FileError write_line(FileBlock& block, std::string_view text);
 FileError close_file(FileBlock& block);
 FileError delete_file(std::string_view name);
+
+// The lines of a file open for reading, for a reader of lines. A failed
+// read ends the lines; `error` says so.
+class FileLines final : public LineSource {
+public:
+    explicit FileLines(FileBlock& block) : block_(block) {}
+    bool next_line(std::string_view& line, bool& cut) override;
+    FileError error() const { return error_; }
+
+private:
+    FileBlock& block_;
+    FileError error_ = FileError::none;
+};
 
 // Closes every open block without writing out waiting data (a temporary file
 // is removed, so the old file stays); returns how many were open.

@@ -1,14 +1,14 @@
 #include "screens/ending.h"
 
 #include "screens/title.h"
-#include "terminal/codec.h"
+#include "screens/layout.h"
 
 namespace zelto {
 
 void show_ending_text(Ui& ui) {
     Output& out = ui.con.out;
-    out.move_cursor(3, 32);
-    out.put_styled(Style::bright_yellow, " ◆ お・わ・り ◆ "_sj);
+    out.move_cursor(layout::ending_text.row, layout::ending_text.column);
+    out.put_styled(Style::bright_yellow, " ◆ お・わ・り ◆ ");
     out.new_line();
     out.ring_bell();
 }
@@ -16,7 +16,7 @@ void show_ending_text(Ui& ui) {
 void show_ending_banner(Ui& ui) {
     Output& out = ui.con.out;
     out.clear_screen();
-    out.move_cursor(10, 29);
+    out.move_cursor(layout::banner_at_end.row, layout::banner_at_end.column);
     out.put_text(banner);
     out.new_line();
 }

@@ -6,7 +6,7 @@
 
 #include "draw/draw.h"
 #include "names/name_list.h"
-#include "platform/text.h"
+#include "text/fixed_text.h"
 #include "screens/main_screen.h"
 #include "screens/reveal.h"
 #include "screens/ui.h"
@@ -14,7 +14,7 @@
 namespace zelto {
 
 // The 4-column number word: " ０ ".." ９ ", "１０".."７５", "？？" for the rest.
-Text<4> number_word(std::int32_t value);
+Text<12> number_word(std::int32_t value);
 
 // Draws one of the `draw_range` tokens of the pool, shows its name, updates
 // the counters, pauses a second (and until the keys are quiet), redraws the

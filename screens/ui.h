@@ -10,9 +10,12 @@
 namespace zelto {
 
 // Where cue values go (option /B): the sound output, when there is one.
-struct CueSender {
-    void (*send)(void* context, std::uint16_t value) = nullptr;
-    void* context = nullptr;
+class CuePlayer {
+public:
+    virtual void play(std::uint16_t value) = 0;
+
+protected:
+    ~CuePlayer() = default;
 };
 
 // What happens once a name is drawn and before it is revealed (the record).
@@ -26,11 +29,11 @@ struct Ui {
     Timing& timing;
     bool mouse_mode = false;  // /M: the mouse as well as the keys, prompts worded for it
     bool cue_on = false;      // /B: cue values at start and in each reveal
-    CueSender cues;
+    CuePlayer* cues = nullptr;
     DrawHook on_drawn;
 
     void send_cue(std::uint16_t value) const {
-        if (cue_on && cues.send) cues.send(cues.context, value);
+        if (cue_on && cues != nullptr) cues->play(value);
     }
 };
 

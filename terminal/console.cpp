@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/text_file.h"
+#include "text/sjis.h"
 
 namespace zelto {
 
@@ -120,7 +121,7 @@ bool Console::take_any_key() {
 // ------------------------------------------------------------------ mouse
 
 void Console::check_mouse() {
-    if (!mouse_ready_) fatal_stop("｢マウス初期化｣が行われていません。"_sj);
+    if (!mouse_ready_) fatal_stop("｢マウス初期化｣が行われていません。");
 }
 
 void Console::start_mouse() {
@@ -231,7 +232,7 @@ int Console::ask_cursor_column(int timeout_ms) {
 
 void Console::end_process(int status) {
     if (close_all_files() > 0) {
-        out.put_text("オープン中のファイルをクローズします。"_sj);
+        out.put_text("オープン中のファイルをクローズします。");
         out.new_line();
     }
     out.flush();

@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "terminal/codec.h"
+#include "terminal/encoding.h"
 
 namespace zelto {
 

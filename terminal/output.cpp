@@ -1,24 +1,50 @@
 #include "terminal/output.h"
 
+#include "text/numbers.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
+#include "text/width.h"
+
 namespace zelto {
 namespace {
 
-bool pieces(const Cell& cell, const void* context) {
-    const auto* out = static_cast<const Output*>(context);
-    if (out->encoding() != Encoding::utf8) return false;
-    return utf8_glyph({cell.bytes, 2}, out->ambiguous_width()).left_size != 0;
+// What one character becomes on a UTF-8 terminal. A two-column character
+// that the terminal draws one column wide is padded to its two columns;
+// `left_size` is then the bytes of its first column, 0 otherwise.
+struct Utf8Glyph {
+    char bytes[8];
+    std::uint8_t size;
+    std::uint8_t left_size;
+};
+
+Utf8Glyph utf8_glyph(char32_t ch, int ambiguous_width) {
+    Utf8Glyph g{};
+    if (columns_of(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2}) {
+        if (ch == U'■') {
+            // A filled block stays solid across both columns.
+            g.size = static_cast<std::uint8_t>(encode_utf8(U'█', g.bytes));
+            g.left_size = g.size;
+            g.size = static_cast<std::uint8_t>(g.size + encode_utf8(U'█', g.bytes + g.size));
+            return g;
+        }
+        g.size = static_cast<std::uint8_t>(encode_utf8(ch, g.bytes));
+        g.left_size = g.size;
+        g.bytes[g.size++] = ' ';
+        return g;
+    }
+    g.size = static_cast<std::uint8_t>(encode_utf8(ch, g.bytes));
+    return g;
 }
 
 }  // namespace
 
-Output::Output(Host& host) : host_(host), frame_(host) {
-    model_.sent_in_pieces = pieces;
-    model_.pieces_context = this;
-}
+Output::Output(Host& host) : host_(host), frame_(host) {}
 
 void Output::configure(Encoding encoding, int ambiguous_width) {
     encoding_ = encoding;
     ambiguous_width_ = ambiguous_width == 2 ? 2 : 1;
+    model_.utf8 = encoding == Encoding::utf8;
+    model_.ambiguous_width = ambiguous_width_;
 }
 
 void Output::emit(std::string_view bytes) {
@@ -27,9 +53,9 @@ void Output::emit(std::string_view bytes) {
 
 void Output::write_cursor_move(int row, int column) {
     emit("\x1b[");
-    if (!too_small_) frame_.append_number(row + top_);
+    emit(number_to_text(row + top_).view());
     emit(";");
-    if (!too_small_) frame_.append_number(column + left_);
+    emit(number_to_text(column + left_).view());
     emit("H");
 }
 
@@ -57,42 +83,50 @@ void Output::end_style() {
 
 void Output::write_background(Rgb c) {
     emit("\x1b[48;2;");
-    if (!too_small_) {
-        frame_.append_number(c.r);
-        frame_.append(";");
-        frame_.append_number(c.g);
-        frame_.append(";");
-        frame_.append_number(c.b);
-    }
+    emit(number_to_text(c.r).view());
+    emit(";");
+    emit(number_to_text(c.g).view());
+    emit(";");
+    emit(number_to_text(c.b).view());
     emit("m");
 }
 
-// Writes one Shift-JIS character in the terminal's encoding.
-void Output::emit_character(std::string_view character, bool shadow) {
+// Writes one character in the terminal's encoding.
+void Output::emit_character(char32_t ch, int columns) {
     if (encoding_ == Encoding::sjis) {
-        emit(shadow ? "\x1b\xfe" : character);
-        return;
-    }
-    if (shadow) {
-        // One cell of the foreground colour: a reversed blank, in whatever
-        // width the terminal gives ambiguous characters.
-        if (palette_ == Palette::fixed) {
-            Colours c = style_colours(drawing_, backgrounds_);
-            write_background(c.foreground);
-            emit(" ");
-            write_background(c.background);
+        char bytes[2];
+        std::size_t n = encode_sjis(ch, bytes);
+        if (n == 0) {
+            emit(columns == 2 ? "？"_sj : "?");  // no Shift-JIS form: a stand-in of its width
             return;
         }
-        emit(drawing_ == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
+        emit({bytes, n});
         return;
     }
-    Utf8Glyph g = utf8_glyph(character, ambiguous_width_);
+    Utf8Glyph g = utf8_glyph(ch, ambiguous_width_);
     emit({g.bytes, g.size});
+}
+
+void Output::emit_shadow() {
+    if (encoding_ == Encoding::sjis) {
+        emit("\x1b\xfe");
+        return;
+    }
+    // One cell of the foreground colour: a reversed blank, in whatever
+    // width the terminal gives ambiguous characters.
+    if (palette_ == Palette::fixed) {
+        Colours c = style_colours(drawing_, backgrounds_);
+        write_background(c.foreground);
+        emit(" ");
+        write_background(c.background);
+        return;
+    }
+    emit(drawing_ == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
 }
 
 // One piece of a character sent as two (only on UTF-8 terminals).
 void Output::emit_remnant(const Cell& cell) {
-    Utf8Glyph g = utf8_glyph({cell.bytes, 2}, ambiguous_width_);
+    Utf8Glyph g = utf8_glyph(cell.ch, ambiguous_width_);
     if (cell.remnant == 1)
         emit({g.bytes, g.left_size});
     else
@@ -100,26 +134,13 @@ void Output::emit_remnant(const Cell& cell) {
 }
 
 void Output::write_text(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        if (b == 0x1B && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xFE) {
-            model_.put(" ", drawing_, true);
-            emit_character({}, true);
-            i += 2;
-            continue;
-        }
-        if (b < 0x20 || b == 0x7F) {
-            // Control bytes are the program's own (the loader and the chooser
-            // keep them out of names); they pass unchanged and take no cell.
-            emit(text.substr(i, 1));
-            ++i;
-            continue;
-        }
-        std::size_t size = char_length(text.substr(i));
-        model_.put(text.substr(i, size), drawing_, false);
-        emit_character(text.substr(i, size), false);
-        i += size;
+    while (!text.empty()) {
+        Utf8Char c = decode_utf8(text);
+        text.remove_prefix(c.length);
+        char32_t ch = c.status == Utf8Status::whole && !is_unprintable(c.code_point) ? c.code_point : U'?';
+        Columns columns = columns_of(ch);
+        model_.put(ch, columns, drawing_);
+        emit_character(ch, columns.value);
     }
 }
 
@@ -163,6 +184,17 @@ void Output::put_styled(Style style, std::string_view text) {
 
 void Output::put_reverse(std::string_view text) { put_styled(Style::reverse, text); }
 
+void Output::put_shadow(Style style, int count) {
+    start_style(style);
+    drawing_ = style;
+    for (int i = 0; i < count; ++i) {
+        model_.put_shadow(style);
+        emit_shadow();
+    }
+    drawing_ = Style::plain;
+    end_style();
+}
+
 void Output::put_raw(std::string_view bytes) { frame_.append(bytes); }
 
 void Output::set_terminal_size(int rows, int columns) {
@@ -192,9 +224,9 @@ void Output::show_size_notice() {
     } else {
         frame_.append("\x1b[0m\x1b[2J\x1b[");
     }
-    frame_.append_number(row);
+    frame_.append(number_to_text(row).view());
     frame_.append(";");
-    frame_.append_number(column);
+    frame_.append(number_to_text(column).view());
     frame_.append("H");
     frame_.append(line.view().substr(0, static_cast<std::size_t>(width)));
 }
@@ -215,7 +247,7 @@ void Output::repaint() {
         int last = screen_columns;  // after a clear, trailing plain blanks need no writing
         while (last > 0) {
             const Cell& c = line[static_cast<std::size_t>(last - 1)];
-            if (c.style != Style::plain || c.size != 1 || c.bytes[0] != ' ' || c.shadow) break;
+            if (c.style != Style::plain || c.columns != 1 || c.ch != U' ' || c.shadow) break;
             --last;
         }
         if (last == 0) continue;
@@ -223,7 +255,7 @@ void Output::repaint() {
         Style current = Style::plain;
         for (int c = 1; c <= last; ++c) {
             const Cell& cell = line[static_cast<std::size_t>(c - 1)];
-            if (cell.size == 0) continue;  // right half of a two-column character
+            if (cell.columns == 0) continue;  // right half of a two-column character
             if (cell.style != current) {
                 if (palette_ == Palette::fixed) {
                     write_sgr(fixed_parameters(cell.style, backgrounds_));
@@ -236,8 +268,10 @@ void Output::repaint() {
             drawing_ = cell.style;
             if (cell.remnant)
                 emit_remnant(cell);
+            else if (cell.shadow)
+                emit_shadow();
             else
-                emit_character({cell.bytes, cell.size}, cell.shadow);
+                emit_character(cell.ch, cell.columns);
         }
         if (current != Style::plain) end_style();
     }

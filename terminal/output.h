@@ -1,15 +1,17 @@
 // Terminal output: the only way the program writes to the screen.
 //
-// The program composes Shift-JIS text and ANSI sequences for an 80 x 25
-// screen; this layer keeps the screen model, converts the text to the
-// terminal's encoding, centres the picture in a larger terminal, and composes
-// everything in the frame buffer until the program waits.
+// The program composes Unicode text (UTF-8) and ANSI sequences for an 80 x 25
+// screen; this layer keeps the screen model, writes each character in the
+// terminal's encoding (UTF-8, padded where the terminal draws it narrower
+// than its columns, or the exact Shift-JIS bytes), centres the picture in a
+// larger terminal, and composes everything in the frame buffer until the
+// program waits.
 #pragma once
 
 #include <string_view>
 
 #include "platform/host.h"
-#include "terminal/codec.h"
+#include "terminal/encoding.h"
 #include "terminal/frame.h"
 #include "terminal/screen_model.h"
 #include "terminal/styles.h"
@@ -30,6 +32,9 @@ public:
     Encoding encoding() const { return encoding_; }
     int ambiguous_width() const { return ambiguous_width_; }
 
+    // UTF-8 text; a byte that is not well-formed, a control character and a
+    // zero-width character each become "?", so nothing but printable
+    // characters reaches the terminal.
     void put_text(std::string_view text);
     void new_line();
     void ring_bell();
@@ -37,6 +42,8 @@ public:
     void move_cursor(int row, int column);
     void put_styled(Style style, std::string_view text);
     void put_reverse(std::string_view text);
+    // `count` shadow cells: each one cell of the style's foreground colour.
+    void put_shadow(Style style, int count);
     // Bytes that bypass the model (probes, mode switches); they go out with
     // the frame, in order.
     void put_raw(std::string_view bytes);
@@ -67,7 +74,8 @@ private:
     // The background painted, in the fixed palette, for a shadow cell.
     void write_background(Rgb colour);
     void write_text(std::string_view text);
-    void emit_character(std::string_view character, bool shadow);
+    void emit_character(char32_t ch, int columns);
+    void emit_shadow();
     void emit_remnant(const Cell& cell);
     void show_size_notice();
 

@@ -1,28 +1,14 @@
 #include "terminal/timing.h"
 
+#include "text/numbers.h"
+
 namespace zelto {
-namespace {
-
-// Digits only, and only a number that fits 32 bits.
-bool positive_number(const char* text, std::int32_t& value) {
-    if (text == nullptr || *text == '\0') return false;
-    std::int64_t n = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        n = n * 10 + (*p - '0');
-        if (n > 2147483647) return false;
-    }
-    if (n <= 0) return false;
-    value = static_cast<std::int32_t>(n);
-    return true;
-}
-
-}  // namespace
 
 void read_delay_factor(Timing& timing, const char* mdelay) {
+    if (mdelay == nullptr) return;
     // A unit of zero or negative length would make every delay vanish.
-    std::int32_t n;
-    if (positive_number(mdelay, n)) timing.unit_us = n;
+    Number n = text_to_number(mdelay);
+    if (n.ok && n.value > 0) timing.unit_us = n.value;
 }
 
 void delay_units(Console& con, Timing& timing, std::int32_t count) {
@@ -71,7 +57,7 @@ void wait_key_quiet(Console& con, Timing& timing) {
     }
 }
 
-void park_cursor(Console& con) { con.out.move_cursor(24, 79); }
+void park_cursor(Console& con) { con.out.move_cursor(parked_row, parked_column); }
 
 bool right_held_long(Console& con, Timing& timing) {
     for (int i = 0; i < 15; ++i) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/codec.h"
+#include "text/sjis.h"
 #include "tests/e2e/harness.h"
 
 namespace {

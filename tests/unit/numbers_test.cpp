@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draw/numbers.h"
+#include "text/numbers.h"
 #include "draw/random.h"
 #include "terminal/codec.h"
 

@@ -36,18 +36,4 @@ struct Text {
     }
 };
 
-// Appends the decimal digits of n ("-" first when negative).
-template <std::size_t Cap>
-constexpr void append_number(Text<Cap>& text, std::int64_t n) {
-    char digits[24];
-    int count = 0;
-    std::int64_t v = n < 0 ? n : -n;  // negative, so the most negative value converts too
-    do {
-        digits[count++] = static_cast<char>('0' - v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (n < 0) text.append("-");
-    while (count > 0) text.append(std::string_view(&digits[--count], 1));
-}
-
 }  // namespace zelto
