@@ -6,7 +6,8 @@
 // ZELTO.ZLT. A failed copy leaves the old ZELTO.ZLT (the copy is atomic),
 // shows the file service's message, and keeps the draw by saving it as the
 // way back does (again, if the failure came after the delete).
-#include "app/program.h"
+#include "app/list_change.h"
+#include "app/resume_file.h"
 #include "platform/directory.h"
 #include "platform/file_copy.h"
 #include "platform/text_file.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int failure_tenths = 50;
 
-void forget_draw(void*) { delete_file(resume_file_name); }  // a missing file is normal here
+void forget_draw() { delete_file(resume_file_name); }  // a missing file is normal here
 
 // Every *.ZLT of the folder: the first 20 by name are offered, the rest counted.
 void fill_choices(ListChoices& choices) {
@@ -35,7 +36,11 @@ void install_choice(Program& p, int choice) {
         // The old draw goes only once the new list is complete on disk, and
         // just before it replaces the old list: a kill in between leaves the
         // old list without its draw, never the new list with the old draw.
-        FileError error = copy_file(file, list_file_name, forget_draw, nullptr);
+        FileError error = prepare_copy(file, list_file_name);
+        if (error == FileError::none) {
+            forget_draw();
+            error = install_copy(list_file_name);
+        }
         if (error != FileError::none) {
             show_copy_failed(p.ui, file_error_text(error));
             save_resume_file(p);
@@ -43,7 +48,7 @@ void install_choice(Program& p, int choice) {
             return;
         }
     } else {
-        forget_draw(nullptr);
+        forget_draw();
     }
     p.draw.remaining = 0;
     p.started = false;

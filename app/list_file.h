@@ -10,4 +10,9 @@ namespace zelto {
 // of the file services, or none.
 FileError read_list_file(ListLoad& load);
 
+struct Program;
+// Reads ZELTO.ZLT into the program's name list and shows the loader's
+// warnings; ends the program when it is missing or cannot be read.
+void load_name_list(Program& p);
+
 }  // namespace zelto

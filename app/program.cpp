@@ -1,5 +1,10 @@
 #include "app/program.h"
 
+#include "app/list_change.h"
+#include "app/list_file.h"
+#include "app/record.h"
+#include "app/resume_file.h"
+
 #include "platform/directory.h"
 #include "screens/list_warnings.h"
 #include "screens/menu.h"
@@ -9,23 +14,24 @@
 #include "screens/title.h"
 
 namespace zelto {
-namespace {
 
 // Stop from outside (window closed, kill): keep the draw as the ending would.
-void on_stop(void* context, int) {
-    auto& p = *static_cast<Program*>(context);
+void ProgramExits::on_stop(int) {
     if (p.draw_in_progress) keep_or_forget_draw(p);
 }
 
 // On every way out: the last tone may finish (at most 200 ms), except when a
 // stop from outside ends the program, which never waits for sound.
-void close_sound(void* context, bool at_once) {
-    auto* sound = static_cast<platform::SoundCues*>(context);
+void ProgramExits::on_exit(bool at_once) {
+    if (p.sound == nullptr || !p.sound->is_open()) return;
     if (at_once)
-        sound->close_at_once();
+        p.sound->close_at_once();
     else
-        sound->close();
+        p.sound->close();
 }
+
+namespace {
+
 
 void drawn(void* context) { record_draw(*static_cast<Program*>(context)); }
 
@@ -36,7 +42,7 @@ void open_sound(Program& p) {
     if (p.sound->open(p.con.host().environment("ZELTO_SOUND_DEVICE"))) {
         p.cue_player.sound = p.sound;
         p.ui.cues = &p.cue_player;
-        p.con.exit_hook = {close_sound, p.sound};
+
     } else {
         p.sound_missing = true;
     }
@@ -145,7 +151,7 @@ Action poll_action(Program& p) {
 }
 
 void run(Program& p) {
-    p.con.stop_hook = {on_stop, &p};
+    p.con.exit_steps = &p.exits;
     p.ui.on_drawn = {drawn, &p};
     for (;;) {
         p.draw_in_progress = false;

@@ -29,6 +29,19 @@ struct SoundCuePlayer final : CuePlayer {
     void play(std::uint16_t value) override { sound->play(value); }
 };
 
+struct Program;
+
+// The program's steps on the ways out that the console sees.
+class ProgramExits final : public ExitSteps {
+public:
+    explicit ProgramExits(Program& program) : p(program) {}
+    void on_stop(int signal_number) override;
+    void on_exit(bool at_once) override;
+
+private:
+    Program& p;
+};
+
 struct Program {
     explicit Program(Console& console) : con(console), ui{console, timing} {}
     Program(const Program&) = delete;
@@ -41,6 +54,7 @@ struct Program {
     std::string record_file;               // --record FILE; empty = none
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
     SoundCuePlayer cue_player;
+    ProgramExits exits{*this};
     bool sound_missing = false;            // /B, but no sound output: said once on the title screen
     int cycle = 1;                         // the cycle of this run, for the record
     Text<63> list_source;                  // the list file the list was copied from, for the record
@@ -70,35 +84,5 @@ enum class Action : std::uint8_t {
     menu,     // open the change-or-end menu
 };
 Action poll_action(Program& p);
-
-// ---- the files (app/resume_file.cpp, app/list_file.cpp, app/list_change.cpp)
-
-// Reads ZELTO.ZLT into the name list; ends the program when it is missing or
-// cannot be read.
-void load_name_list(Program& p);
-
-// What ZELTO.DAT holds, read once and checked against the loaded list.
-struct SavedDrawFile {
-    bool present = false;
-    bool fits = false;
-    Draw draw;
-};
-SavedDrawFile read_resume_file(Program& p);
-void save_resume_file(Program& p);
-// The ending's rule for the file: a partly drawn cycle is saved, nothing or
-// everything drawn deletes it.
-void keep_or_forget_draw(Program& p);
-[[noreturn]] void finish(Program& p);
-
-// The list chooser and what follows from its choice.
-void choose_list_file(Program& p);
-
-// ---- the record of the draws (app/record.cpp)
-
-// "#" and the time, the list, its name count, the seed and whether the draw
-// continues a saved one.
-void record_start(Program& p, bool continued);
-// The time, cycle, draw in the cycle, token and name of the draw just made.
-void record_draw(Program& p);
 
 }  // namespace zelto

@@ -2,7 +2,7 @@
 // the name is revealed, and a "#" line whenever a draw begins. A record that
 // cannot be written never stops the draw: a notice says so for 3 s, and the
 // next draw tries again.
-#include "app/program.h"
+#include "app/record.h"
 #include "text/numbers.h"
 #include "draw/tokens.h"
 #include "platform/append_file.h"

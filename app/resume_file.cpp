@@ -1,7 +1,7 @@
 // The resume file ZELTO.DAT: read once at each start-up pass and checked
 // against the list, written at the ending or on the chooser's way back,
 // deleted when nothing of the cycle is left to continue.
-#include "app/program.h"
+#include "app/resume_file.h"
 #include "text/numbers.h"
 #include "draw/resume_data.h"
 #include "platform/directory.h"

@@ -183,9 +183,9 @@ void Console::service_events() {
         out.flush();
     }
     if (int sig = host_.take_stop_signal()) {
-        if (stop_hook.act) stop_hook.act(stop_hook.context, sig);
+        if (exit_steps != nullptr) exit_steps->on_stop(sig);
         out.flush();
-        if (exit_hook.act) exit_hook.act(exit_hook.context, true);
+        if (exit_steps != nullptr) exit_steps->on_exit(true);
         host_.die_by_signal(sig);
         std::abort();
     }
@@ -236,7 +236,7 @@ void Console::end_process(int status) {
         out.new_line();
     }
     out.flush();
-    if (exit_hook.act) exit_hook.act(exit_hook.context, false);
+    if (exit_steps != nullptr) exit_steps->on_exit(false);
     host_.restore_terminal();
     host_.exit(status);
     std::abort();  // a host's exit does not return

@@ -15,17 +15,18 @@
 
 namespace zelto {
 
-// What the program does when a stop comes from outside (the window closed, a
-// kill): keep the draw as the ending would. The program then ends by the signal.
-struct StopHook {
-    void (*act)(void* context, int signal_number) = nullptr;
-    void* context = nullptr;
-};
+// What the program does on the ways out that pass through the console.
+class ExitSteps {
+public:
+    // A stop came from outside (the window closed, a kill): keep the draw as
+    // the ending would. The program then ends by the signal.
+    virtual void on_stop(int signal_number) = 0;
+    // Just before the process ends, on every way out (the sound); `at_once`
+    // when a stop from outside ends it, which must not wait.
+    virtual void on_exit(bool at_once) = 0;
 
-// Runs just before the process ends, on every way out (sound, records).
-struct ExitHook {
-    void (*act)(void* context, bool at_once) = nullptr;
-    void* context = nullptr;
+protected:
+    ~ExitSteps() = default;
 };
 
 class Console : private InputSink {
@@ -78,8 +79,7 @@ public:
     // runs the stop hook and ends the program by that signal.
     void service_events();
 
-    StopHook stop_hook;
-    ExitHook exit_hook;
+    ExitSteps* exit_steps = nullptr;
     // How long a lone Esc waits for the rest of a sequence: long enough for
     // the bytes of one key to arrive together, short enough to feel at once.
     int escape_delay_ms = 10;

@@ -1,0 +1,14 @@
+// The record of every draw (--record FILE).
+#pragma once
+
+#include "app/program.h"
+
+namespace zelto {
+
+// "#" and the time, the list, its name count, the seed and whether the draw
+// continues a saved one.
+void record_start(Program& p, bool continued);
+// The time, cycle, draw in the cycle, token and name of the draw just made.
+void record_draw(Program& p);
+
+}  // namespace zelto

@@ -1,0 +1,24 @@
+// The resume file ZELTO.DAT: read once at each start-up pass and checked
+// against the list, written at the ending or on the chooser's way back,
+// deleted when nothing of the cycle is left to continue.
+#pragma once
+
+#include "app/program.h"
+#include "draw/draw.h"
+
+namespace zelto {
+
+// What ZELTO.DAT holds, read once and checked against the loaded list.
+struct SavedDrawFile {
+    bool present = false;
+    bool fits = false;
+    Draw draw;
+};
+SavedDrawFile read_resume_file(Program& p);
+void save_resume_file(Program& p);
+// The ending's rule for the file: a partly drawn cycle is saved, nothing or
+// everything drawn deletes it.
+void keep_or_forget_draw(Program& p);
+[[noreturn]] void finish(Program& p);
+
+}  // namespace zelto
