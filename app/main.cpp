@@ -1,6 +1,7 @@
 // The entry: reads the command line, prepares the terminal and hands over
 // to the program's spine.
 #include "app/command_line.h"
+#include "app/environment.h"
 #include "app/help_text.h"
 #include "app/program.h"
 #include "app/replay.h"
@@ -30,12 +31,13 @@ int main(int argc, char** argv) {
             "start it from a terminal window, without redirecting its input.\n");
         return 1;
     }
+    const Environment environment = read_environment(host);
     static Console console(host);
-    console.start(host.locale_charset());
+    console.start(console_setup(environment, host.locale_charset()));
     remove_stale_temporary_files();
     static Program program(console);
-    read_delay_factor(program.timing, host.environment("MDELAY"));
-    console.escape_delay_ms = escape_delay_from(host.environment("ZELTO_ESCDELAY"), console.escape_delay_ms);
+    read_delay_factor(program.timing, environment.delay_unit);
+    program.sound_device = environment.sound_device;
     // The command line comes in the terminal's encoding; inside it is UTF-8.
     std::string_view tail = std::string_view(command.tail).substr(0, 1024);
     Text<3072>& text = program.command_tail;

@@ -39,7 +39,7 @@ void drawn(void* context) { record_draw(*static_cast<Program*>(context)); }
 // says so once on the title screen.
 void open_sound(Program& p) {
     if (!p.ui.cue_on || p.sound == nullptr) return;
-    if (p.sound->open(p.con.host().environment("ZELTO_SOUND_DEVICE"))) {
+    if (p.sound->open(p.sound_device)) {
         p.cue_player.sound = p.sound;
         p.ui.cues = &p.cue_player;
 

@@ -53,6 +53,7 @@ struct Program {
     Text<3072> command_tail;               // UTF-8; read once, at the first pass
     std::string record_file;               // --record FILE; empty = none
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
+    const char* sound_device = nullptr;    // ZELTO_SOUND_DEVICE
     SoundCuePlayer cue_player;
     ProgramExits exits{*this};
     bool sound_missing = false;            // /B, but no sound output: said once on the title screen

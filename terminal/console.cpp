@@ -14,9 +14,10 @@ void Console::configure(Encoding encoding, int ambiguous_width) {
     decoder_.set_encoding(encoding);
 }
 
-void Console::start(const char* locale_charset) {
-    Encoding encoding = encoding_from(host_.environment("ZELTO_ENCODING"), locale_charset);
-    out.set_palette(palette_from(host_.environment("ZELTO_PALETTE"), host_.environment("COLORTERM")));
+void Console::start(const ConsoleSetup& setup) {
+    Encoding encoding = setup.encoding;
+    escape_delay_ms = setup.escape_delay_ms;
+    out.set_palette(setup.palette);
     host_.set_own_colours(out.palette() == Palette::fixed);
     decoder_.set_encoding(encoding);
     int rows = 25, columns = 80;
@@ -33,9 +34,8 @@ void Console::start(const char* locale_charset) {
         out.put_raw("\x1b[2J");
     }
     int ambiguous = 1;
-    const char* forced = host_.environment("ZELTO_AMBIWIDTH");
-    if (forced != nullptr && (forced[0] == '1' || forced[0] == '2') && forced[1] == 0) {
-        ambiguous = forced[0] - '0';
+    if (setup.ambiguous_width != 0) {
+        ambiguous = setup.ambiguous_width;
     } else if (encoding == Encoding::utf8) {
         // Draw one ambiguous character and see where the cursor ends up; a
         // terminal that does not answer counts as narrow.

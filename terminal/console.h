@@ -29,16 +29,28 @@ protected:
     ~ExitSteps() = default;
 };
 
+// How long a lone Esc waits for the rest of a sequence: long enough for the
+// bytes of one key to arrive together, short enough to feel at once.
+inline constexpr int default_escape_delay_ms = 10;
+
+// How the console is set up at start.
+struct ConsoleSetup {
+    Encoding encoding = Encoding::utf8;
+    Palette palette = Palette::terminal;
+    int ambiguous_width = 0;  // 1 or 2; 0 = measure it on a UTF-8 terminal
+    int escape_delay_ms = default_escape_delay_ms;
+};
+
 class Console : private InputSink {
 public:
     explicit Console(Host& host);
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Prepares the console: the encoding (ZELTO_ENCODING or the locale's
-    // charset), the screen size (waiting while the terminal is too small),
-    // and the width of ambiguous characters (ZELTO_AMBIWIDTH, or a probe).
-    void start(const char* locale_charset);
+    // Prepares the console: the encoding and palette, the screen size
+    // (waiting while the terminal is too small), and the width of ambiguous
+    // characters (given, or measured by a probe).
+    void start(const ConsoleSetup& setup);
     // Sets encoding and ambiguous width directly (tests, and start).
     void configure(Encoding encoding, int ambiguous_width);
 
@@ -80,9 +92,7 @@ public:
     void service_events();
 
     ExitSteps* exit_steps = nullptr;
-    // How long a lone Esc waits for the rest of a sequence: long enough for
-    // the bytes of one key to arrive together, short enough to feel at once.
-    int escape_delay_ms = 10;
+    int escape_delay_ms = default_escape_delay_ms;
 
     // ---- ending
     [[noreturn]] void fatal_stop(std::string_view message);
