@@ -127,7 +127,7 @@ void polling_loop(Program& p) {
 }  // namespace
 
 Action poll_action(Program& p) {
-    switch (p.con.read_key()) {
+    switch (read_key(p.ui)) {
         case Key::enter: return Action::advance;
         case Key::esc: return Action::menu;
         case Key::space: toggle_scroll_mode(p.ui, p.draw); return Action::handled;

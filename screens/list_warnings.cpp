@@ -77,7 +77,7 @@ void show_warnings_until_key(Ui& ui, const ListLoad& load) {
     out.put_styled(Style::bright_yellow, ui.mouse_mode ? mouse_hint : key_hint);
     park_cursor(ui.con);
     for (;;) {
-        if (ui.con.read_key() != Key::none) break;
+        if (read_key(ui) != Key::none) break;
         if (ui.mouse_mode && ui.con.mouse_state() != Buttons::none) {
             wait_buttons_up(ui.con);
             break;

@@ -34,4 +34,9 @@ struct Ui {
     }
 };
 
+// One key for a screen; Key::none when nothing was typed. Every screen reads
+// its keys here, so Ctrl-L repaints a garbled display wherever it is typed
+// (and is then ignored like any key without a use).
+Key read_key(Ui& ui);
+
 }  // namespace zelto
