@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     else
         program.command_tail = utf8_text_to_sjis(tail);
     program.record_file = command.record_file;
+    program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;
     run(program);

@@ -90,43 +90,13 @@ bool Console::next_key(Key& key) {
     return keys_.pop(key);
 }
 
-namespace {
-
-// What a typed key means once it is read: Delete, the editing and function
-// keys and every sequence of no named key act as Esc, but alone.
-Key acted_on(Key key) {
-    switch (key) {
-        case Key::del:
-        case Key::home:
-        case Key::end:
-        case Key::insert:
-        case Key::page_up:
-        case Key::page_down:
-        case Key::f1:
-        case Key::f2:
-        case Key::f3:
-        case Key::f4:
-        case Key::f5:
-        case Key::f6:
-        case Key::f7:
-        case Key::f8:
-        case Key::f9:
-        case Key::f10:
-        case Key::f11:
-        case Key::f12:
-        case Key::unnamed: return Key::esc;
-        default: return key;
-    }
-}
-
-}  // namespace
-
 // An Esc takes the key typed right after it when one is waiting, so that a
 // console's two-key forms (Esc H, Esc P) are one key.
 Key Console::read_key() {
     Key key;
     if (!next_key(key)) return Key::none;
-    if (key != Key::esc) return acted_on(key);
+    if (key == Key::del) return Key::esc;  // the Delete key is Esc, but alone
+    if (key != Key::esc) return key;
     Key next;
     if (!next_key(next)) return Key::esc;
     return key_after_esc(next);

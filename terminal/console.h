@@ -46,8 +46,7 @@ public:
 
     // ---- keys
     // One key, after the rule of an Esc and the key typed right after it;
-    // Key::none when nothing was typed. Delete and the keys without a use
-    // here come out as Esc.
+    // Key::none when nothing was typed. The Delete key comes out as Esc.
     Key read_key();
     // Takes one typed key, whatever it is; false when there was none.
     bool take_any_key();

@@ -463,12 +463,12 @@ TEST(Console, TerminalSequencesBecomeTheProgramsKeys) {
         Key key;
     };
     const KeyCase cases[] = {
-        {"\r", Key::enter},    {" ", Key::space},     {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
-        {"\x1b[B", Key::down}, {"\x1bOB", Key::down}, {"\x1b[C", Key::right}, {"\x1b[D", Key::left},
-        {"\x1b[3~", Key::esc}, {"\x7f", Key::esc},    {"\x1b[15~", Key::esc}, {"\x1bOP", Key::esc},
-        {"\x03", Key::other},  {"\x0b", Key::up},     {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
-        {"\x1b", Key::esc},    {"x", char_key('x')},  {"\x1e", Key::up},      {"\x1f", Key::down},
-        {"\x0c", Key::ctrl_l}, {"\x1b[6~", Key::esc}, {"\x1b[H", Key::esc},   {"\x1b[Z", Key::esc},
+        {"\r", Key::enter},    {" ", Key::space},           {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
+        {"\x1b[B", Key::down}, {"\x1bOB", Key::down},       {"\x1b[C", Key::right}, {"\x1b[D", Key::left},
+        {"\x1b[3~", Key::esc}, {"\x7f", Key::esc},          {"\x1b[15~", Key::f5},  {"\x1bOP", Key::f1},
+        {"\x03", Key::other},  {"\x0b", Key::up},           {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
+        {"\x1b", Key::esc},    {"x", char_key('x')},        {"\x1e", Key::up},      {"\x1f", Key::down},
+        {"\x0c", Key::ctrl_l}, {"\x1b[6~", Key::page_down}, {"\x1b[H", Key::home},  {"\x1b[Z", Key::unnamed},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
@@ -511,16 +511,12 @@ TEST(Console, EscTakesTheKeyWaitingAfterIt) {
     }
 }
 
-// The Delete key's sequence and the keys without a use are Esc on their own:
-// the key after them stays a key.
-TEST(Console, EscOfAWholeSequenceTakesNothing) {
-    for (const char* bytes : {"\x1b[3~\r", "\x1b[5~\r", "\x1bOQ\r"}) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
-        Rig rig;
-        rig.host.type(bytes);
-        EXPECT_EQ(rig.con.read_key(), Key::esc);
-        EXPECT_EQ(rig.con.read_key(), Key::enter);
-    }
+// The Delete key's sequence is Esc on its own: the key after it stays a key.
+TEST(Console, TheDeleteKeyIsEscAndTakesNothing) {
+    Rig rig;
+    rig.host.type("\x1b[3~\r");
+    EXPECT_EQ(rig.con.read_key(), Key::esc);
+    EXPECT_EQ(rig.con.read_key(), Key::enter);
 }
 
 TEST(Console, NulReadsAsEsc) {
