@@ -65,6 +65,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 return fail("'" + std::string(value) + "' is not a number of delay units for '" + std::string(word) +
                             "'");
             add_word(c.tail, "/L" + std::string(value));
+        } else if (word == "--clicker") {
+            c.clicker = true;
         } else if (word == "--record" || word.starts_with("--record=")) {
             std::string_view value;
             if (word.starts_with("--record="))

@@ -15,6 +15,7 @@ struct CommandLine {
     Action action = Action::run;
     std::string tail;         // the words for the option parser (the terminal's encoding), space-separated
     std::string record_file;  // --record FILE; empty = no record
+    bool clicker = false;     // --clicker: the keys of presentation remotes
     std::int32_t replay_seed = 0;
     std::int32_t replay_count = 0;
     std::string error;  // Action::error: the message for standard error

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     else
         text.assign(tail);
     program.record_file = command.record_file;
+    program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;
     run(program);

@@ -4,6 +4,9 @@
 #include "app/list_file.h"
 #include "app/record.h"
 #include "app/resume_file.h"
+#include <optional>
+
+#include "draw/tokens.h"
 
 #include "platform/directory.h"
 #include "screens/list_warnings.h"
@@ -32,8 +35,11 @@ void ProgramExits::on_exit(bool at_once) {
 
 namespace {
 
-
-void drawn(void* context) { record_draw(*static_cast<Program*>(context)); }
+void drawn(void* context) {
+    auto& p = *static_cast<Program*>(context);
+    note_called(p.called, token_number(p.draw.drawn_token.view()));
+    record_draw(p);
+}
 
 // The sound output for /B. Without one the program runs as without /B, and
 // says so once on the title screen.
@@ -82,9 +88,11 @@ void begin_draw(Program& p) {
     bool continued = ask_resume(p.ui, offer);
     if (continued) {
         p.draw = saved.draw;
+        continue_called(p.called, p.draw.pool.view(), p.load.list.count);
     } else {
         TimeOfDay t = p.con.host().time_of_day();
         start_afresh(p.draw, p.load.list.count, t.minute, t.second);
+        forget_called(p.called);
     }
     record_start(p, continued);
 }
@@ -97,12 +105,25 @@ void advance(Program& p) {
     if (p.draw.remaining <= 0) {
         build_pool(p.draw, p.load.list.count);
         ++p.cycle;
+        forget_called(p.called);
         wait_key_quiet(p.con, p.timing);
         p.draw.draw_range = p.draw.remaining;
     }
     p.draw.remaining -= 1;
     next_draw(p.ui, p.draw, p.load.list, p.main_screen, p.sheet);
     if (p.ui.mouse_mode) p.con.wait_left_up();
+}
+
+// Another picture over the main screen until a key or a click, which does
+// nothing else; then the main screen exactly as it was.
+void show_over_main_screen(Program& p, Action what) {
+    p.covered_screen = p.con.out.model();
+    if (what == Action::history)
+        show_called_names(p.ui, p.called, p.load.list);
+    else
+        p.con.out.clear_screen();
+    wait_for_key_or_click(p.ui);
+    p.con.out.restore_model(p.covered_screen);
 }
 
 // A notice on the main screen (the record could not be written) goes after
@@ -121,25 +142,41 @@ void wait_on_main_screen(Program& p) {
 void polling_loop(Program& p) {
     p.draw.draw_range = p.draw.remaining;
     for (;;) {
-        switch (poll_action(p)) {
+        Action action = poll_action(p);
+        switch (action) {
             case Action::menu: return;
             case Action::advance: advance(p); break;
             case Action::handled: break;
+            case Action::history:
+            case Action::blank: show_over_main_screen(p, action); break;
             case Action::idle: wait_on_main_screen(p); break;
         }
     }
 }
 
-}  // namespace
-
-Action poll_action(Program& p) {
-    switch (p.con.read_key()) {
+// What a key does on the main screen; Key::none when none was typed.
+std::optional<Action> key_action(Program& p, Key key) {
+    switch (key) {
+        case Key::none: return std::nullopt;
         case Key::enter: return Action::advance;
         case Key::esc: return Action::menu;
         case Key::space: toggle_scroll_mode(p.ui, p.draw); return Action::handled;
-        case Key::none: break;
-        default: return Action::handled;
+        // A remote's "next" button, and the keys a remote uses for it.
+        case Key::page_down:
+        case Key::right:
+        case Key::down: return p.ui.clicker ? Action::advance : Action::handled;
+        default: break;
     }
+    char c = key_char(key);
+    if (c == 'h') return Action::history;
+    if (p.ui.clicker && (c == 'b' || c == '.')) return Action::blank;  // a remote's blank-screen button
+    return Action::handled;
+}
+
+}  // namespace
+
+Action poll_action(Program& p) {
+    if (std::optional<Action> action = key_action(p, read_key(p.ui))) return *action;
     if (!p.ui.mouse_mode) return Action::idle;
     if (p.con.left_down()) return Action::advance;
     if (p.con.right_down()) {

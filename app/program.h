@@ -10,6 +10,7 @@
 #include "draw/draw.h"
 #include "names/list_loader.h"
 #include "platform/sound.h"
+#include "screens/called_names.h"
 #include "text/fixed_text.h"
 #include "screens/chooser.h"
 #include "screens/main_screen.h"
@@ -72,6 +73,8 @@ struct Program {
     MainScreen main_screen;
     Sheet sheet;
     ListChoices choices;
+    CalledNames called;          // who has been called in this cycle, for "h"
+    ScreenModel covered_screen;  // the main screen while another picture covers it
 };
 
 // Runs the program; it ends only in the ending or a fatal stop.
@@ -83,6 +86,8 @@ enum class Action : std::uint8_t {
     handled,  // a key or click was taken and needs nothing more (a toggle, an unused key)
     advance,  // draw the next name
     menu,     // open the change-or-end menu
+    history,  // show the names called so far ("h")
+    blank,    // blank the screen until the next key or click (--clicker: "b" or ".")
 };
 Action poll_action(Program& p);
 

@@ -111,7 +111,7 @@ struct Chooser {
 
     ChooserResult run() {
         for (;;) {
-            switch (ui.con.read_key()) {
+            switch (read_key(ui)) {
                 case Key::up: move_up(); continue;
                 case Key::down: move_down(); continue;
                 case Key::esc: return {false, 0};

@@ -75,14 +75,7 @@ void show_warnings_until_key(Ui& ui, const ListLoad& load) {
     out.move_cursor(warnings_hint.row, warnings_hint.column);
     out.put_styled(Style::bright_yellow, ui.mouse_mode ? mouse_hint : key_hint);
     park_cursor(ui.con);
-    for (;;) {
-        if (ui.con.read_key() != Key::none) break;
-        if (ui.mouse_mode && ui.con.mouse_state() != Buttons::none) {
-            wait_buttons_up(ui.con);
-            break;
-        }
-        ui.con.wait_for_input();
-    }
+    wait_for_key_or_click(ui);
     out.move_cursor(warnings_hint.row, warnings_hint.column);
     out.put_text(hint_blank);
 }

@@ -1,5 +1,6 @@
 #include "screens/main_screen.h"
 
+#include <array>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
@@ -67,15 +68,20 @@ static_assert(columns_of(starred.top) == 78_cols && columns_of(starred.bottom) =
 
 bool on_grid(int n) { return n >= 1 && n <= token_count; }
 
-// The grid's label of number n: the full-width digit for 1..9, two digits after.
+// The labels of 1..75 back to back: the full-width digits "１".."９" (three
+// bytes each), then "10".."75".
 constexpr std::string_view wide_digits = "１２３４５６７８９";
 
-std::string_view grid_label(int n, char (&two_digits)[2]) {
-    if (n <= 9) return wide_digits.substr(3 * static_cast<std::size_t>(n - 1), 3);
-    two_digits[0] = static_cast<char>('0' + n / 10);
-    two_digits[1] = static_cast<char>('0' + n % 10);
-    return {two_digits, 2};
+constexpr std::array<char, 9 * 3 + 66 * 2> make_labels() {
+    std::array<char, 9 * 3 + 66 * 2> s{};
+    for (std::size_t i = 0; i < wide_digits.size(); ++i) s[i] = wide_digits[i];
+    for (int n = 10; n <= 75; ++n) {
+        s[27 + 2 * static_cast<std::size_t>(n - 10)] = static_cast<char>('0' + n / 10);
+        s[28 + 2 * static_cast<std::size_t>(n - 10)] = static_cast<char>('0' + n % 10);
+    }
+    return s;
 }
+constexpr auto labels = make_labels();
 
 }  // namespace
 
@@ -127,6 +133,12 @@ void paint_name_frame(Ui& ui, RevealStyle style) {
     out.put_styled(f.pattern, f.bottom);
 }
 
+std::string_view number_label(int n) {
+    if (n < 1 || n > token_count) return {};
+    if (n <= 9) return {labels.data() + 3 * (n - 1), 3};
+    return {labels.data() + 27 + 2 * (n - 10), 2};
+}
+
 GridCell grid_cell(int n) {
     using layout::grid_cells_per_row;
     int c = n % grid_cells_per_row == 0 ? grid_cells_per_row : n % grid_cells_per_row;
@@ -144,8 +156,7 @@ void paint_number_grid(Ui& ui, Draw& draw) {
         if (!on_grid(n)) continue;
         GridCell cell = grid_cell(n);
         ui.con.out.move_cursor(cell.row, cell.column);
-        char digits[2];
-        ui.con.out.put_styled(Style::bright_cyan, grid_label(n, digits));
+        ui.con.out.put_styled(Style::bright_cyan, number_label(n));
     }
 }
 
@@ -160,8 +171,7 @@ void mark_grid_number(Ui& ui, int n) {
     if (!on_grid(n)) return;
     GridCell cell = grid_cell(n);
     ui.con.out.move_cursor(cell.row, cell.column);
-    char digits[2];
-    ui.con.out.put_styled(Style::bright_on_yellow, grid_label(n, digits));
+    ui.con.out.put_styled(Style::bright_on_yellow, number_label(n));
 }
 
 void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen) {

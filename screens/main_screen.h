@@ -20,6 +20,9 @@ void paint_counter_boxes(Ui& ui);
 void paint_instruction_lines(Ui& ui);
 void paint_name_frame(Ui& ui, RevealStyle style);
 
+// How number n (1..75) is shown in the grid and the lists: "１".."９", "10".."75".
+std::string_view number_label(int n);
+
 // The grid cell of number n (1..75): rows 20, 22, 24, columns 4, 7, ..., 76.
 struct GridCell {
     int row, column;

@@ -39,7 +39,7 @@ void paint_menu_box(Output& out) {
 
 MenuChoice menu_choice(Ui& ui) {
     for (;;) {
-        Key key = ui.con.read_key();
+        Key key = read_key(ui);
         if (key == Key::esc) return MenuChoice::end;
         if (key == Key::enter) return MenuChoice::change_list;
         if (key != Key::none) continue;

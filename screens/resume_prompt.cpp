@@ -30,8 +30,9 @@ void blank_prompt_row(Output& out) {
 // True to continue, false to begin again.
 bool prompt_choice(Ui& ui) {
     for (;;) {
-        Key key = ui.con.read_key();
+        Key key = read_key(ui);
         if (key == Key::enter) return true;
+        if (ui.clicker && (key == Key::page_down || key == Key::right)) return true;  // a remote's "next"
         if (key == Key::esc) return false;
         if (key != Key::none) continue;
         if (ui.mouse_mode) {

@@ -29,6 +29,7 @@ struct Ui {
     Timing& timing;
     bool mouse_mode = false;  // /M: the mouse as well as the keys, prompts worded for it
     bool cue_on = false;      // /B: cue values at start and in each reveal
+    bool clicker = false;     // --clicker: the keys of presentation remotes
     CuePlayer* cues = nullptr;
     DrawHook on_drawn;
 
@@ -36,5 +37,13 @@ struct Ui {
         if (cue_on && cues != nullptr) cues->play(value);
     }
 };
+
+// One key for a screen; Key::none when nothing was typed. Every screen reads
+// its keys here, so Ctrl-L repaints a garbled display wherever it is typed
+// (and is then ignored like any key without a use).
+Key read_key(Ui& ui);
+// Waits until a key is typed or (in mouse mode) a button is pressed and let
+// go again; the key or click is used up.
+void wait_for_key_or_click(Ui& ui);
 
 }  // namespace zelto

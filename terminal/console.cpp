@@ -57,12 +57,12 @@ bool Console::pump(std::int64_t deadline_us) {
     char buffer[256];
     int n = host_.read(buffer, sizeof buffer, deadline_us);
     if (n > 0) decoder_.feed(buffer, n, *this);
-    // An ESC left at the end gets a short wait of its own, to tell Esc from
-    // the start of a sequence.
-    while (decoder_.escape_pending()) {
+    // An ESC (or part of a character) left at the end gets a short wait of
+    // its own, to tell Esc from the start of a sequence.
+    while (decoder_.pending()) {
         int more = host_.read(buffer, sizeof buffer, host_.now_us() + escape_delay_ms * 1000LL);
         if (more <= 0) {
-            decoder_.flush_pending_escape(*this);
+            decoder_.flush_pending(*this);
             break;
         }
         decoder_.feed(buffer, more, *this);
@@ -74,8 +74,7 @@ bool Console::pump(std::int64_t deadline_us) {
 void Console::drop_unseen_input() {
     if (!out.too_small()) return;
     bool dropped = !keys_.empty();
-    std::uint16_t code;
-    while (keys_.pop(code)) {}
+    keys_.clear();
     if (mouse_.drop_buttons()) dropped = true;
     if (dropped) host_.write("\a");
 }
@@ -87,35 +86,26 @@ void Console::look() {
     drop_unseen_input();
 }
 
-// One byte code as the console delivers it: Delete and NUL read as Esc, a
-// lead byte takes the byte after it into one two-byte code.
-bool Console::poll_key(std::uint16_t& code) {
+bool Console::next_key(Key& key) {
     if (keys_.empty()) look();
-    if (!keys_.pop(code)) return false;
-    if (code == 127 || code == 0) code = 27;
-    if (code >= 0x80 && code <= 0xFF && is_lead_byte(static_cast<unsigned char>(code))) {
-        if (keys_.empty()) pump(0);
-        std::uint16_t trail = 0;
-        if (!keys_.pop(trail)) trail = 0;
-        code = static_cast<std::uint16_t>(code * 256 + trail);
-    }
-    // Ctrl-L, which no screen uses, repaints a garbled display wherever it is typed.
-    if (code == 12) out.repaint();
-    return true;
+    return keys_.pop(key);
 }
 
+// An Esc takes the key typed right after it when one is waiting, so that a
+// console's two-key forms (Esc H, Esc P) are one key.
 Key Console::read_key() {
-    std::uint16_t code;
-    if (!poll_key(code)) return Key::none;
-    if (code != 27) return key_of(code);
-    std::uint16_t next;
-    if (!poll_key(next)) return Key::esc;
+    Key key;
+    if (!next_key(key)) return Key::none;
+    if (key == Key::del) return Key::esc;  // the Delete key is Esc, but alone
+    if (key != Key::esc) return key;
+    Key next;
+    if (!next_key(next)) return Key::esc;
     return key_after_esc(next);
 }
 
 bool Console::take_any_key() {
-    std::uint16_t code;
-    return poll_key(code);
+    Key key;
+    return next_key(key);
 }
 
 // ------------------------------------------------------------------ mouse

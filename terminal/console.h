@@ -58,7 +58,8 @@ public:
     Output out;
 
     // ---- keys
-    // One key, Esc-prefixed pairs joined; Key::none when nothing was typed.
+    // One key, after the rule of an Esc and the key typed right after it;
+    // Key::none when nothing was typed. The Delete key comes out as Esc.
     Key read_key();
     // Takes one typed key, whatever it is; false when there was none.
     bool take_any_key();
@@ -103,14 +104,15 @@ public:
     int ask_cursor_column(int timeout_ms);
 
 private:
-    void key(std::uint16_t code) override { keys_.push(code); }
+    void key(Key key) override { keys_.push(key); }
     void mouse(const MouseReport& report) override;
     void cursor_report(int row, int column) override {
         cursor_report_ = column;
         (void)row;
     }
 
-    bool poll_key(std::uint16_t& code);
+    // The next typed key, looking at the terminal once when none is waiting.
+    bool next_key(Key& key);
     // Reads what the terminal has sent, waiting until the deadline for it.
     bool pump(std::int64_t deadline_us);
     void look();

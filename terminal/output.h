@@ -62,6 +62,12 @@ public:
     void repaint();
 
     const ScreenModel& model() const { return model_; }
+    // Puts back a model saved earlier and repaints it: a picture shown for a
+    // moment over the screen leaves no trace.
+    void restore_model(const ScreenModel& saved) {
+        model_ = saved;
+        repaint();
+    }
     const Cell& cell(int row, int column) const { return model_.cell(row, column); }
 
 private:

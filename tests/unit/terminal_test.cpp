@@ -324,12 +324,23 @@ TEST(Output, RepaintWritesEachRunOfEqualStyleOnce) {
 
 // ---- the input decoder on its own ----
 
-// Writes down what the decoder delivers: a key as its code, a mouse report as
-// M (press) or m (release) and button,column,row, a cursor report as R row;column.
+std::string key_name(Key key) {
+    if (key == Key::space) return "space";
+    if (is_char_key(key)) return std::string(1, static_cast<char>(key));
+    static const char* const names[] = {
+        "none", "enter", "esc", "del", "up", "down", "left", "right", "home", "end", "ins", "pgup",    "pgdn", "F1",
+        "F2",   "F3",    "F4",  "F5",  "F6", "F7",   "F8",   "F9",    "F10",  "F11", "F12", "unnamed", "^L",   "other"};
+    auto i = static_cast<std::size_t>(key);
+    return i < std::size(names) ? names[i] : "?" + std::to_string(i);
+}
+
+// Writes down what the decoder delivers: a key by its name (a printable
+// character as itself), a mouse report as M (press) or m (release) and
+// button,column,row, a cursor report as R row;column.
 class Recorder final : public InputSink {
 public:
     std::string log;
-    void key(std::uint16_t code) override { add(std::to_string(code)); }
+    void key(Key key) override { add(key_name(key)); }
     void mouse(const MouseReport& r) override {
         add((r.release ? "m" : "M") + std::to_string(r.button) + "," + std::to_string(r.column) + "," +
             std::to_string(r.row));
@@ -346,7 +357,7 @@ std::string decode(Encoding encoding, const std::vector<std::string>& parts) {
     InputDecoder decoder(encoding);
     Recorder sink;
     for (const std::string& part : parts) decoder.feed(part.data(), static_cast<int>(part.size()), sink);
-    decoder.flush_pending_escape(sink);
+    decoder.flush_pending(sink);
     return sink.log;
 }
 
@@ -360,39 +371,47 @@ struct DecodeCase {
 const std::vector<DecodeCase>& decode_cases() {
     constexpr Encoding sjis = Encoding::sjis, utf8 = Encoding::utf8;
     static const std::vector<DecodeCase> cases = {
-        {"plain bytes", sjis, "\r a", "13 32 97"},
-        {"control bytes", sjis, std::string("\x03\x0b\x0a\x7f\x00", 5), "3 11 10 127 0"},
-        {"cursor keys become Esc and scan letters", sjis, "\x1b[A\x1b[B\x1b[C\x1b[D", "27 72 27 80 27 77 27 75"},
-        {"application cursor keys", sjis, "\x1bOA\x1bOB\x1bOC\x1bOD", "27 72 27 80 27 77 27 75"},
-        {"cursor key with a modifier", sjis, "\x1b[1;5A", "27 72"},
-        {"Delete is Esc Esc", sjis, "\x1b[3~", "27 27"},
-        {"other keys are Esc ~", sjis, "\x1b[15~\x1bOP\x1b[H\x1b[2~", "27 126 27 126 27 126 27 126"},
-        {"lone Esc at the end", sjis, "\x1b", "27"},
-        {"Esc and a letter", sjis, "\x1bx", "27 120"},
-        {"Esc Esc", sjis, "\x1b\x1b", "27 27"},
-        {"unfinished sequence at the end", sjis, "\x1b[1;", "27 126"},
-        {"runaway sequence is one unknown key", sjis, "\x1b[" + std::string(38, '1') + "\r", "27 126 13"},
-        {"keys around a sequence", sjis, "a\x1b[Ab", "97 27 72 98"},
-        {"Shift-JIS character as its bytes", sjis, "\x82\xa0\r", "130 160 13"},
+        {"plain bytes", sjis, "\r aH~", "enter space a H ~"},
+        {"control bytes", sjis, std::string("\x03\x0b\x1e\x0a\x1f\x0c\x09", 7), "other up up down down ^L other"},
+        {"Delete and NUL are the Esc byte", sjis, std::string("\x7f\x00", 2), "esc esc"},
+        {"cursor keys", sjis, "\x1b[A\x1b[B\x1b[C\x1b[D", "up down right left"},
+        {"application cursor keys", sjis, "\x1bOA\x1bOB\x1bOC\x1bOD", "up down right left"},
+        {"cursor key with a modifier", sjis, "\x1b[1;5A\x1b[1;2D", "up left"},
+        {"the Delete key", sjis, "\x1b[3~", "del"},
+        {"editing keys", sjis, "\x1b[2~\x1b[5~\x1b[6~\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
+         "ins pgup pgdn home end home end home end"},
+        {"function keys", sjis, "\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[[A\x1b[[E", "F1 F4 F5 F12 F1 F5"},
+        {"sequences of no named key", sjis, "\x1b[Z\x1b[200~\x1b[?1;2c\x1b[13u\x1bOM",
+         "unnamed unnamed unnamed unnamed unnamed"},
+        {"lone Esc at the end", sjis, "\x1b", "esc"},
+        {"Esc and a letter", sjis, "\x1bH", "esc H"},
+        {"Esc Esc", sjis, "\x1b\x1b", "esc esc"},
+        {"unfinished sequence at the end", sjis, "\x1b[1;", "unnamed"},
+        {"runaway sequence is one unnamed key", sjis, "\x1b[" + std::string(38, '1') + "\r", "unnamed enter"},
+        {"a control byte ends a sequence and counts", sjis, "\x1b[1\r", "unnamed enter"},
+        {"keys around a sequence", sjis, "a\x1b[Ab", "a up b"},
+        {"Shift-JIS characters are one key each", sjis, "\x82\xa0\xb1\r", "other other enter"},
+        {"Shift-JIS lead byte without its second", sjis, "\x82\r", "other enter"},
         {"SGR press and release", sjis, "\x1b[<0;41;14M\x1b[<0;41;14m", "M0,41,14 m0,41,14"},
         {"SGR right, wheel, motion, modifier", sjis, "\x1b[<2;1;1M\x1b[<64;5;5M\x1b[<35;6;6M\x1b[<16;80;25M",
          "M2,1,1 M64,5,5 M35,6,6 M16,80,25"},
-        {"mouse report then a key", sjis, "\x1b[<0;2;2Mx", "M0,2,2 120"},
+        {"mouse report then a key", sjis, "\x1b[<0;2;2Mx", "M0,2,2 x"},
         {"broken SGR reports are dropped whole", sjis,
-         "\x1b[<0;0;14M\x1b[<256;1;1M\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<0;99999999;1M\x1b[<;1;1M\r", "13"},
+         "\x1b[<0;0;14M\x1b[<256;1;1M\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<0;99999999;1M\x1b[<;1;1M\r", "enter"},
         {"legacy mouse reports", sjis, "\x1b[M !!\x1b[M#\x2a\x3a", "M0,1,1 M3,10,26"},
         {"cursor position report", sjis, "\x1b[12;3R", "R12;3"},
-        {"broken cursor reports", sjis, "\x1b[1;2;3R\x1b[0;5R\r", "13"},
-        {"UTF-8 characters are one two-byte code each", utf8, "あé😀\r", "129 72 129 72 129 72 13"},
+        {"broken cursor reports", sjis, "\x1b[1;2;3R\x1b[0;5R\r", "enter"},
+        {"UTF-8 characters are one key each", utf8, "あé😀\r", "other other other enter"},
         {"UTF-8 stray and invalid bytes mean nothing", utf8,
          "\x80\xc0\xff"
          "a",
-         "97"},
-        {"UTF-8 broken character is still one code", utf8,
+         "a"},
+        {"UTF-8 broken character is still one key", utf8,
          "\xe3\x81"
          "a",
-         "129 72 97"},
-        {"UTF-8 broken by a sequence", utf8, "\xe3\x1b[A", "129 72 27 72"},
+         "other a"},
+        {"UTF-8 broken by a sequence", utf8, "\xe3\x1b[A", "other up"},
+        {"UTF-8 character at the end", utf8, "\xe3\x81", "other"},
         {"UTF-8 mouse report", utf8, "\x1b[<0;3;3M", "M0,3,3"},
     };
     return cases;
@@ -421,19 +440,19 @@ TEST(InputDecoder, QuietInputDecidesWhatIsPending) {
     InputDecoder decoder;
     Recorder sink;
     decoder.feed("\x1b", 1, sink);
-    EXPECT_TRUE(decoder.escape_pending());
+    EXPECT_TRUE(decoder.pending());
     EXPECT_EQ(sink.log, "");
-    decoder.flush_pending_escape(sink);
-    EXPECT_FALSE(decoder.escape_pending());
+    decoder.flush_pending(sink);
+    EXPECT_FALSE(decoder.pending());
     decoder.feed("[A", 2, sink);
-    EXPECT_EQ(sink.log, "27 91 65");
+    EXPECT_EQ(sink.log, "esc [ A");
 
     sink.log.clear();
     decoder.feed("\x1b[<0;1", 6, sink);
-    EXPECT_TRUE(decoder.escape_pending());
-    decoder.flush_pending_escape(sink);
+    EXPECT_TRUE(decoder.pending());
+    decoder.flush_pending(sink);
     decoder.feed(";1M", 3, sink);
-    EXPECT_EQ(sink.log, "27 126 59 49 77");
+    EXPECT_EQ(sink.log, "unnamed ; 1 M");
 }
 
 // ---- keys through the console ----
@@ -444,11 +463,12 @@ TEST(Console, TerminalSequencesBecomeTheProgramsKeys) {
         Key key;
     };
     const KeyCase cases[] = {
-        {"\r", Key::enter},    {" ", Key::space},     {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
-        {"\x1b[B", Key::down}, {"\x1bOB", Key::down}, {"\x1b[C", Key::other}, {"\x1b[D", Key::other},
-        {"\x1b[3~", Key::esc}, {"\x7f", Key::esc},    {"\x1b[15~", Key::esc}, {"\x1bOP", Key::esc},
-        {"\x03", Key::other},  {"\x0b", Key::up},     {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
-        {"\x1b", Key::esc},    {"x", Key::other},
+        {"\r", Key::enter},    {" ", Key::space},           {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
+        {"\x1b[B", Key::down}, {"\x1bOB", Key::down},       {"\x1b[C", Key::right}, {"\x1b[D", Key::left},
+        {"\x1b[3~", Key::esc}, {"\x7f", Key::esc},          {"\x1b[15~", Key::f5},  {"\x1bOP", Key::f1},
+        {"\x03", Key::other},  {"\x0b", Key::up},           {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
+        {"\x1b", Key::esc},    {"x", char_key('x')},        {"\x1e", Key::up},      {"\x1f", Key::down},
+        {"\x0c", Key::ctrl_l}, {"\x1b[6~", Key::page_down}, {"\x1b[H", Key::home},  {"\x1b[Z", Key::unnamed},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
@@ -457,6 +477,46 @@ TEST(Console, TerminalSequencesBecomeTheProgramsKeys) {
         EXPECT_EQ(rig.con.read_key(), c.key);
         EXPECT_EQ(rig.con.read_key(), Key::none) << "sequence not consumed whole";
     }
+}
+
+// An Esc (or Delete, or NUL) with a key already waiting takes that key: the
+// two-key forms of a PC console. A key typed later, after the escape delay,
+// is waiting all the same when the program reads.
+TEST(Console, EscTakesTheKeyWaitingAfterIt) {
+    struct EscCase {
+        std::string first, then;
+        Key key;
+    };
+    const std::string nul(1, '\0');
+    const EscCase cases[] = {
+        {"\x1b", "H", Key::up},     {"\x1b", "P", Key::down},     {"\x1b", "K", Key::other}, {"\x1b", "M", Key::other},
+        {"\x1b", "S", Key::other},  {"\x1b", "W", Key::other},    {"\x1b", "x", Key::esc},   {"\x1b", "\r", Key::esc},
+        {"\x1b", "\x1b", Key::esc}, {"\x1b", "\x1b[A", Key::esc}, {"\x7f", "H", Key::up},    {nul, "P", Key::down},
+        {"\x7f", "\r", Key::esc},
+    };
+    for (const EscCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.first + c.then));
+        Rig rig;  // in one read
+        rig.host.type(c.first + c.then);
+        EXPECT_EQ(rig.con.read_key(), c.key);
+        EXPECT_EQ(rig.con.read_key(), Key::none) << "the key after the Esc is not swallowed";
+        Rig paused;  // the second key after a pause, both read later
+        paused.host.type(c.first);
+        paused.host.type_at(100000, c.then);
+        paused.con.wait_for_input();
+        paused.host.now = 200000;
+        paused.con.wait_for_input();
+        EXPECT_EQ(paused.con.read_key(), c.key);
+        EXPECT_EQ(paused.con.read_key(), Key::none);
+    }
+}
+
+// The Delete key's sequence is Esc on its own: the key after it stays a key.
+TEST(Console, TheDeleteKeyIsEscAndTakesNothing) {
+    Rig rig;
+    rig.host.type("\x1b[3~\r");
+    EXPECT_EQ(rig.con.read_key(), Key::esc);
+    EXPECT_EQ(rig.con.read_key(), Key::enter);
 }
 
 TEST(Console, NulReadsAsEsc) {
@@ -484,14 +544,14 @@ TEST(Console, SequenceSplitAcrossReadsIsStillOneKey) {
 
 TEST(KeyQueue, KeysComeOutInTheOrderTyped) {
     KeyQueue queue;
-    const std::uint16_t typed[] = {13, 'a', 'b'};
-    for (std::uint16_t code : typed) queue.push(code);
-    std::uint16_t code = 0;
-    for (std::uint16_t expected : typed) {
-        ASSERT_TRUE(queue.pop(code));
-        EXPECT_EQ(code, expected);
+    const Key typed[] = {Key::enter, char_key('a'), Key::page_down};
+    for (Key key : typed) queue.push(key);
+    Key key = Key::none;
+    for (Key expected : typed) {
+        ASSERT_TRUE(queue.pop(key));
+        EXPECT_EQ(key, expected);
     }
-    EXPECT_FALSE(queue.pop(code));
+    EXPECT_FALSE(queue.pop(key));
     EXPECT_TRUE(queue.empty());
 }
 
