@@ -181,6 +181,7 @@ void Console::service_events() {
         out.repaint();
         out.flush();
     }
+    if (host_.take_continued()) resume_after_stop();
     if (int sig = host_.take_stop_signal()) {
         if (stop_hook.act) stop_hook.act(stop_hook.context, sig);
         out.flush();
@@ -188,6 +189,14 @@ void Console::service_events() {
         host_.die_by_signal(sig);
         std::abort();
     }
+}
+
+// Back from a stop: the shell had the terminal, in its own modes and with
+// its own picture.
+void Console::resume_after_stop() {
+    host_.resume_terminal();
+    out.repaint();
+    out.flush();
 }
 
 void Console::wait_for_input() { wait_for_input(no_deadline); }
