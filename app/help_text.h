@@ -47,6 +47,7 @@ Files, all in the current folder:
   *.ZLT               other lists, offered when the list is changed
   ZELTO.DAT           a draw ended in the middle of a cycle, offered at start
   .zelto-PID-N.tmp    hidden temporary files while a file is being replaced
+One Zelto runs in a folder at a time: the folder is locked while it runs.
 
 Environment:
   ZELTO_ENCODING      sjis or utf-8: the terminal's encoding (default: the
@@ -62,7 +63,7 @@ Environment:
   ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues (default "default")
 
 Exit status: 0 after a normal end, 1 after a fatal error (the reason is
-shown), 2 for an unknown option.
+shown) or when another Zelto runs in the folder, 2 for an unknown option.
 
 See zelto(1) for the list file's format.
 )";

@@ -5,6 +5,7 @@
 #include "app/help_text.h"
 #include "app/program.h"
 #include "app/replay.h"
+#include "platform/folder_lock.h"
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
 #include "screens/title.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
         case CommandLine::Action::error: report_error(command.error); return 2;
         case CommandLine::Action::replay: return replay_draw(command.replay_seed, command.replay_count);
         case CommandLine::Action::run: break;
+    }
+    if (lock_current_folder() == FolderLock::held_by_another) {
+        report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
+        return 1;
     }
     static PosixHost host;
     if (!host.open_terminal()) {

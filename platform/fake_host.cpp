@@ -23,7 +23,7 @@ void FakeHost::write(std::string_view bytes) {
 
 int FakeHost::read(char* buffer, int capacity, std::int64_t deadline_us) {
     if (deadline_us > now) read_deadlines.push_back(deadline_us);
-    if (stop_signal != 0 || resized) return 0;
+    if (stop_signal != 0 || resized || continued) return 0;
     if (events.empty() || events.front().at_us > now) {
         if (deadline_us <= now) return 0;
         std::int64_t until = deadline_us;
@@ -60,7 +60,7 @@ void FakeHost::timestamp(char (&out)[32]) {
 
 void FakeHost::sleep_until(std::int64_t deadline_us) {
     ++sleeps;
-    if (stop_signal != 0 || resized) return;
+    if (stop_signal != 0 || resized || continued) return;
     if (deadline_us <= now) return;
     slept_us += deadline_us - now;
     now = deadline_us;
@@ -71,6 +71,12 @@ bool FakeHost::take_resize() {
     bool r = resized;
     resized = false;
     return r;
+}
+
+bool FakeHost::take_continued() {
+    bool c = continued;
+    continued = false;
+    return c;
 }
 
 int FakeHost::take_stop_signal() {

@@ -37,6 +37,8 @@ public:
     bool has_size = true;
     bool resized = false;                      // a resize waiting to be taken
     int stop_signal = 0;                       // a stop waiting to be taken
+    bool continued = false;                    // a continue waiting to be taken
+    int resumes = 0;                           // resume_terminal calls
     bool restored = false;                     // restore_terminal was called
     bool mouse_reports = false;                // mouse reporting is on
     bool own_colours = false;                  // the program paints colours of its own
@@ -61,8 +63,10 @@ public:
     std::int64_t now_us() override { return now; }
     void sleep_until(std::int64_t deadline_us) override;
     bool take_resize() override;
+    bool take_continued() override;
     int take_stop_signal() override;
     void restore_terminal() override;
+    void resume_terminal() override { ++resumes; }
     void set_own_colours(bool on) override { own_colours = on; }
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;

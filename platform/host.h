@@ -40,11 +40,17 @@ public:
 
     // What the signal handlers recorded, taken (and cleared) by the program.
     virtual bool take_resize() = 0;
+    // The process was stopped (a suspend from the shell, SIGSTOP) and has
+    // been continued: the program's modes are to be put back.
+    virtual bool take_continued() = 0;
     virtual int take_stop_signal() = 0;  // 0 = none
 
     // Puts the terminal back as it was found (modes, mouse reporting, and
     // the default colours when the program set colours of its own).
     virtual void restore_terminal() = 0;
+    // Puts the program's own modes back after a continue: raw mode, and mouse
+    // reporting when it was on. The caller then repaints the screen.
+    virtual void resume_terminal() = 0;
     virtual void set_own_colours(bool on) = 0;
     [[noreturn]] virtual void exit(int status) = 0;
     // Ends the process as the signal would have, once the program has cleaned up.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,27 +20,36 @@
 namespace zelto {
 namespace {
 
-// Signal state: the one place of the program where data lives at file scope,
-// because a signal handler can reach nothing else.
+// Signal state lives at file scope because a signal handler can reach nothing
+// else; so do the names of pending temporary files (temporary_files.cpp).
 termios saved_modes;
+termios raw_modes;
 volatile sig_atomic_t modes_saved = 0;
 volatile sig_atomic_t mouse_on = 0;
 volatile sig_atomic_t own_colours = 0;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t stop_signal = 0;
 volatile sig_atomic_t stopping = 0;  // a stop was taken: the last writes may not wait long
-int wake_pipe[2] = {-1, -1};         // the handlers write a byte: every wait wakes
+// What a suspend switched off, to be switched on again after the continue.
+volatile sig_atomic_t resume_mouse = 0;
+volatile sig_atomic_t resume_colours = 0;
+int wake_pipe[2] = {-1, -1};  // the handlers write a byte: every wait wakes
 
 constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr char mouse_off_bytes[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 
 // Signals whose default action ends the process. A stop is acted on by the
 // program at its next wait: it saves the draw, restores the terminal and ends
-// by the same signal. A crash may leave the program's state damaged: only the
-// terminal is restored and a pending temporary file removed.
-constexpr int stop_signals[] = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT};
+// by the same signal. The real-time signals (SIGRTMIN..SIGRTMAX, known only at
+// run time) are stops too. A crash may leave the program's state damaged:
+// only the terminal is restored and a pending temporary file removed.
+constexpr int stop_signals[] = {SIGHUP,    SIGTERM, SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT, SIGIO};
 constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+// Signals whose default action stops the process: the terminal goes back to
+// the shell first, and comes back at the continue.
+constexpr int suspend_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 void wake() {
     if (wake_pipe[1] >= 0) {
@@ -82,6 +92,38 @@ void on_stop(int sig) {
     errno = saved;
 }
 
+// The terminal is the process's to change only while its process group is in
+// the foreground; otherwise it belongs to the shell. A terminal that is not
+// the controlling one has no foreground: it is always the program's.
+bool in_foreground() {
+    pid_t group = tcgetpgrp(0);
+    return group < 0 || group == getpgrp();
+}
+
+// Gives the terminal back, then stops; returns once the process is
+// continued. SIGSTOP rather than the signal's default, which the kernel
+// discards in a process group without a shell: the sender of the suspend
+// meant it. Async-signal-safe.
+void on_suspend(int) {
+    int saved = errno;
+    if (modes_saved && in_foreground()) {
+        if (mouse_on) resume_mouse = 1;
+        if (own_colours) resume_colours = 1;
+        restore_now();
+    }
+    raise(SIGSTOP);
+    continued = 1;
+    wake();
+    errno = saved;
+}
+
+void on_continue(int) {
+    int saved = errno;
+    continued = 1;
+    wake();
+    errno = saved;
+}
+
 void on_crash(int sig) {
     restore_now();
     remove_temporary_files_now();
@@ -118,7 +160,7 @@ int poll_timeout(std::int64_t deadline_us) {
     return ms > 1000000 ? 1000000 : static_cast<int>(ms);
 }
 
-bool events_pending() { return resized || stop_signal; }
+bool events_pending() { return resized || continued || stop_signal; }
 
 // The charset part of a locale name: "ja_JP.SJIS@x" gives "SJIS".
 const char* charset_of(const char* locale_name) {
@@ -139,17 +181,20 @@ bool PosixHost::open_terminal() {
     if (tcgetattr(0, &saved_modes) != 0) return false;
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     modes_saved = 1;
-    termios raw = saved_modes;
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | PARMRK);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes go out exactly as written
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(0, TCSANOW, &raw);
+    raw_modes = saved_modes;
+    raw_modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | PARMRK);
+    raw_modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes go out exactly as written
+    raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw_modes.c_cflag |= CS8;
+    raw_modes.c_cc[VMIN] = 0;
+    raw_modes.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &raw_modes);
 
     install(SIGWINCH, on_resize, 0);  // no SA_RESTART: a blocked write wakes too
+    install(SIGCONT, on_continue, 0);
     for (int sig : stop_signals) install(sig, on_stop, 0);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, on_stop, 0);
+    for (int sig : suspend_signals) install(sig, on_suspend, 0);
     for (int sig : crash_signals) install(sig, on_crash, SA_RESETHAND);
     signal(SIGPIPE, SIG_IGN);  // a closed terminal must not kill the program before it saves
     signal(SIGXFSZ, SIG_IGN);  // a file-size limit makes the write fail instead
@@ -316,6 +361,12 @@ bool PosixHost::take_resize() {
     return true;
 }
 
+bool PosixHost::take_continued() {
+    if (!continued) return false;
+    continued = 0;
+    return true;
+}
+
 int PosixHost::take_stop_signal() {
     int sig = stop_signal;
     stop_signal = 0;
@@ -324,6 +375,27 @@ int PosixHost::take_stop_signal() {
 }
 
 void PosixHost::restore_terminal() { restore_now(); }
+
+void PosixHost::resume_terminal() {
+    if (!modes_saved) return;
+    // Continued in the background: stop again until the shell hands over the
+    // terminal.
+    if (!in_foreground()) raise(SIGTTOU);
+    continued = 0;
+    sigset_t suspends, old;
+    sigemptyset(&suspends);
+    for (int sig : suspend_signals) sigaddset(&suspends, sig);
+    pthread_sigmask(SIG_BLOCK, &suspends, &old);
+    if (in_foreground()) {
+        if (resume_mouse) mouse_on = 1;
+        if (resume_colours) own_colours = 1;
+        resume_mouse = 0;
+        resume_colours = 0;
+        tcsetattr(0, TCSANOW, &raw_modes);
+        if (mouse_on) write({mouse_on_bytes, sizeof mouse_on_bytes - 1});
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
 
 void PosixHost::set_own_colours(bool on) { own_colours = on ? 1 : 0; }
 

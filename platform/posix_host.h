@@ -1,6 +1,7 @@
 // The real host: the controlling terminal on descriptors 0 and 1, the system
-// clocks, and signal handlers that record stops and resizes through a pipe so
-// that every wait wakes for them at once.
+// clocks, and signal handlers that record stops, resizes and continues through
+// a pipe so that every wait wakes for them at once. A suspend (SIGTSTP,
+// SIGTTIN, SIGTTOU) gives the terminal back before the process stops.
 #pragma once
 
 #include "platform/host.h"
@@ -27,8 +28,10 @@ public:
     std::int64_t now_us() override;
     void sleep_until(std::int64_t deadline_us) override;
     bool take_resize() override;
+    bool take_continued() override;
     int take_stop_signal() override;
     void restore_terminal() override;
+    void resume_terminal() override;
     void set_own_colours(bool on) override;
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;

@@ -172,6 +172,7 @@ void Console::service_events() {
         out.repaint();
         out.flush();
     }
+    if (host_.take_continued()) resume_after_stop();
     if (int sig = host_.take_stop_signal()) {
         if (exit_steps != nullptr) exit_steps->on_stop(sig);
         out.flush();
@@ -179,6 +180,14 @@ void Console::service_events() {
         host_.die_by_signal(sig);
         std::abort();
     }
+}
+
+// Back from a stop: the shell had the terminal, in its own modes and with
+// its own picture.
+void Console::resume_after_stop() {
+    host_.resume_terminal();
+    out.repaint();
+    out.flush();
 }
 
 void Console::wait_for_input() { wait_for_input(no_deadline); }

@@ -88,8 +88,9 @@ public:
     // Sleeps until the monotonic deadline, acting on resizes and stops meanwhile.
     void sleep_until(std::int64_t deadline_us);
     std::int64_t now_us() { return host_.now_us(); }
-    // Acts on what the signal handlers recorded: a resize repaints, a stop
-    // runs the stop hook and ends the program by that signal.
+    // Acts on what the signal handlers recorded: a resize repaints, a
+    // continue puts the modes back and repaints, a stop runs the stop hook
+    // and ends the program by that signal.
     void service_events();
 
     ExitSteps* exit_steps = nullptr;
@@ -121,6 +122,7 @@ private:
     // and clicks are dropped, with a bell.
     void drop_unseen_input();
     void check_mouse();
+    void resume_after_stop();
     [[noreturn]] void end_process(int status);
 
     Host& host_;
