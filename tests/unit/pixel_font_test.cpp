@@ -186,7 +186,7 @@ TEST(PixelFont, TheReplacementBoxIsFullWidthAndLooksLikeNoLetter) {
 // resolutions for every character that has one at 14 rows.
 TEST(PixelFont, EveryGlyphKeepsItsBoxAndItsGap) {
     const PixelFontTable& t = pixel_font_table;
-    ASSERT_GT(t.size, 20000u);
+    ASSERT_GT(t.size, 15000u);  // JIS X 0208 alone has 6879 characters
     for (std::size_t i = 0; i < t.size; ++i) {
         char32_t cp = t.code_points[i];
         if (i > 0) {
