@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/options.h"
-#include "terminal/codec.h"
 
 using namespace zelto;
 

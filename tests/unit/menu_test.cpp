@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "app/list_change.h"
 #include "app/program.h"
+#include "app/resume_file.h"
 #include "screens/chooser.h"
-#include "terminal/codec.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
@@ -80,7 +83,7 @@ struct Folder : ::testing::Test {
         p.draw.remaining = 7;
         p.draw.pool.assign("１２４５７８10"_sj);
         p.draw.seed = 900486;
-        p.draw.scroll_mode = true;
+        p.draw.reveal_style = zelto::RevealStyle::rising;
         if (mouse) app->use_mouse();
     }
     Program& p() { return app->p; }
@@ -92,8 +95,9 @@ struct Folder : ::testing::Test {
         std::string s;
         for (int c = 9; c <= 22; ++c) {
             const Cell& x = cell(row, c);
-            if (x.size == 0) continue;
-            s.append(x.bytes, x.size);
+            if (x.columns == 0) continue;
+            char bytes[4];
+            s.append(bytes, zelto::encode_utf8(x.ch, bytes));
         }
         while (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
@@ -308,16 +312,18 @@ TEST(ChooserText, VisibleTextKeepsTheTerminalSafe) {
     const Case cases[] = {
         {"plain", "PARTY", 12, "PARTY"},
         {"control bytes", "a\x1b[2J\x7f", 12, "a?[2J?"},
-        {"a lead byte at the end", "ok\x82", 12, "ok?"},
-        {"a lead byte without its trail",
+        {"a broken character at the end", "ok\x82", 12, "ok?"},
+        {"a byte that starts no character",
          "a\x81\x1b"
          "b",
          12, "a??b"},
-        {"a whole two-byte character", std::string("ｱ名"_sj), 12, std::string("ｱ名"_sj)},
+        {"a whole two-column character", "ｱ名", 12, "ｱ名"},
         {"cut at the width", "ABCDEFGHIJKLMN", 12, "ABCDEFGHIJKL"},
-        {"a two-byte character never split by the width", "ABCDEFGHIJK" + std::string("名"_sj), 12, "ABCDEFGHIJK"},
+        {"a two-column character never split by the width", "ABCDEFGHIJK名", 12, "ABCDEFGHIJK"},
+        {"a character without a Shift-JIS form", "José", 12, "José"},
     };
-    for (const Case& c : cases) EXPECT_EQ(visible_text(c.text, c.width).view(), c.shown) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(visible_text(c.text, zelto::Columns{c.width}).view(), c.shown) << c.what;
 }
 
 TEST_F(Chooser, NoListFileAtAllOnlyGoesBack) {
@@ -392,7 +398,7 @@ TEST_F(Chooser, FailedCopyKeepsTheListAndTheDraw) {
     EXPECT_NE(out.find(at(2, 3) + styled("1;41", " ★コピーできない★ "_sj)), std::string::npos);
     // The file service's message, on the middle row of the menu box.
     EXPECT_EQ(cell(13, 26).style, Style::bright_on_red);
-    EXPECT_NE(cell(13, 26).bytes[0], ' ');
+    EXPECT_NE(cell(13, 26).ch, U' ');
     for (const auto& e : fs::directory_iterator(".")) {
         EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file was left";
     }

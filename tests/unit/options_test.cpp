@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/program.h"
-#include "terminal/codec.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
@@ -28,14 +27,14 @@ TEST(Options, EveryFormAndSeparator) {
         {"/m /b", true, true, false, 0},
         {"/M,/B", true, true, false, 0},
         {"/MB", true, false, false, 0},
-        {std::string("／Ｍ"_sj), false, false, false, 0},
+        {std::string("／Ｍ"), false, false, false, 0},
         {"/L", false, false, false, 0},
         {"/Lx", false, false, false, 0},
         {"/L350", false, false, false, 350},
-        {"/l" + std::string("１２０"_sj), false, false, false, 120},
+        {"/l" + std::string("１２０"), false, false, false, 120},
         {"/L-5", false, false, false, 0},
         {"/f\t/L20", false, false, true, 20},
-        {std::string("/F") + std::string("　"_sj) + "/B" + std::string("、"_sj) + "/M", true, true, true, 0},
+        {std::string("/F") + std::string("　") + "/B" + std::string("、") + "/M", true, true, true, 0},
         {std::string("/L7") + "\xa4" + "/b", false, true, false, 7},
         {"/X /L 5", false, false, false, 0},
     };
@@ -97,10 +96,10 @@ TEST_F(Poll, KeysGiveTheLoopsActions) {
 }
 
 TEST_F(Poll, SpaceTogglesTheStyle) {
-    p.draw.scroll_mode = true;
+    p.draw.reveal_style = zelto::RevealStyle::rising;
     app.host.type(" ");
     EXPECT_EQ(poll_action(p), Action::handled);
-    EXPECT_FALSE(p.draw.scroll_mode);
+    EXPECT_EQ(p.draw.reveal_style, zelto::RevealStyle::still);
 }
 
 TEST_F(Poll, MouseButtonsCountOnlyInMouseMode) {
@@ -125,21 +124,21 @@ TEST_F(Poll, QuickClickInOneReadAdvances) {
 // shorter press toggles the style.
 TEST_F(Poll, RightButtonHeldOpensTheMenuAndAShortPressToggles) {
     app.use_mouse();
-    p.draw.scroll_mode = true;
+    p.draw.reveal_style = zelto::RevealStyle::rising;
     app.host.type("\x1b[<2;41;14M");
     app.host.type_at(250000, "\x1b[<2;41;14m");
     EXPECT_EQ(poll_action(p), Action::handled);
-    EXPECT_FALSE(p.draw.scroll_mode);
+    EXPECT_EQ(p.draw.reveal_style, zelto::RevealStyle::still);
     EXPECT_LT(app.host.now, 320000);
 
     test_app::AppRig held;
     held.use_millisecond_units();
     held.use_mouse();
-    held.p.draw.scroll_mode = true;
+    held.p.draw.reveal_style = zelto::RevealStyle::rising;
     held.host.type("\x1b[<2;41;14M");
     held.host.type_at(2000000, "\x1b[<2;41;14m");
     EXPECT_EQ(poll_action(held.p), Action::menu);
-    EXPECT_TRUE(held.p.draw.scroll_mode) << "a long press does not toggle";
+    EXPECT_EQ(held.p.draw.reveal_style, zelto::RevealStyle::rising) << "a long press does not toggle";
     EXPECT_GE(held.host.now, 1500000);
     EXPECT_LT(held.host.now, 1600000);
 }

@@ -13,7 +13,8 @@
 #include "screens/chooser.h"
 #include "screens/menu.h"
 #include "screens/resume_prompt.h"
-#include "terminal/codec.h"
+#include "screens/main_screen.h"
+#include "text/utf8.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/rig.h"
 
@@ -213,7 +214,9 @@ std::string row_text(const Output& out, int row) {
     std::string text;
     for (int c = 1; c <= screen_columns; ++c) {
         const Cell& cell = out.cell(row, c);
-        if (cell.size > 0) text.append(cell.bytes, cell.size);
+        if (cell.columns == 0) continue;
+        char bytes[4];
+        text.append(bytes, zelto::encode_utf8(cell.ch, bytes));
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -266,12 +269,12 @@ TEST(CalledNames, TheScreenListsThemInColumnsTheLatestMarked) {
     for (int n = 75; n >= 1; --n) note_called(called, n);  // all 75, backwards
     show_called_names(rig.ui, called, list);
     const Output& out = rig.con.out;
-    EXPECT_NE(row_text(out, 2).find("よばれた名前"_sj), std::string::npos);
+    EXPECT_NE(row_text(out, 2).find("よばれた名前"), std::string::npos);
     // 15 rows of five columns, column by column: 75 first, 1 last and marked.
     EXPECT_EQ(row_text(out, 4).substr(0, 7), " 75 N75");
     EXPECT_EQ(row_text(out, 5).substr(0, 7), " 74 N74");
     EXPECT_EQ(row_text(out, 4).substr(16, 7), " 60 N60");
-    EXPECT_EQ(row_text(out, 18).substr(64), ">" + std::string(token_text(1)) + " N1");
+    EXPECT_EQ(row_text(out, 18).substr(64), ">" + std::string(number_label(1)) + " N1");
     EXPECT_EQ(out.cell(18, 65).style, Style::bright_on_yellow);
     EXPECT_EQ(out.cell(17, 65).style, Style::plain);
     EXPECT_EQ(row_text(out, 19), "");
@@ -290,13 +293,13 @@ TEST(CalledNames, TheScreenOfAContinuedDrawListsTheOnesBeforeFirst) {
     show_called_names(rig.ui, called, list);
     const Output& out = rig.con.out;
     auto entry = [&](int n) {
-        std::string e = " " + std::string(token_text(n)) + " " + std::string(list.name(n));
+        std::string e = " " + std::string(number_label(n)) + " " + std::string(list.name(n));
         return e + std::string(16 - e.size(), ' ');  // one byte a column here
     };
-    EXPECT_EQ(row_text(out, 4), "  " + std::string("前回までに（番号順）"_sj));
+    EXPECT_EQ(row_text(out, 4), "  " + std::string("前回までに（番号順）"));
     EXPECT_EQ(row_text(out, 5), entry(3) + entry(7) + " 11 N11");
-    EXPECT_EQ(row_text(out, 6), "  " + std::string("つづきから（よばれた順）"_sj));
-    EXPECT_EQ(row_text(out, 7), entry(12) + ">" + std::string(token_text(1)) + " N1");
+    EXPECT_EQ(row_text(out, 6), "  " + std::string("つづきから（よばれた順）"));
+    EXPECT_EQ(row_text(out, 7), entry(12) + ">" + std::string(number_label(1)) + " N1");
     EXPECT_EQ(row_text(out, 8), "");
 }
 
