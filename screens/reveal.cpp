@@ -26,7 +26,7 @@ void append_letter(Sheet& sheet, int glyph) {
 
 void put_sheet_row(Output& out, int screen_row, std::string_view row, Style style) {
     out.move_cursor(screen_row, field_left);
-    out.put_styled(style, sheet_row_text(row).view());
+    out.put_picture(style, row);
 }
 
 void rising_reveal(Ui& ui, const Sheet& sheet) {
@@ -55,20 +55,6 @@ void build_sheet(Sheet& sheet, std::string_view name) {
         auto& row = sheet.rows[static_cast<std::size_t>(r)];
         while (row.length < field_width) row.append(".");
     }
-}
-
-Text<3 * layout::field_width.value> sheet_row_text(std::string_view row) {
-    Text<3 * layout::field_width.value> text;
-    for (std::size_t i = 0; i < row.size();) {
-        if (row[i] == 'X' || row[i] == 'O') {
-            text.append(row[i] == 'X' ? "■" : "●");
-            i += 2;
-            continue;
-        }
-        text.append(row[i] == '.' ? std::string_view(" ") : row.substr(i, 1));
-        ++i;
-    }
-    return text;
 }
 
 void reveal_name(Ui& ui, const Sheet& sheet, RevealStyle style) {

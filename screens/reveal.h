@@ -13,8 +13,8 @@
 
 namespace zelto {
 
-// Rows 1..14 (index 0 unused), each a row of the picture in the font's
-// notation (font/font.h), one symbol a column: rows 1..7 empty, 8..14 the
+// Rows 1..14 (index 0 unused), each a row of the picture in the notation of
+// Output::put_picture, one symbol a column: rows 1..7 empty, 8..14 the
 // picture. The empty upper half lets the rising reveal slide a 7-row window
 // up over it.
 struct Sheet {
@@ -24,10 +24,6 @@ struct Sheet {
 // The letters of a UTF-8 name from the field's left edge, then blanks to 72
 // columns; a letter that would not fit whole is left out of every row alike.
 void build_sheet(Sheet& sheet, std::string_view name);
-
-// A sheet row as the text the screen shows: "■" for a block, "●" for a dot,
-// spaces for blank columns.
-Text<3 * layout::field_width.value> sheet_row_text(std::string_view row);
 
 // Shows the name in the style given: rising (cue values 32, 28, ..., 8, one
 // per step, each followed by a twentieth of a second) or still (cue 10).

@@ -184,6 +184,27 @@ void Output::put_styled(Style style, std::string_view text) {
 
 void Output::put_reverse(std::string_view text) { put_styled(Style::reverse, text); }
 
+void Output::put_picture(Style style, std::string_view row) {
+    start_style(style);
+    drawing_ = style;
+    for (std::size_t i = 0; i < row.size();) {
+        std::string_view text;
+        switch (row[i]) {
+            case 'X': text = "■"; break;
+            case 'O': text = "●"; break;
+            case 'F': text = "█"; break;
+            case 'T': text = "▀"; break;
+            case 'B': text = "▄"; break;
+            case '.': text = " "; break;
+            default: text = row.substr(i, 1); break;
+        }
+        write_text(text);
+        i += row[i] == 'X' || row[i] == 'O' ? 2 : 1;
+    }
+    drawing_ = Style::plain;
+    end_style();
+}
+
 void Output::put_shadow(Style style, int count) {
     start_style(style);
     drawing_ = style;

@@ -44,6 +44,12 @@ public:
     void put_reverse(std::string_view text);
     // `count` shadow cells: each one cell of the style's foreground colour.
     void put_shadow(Style style, int count);
+    // A row of a big-letter picture, in the style given, one symbol a column:
+    //   XX  a filled block "■" (two columns)    OO  a filled circle "●"
+    //   F   a full cell "█"   T  its upper half "▀"   B  its lower half "▄"
+    //   .   a blank column    o R V  the maker's mark, as letters
+    // The picture's ink is the style's foreground colour.
+    void put_picture(Style style, std::string_view row);
     // Bytes that bypass the model (probes, mode switches); they go out with
     // the frame, in order.
     void put_raw(std::string_view bytes);
