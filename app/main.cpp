@@ -16,11 +16,9 @@ int main(int argc, char** argv) {
     // What needs no terminal comes first: no tty check, no terminal set-up.
     CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
-        case CommandLine::Action::help: print_out(help_text); return 0;
+        case CommandLine::Action::help: return print_out(help_text) == 0 ? 0 : 1;
         case CommandLine::Action::version:
-            print_out(banner);
-            print_out("\n");
-            return 0;
+            return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
         case CommandLine::Action::error: report_error(command.error); return 2;
         case CommandLine::Action::replay: return replay_draw(command.replay_seed, command.replay_count);
         case CommandLine::Action::run: break;

@@ -3,12 +3,12 @@
 // cannot be written never stops the draw: a notice says so for 3 s, and the
 // next draw tries again.
 #include "app/record.h"
-#include "text/numbers.h"
 #include "draw/tokens.h"
 #include "platform/append_file.h"
 #include "screens/layout.h"
 #include "screens/notice.h"
 #include "text/numbers.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
@@ -66,7 +66,7 @@ void record_draw(Program& p) {
     add_field(line, p.load.list.count - p.draw.remaining);
     add_field(line, token);
     line.append("\t");
-    line.append(p.load.list.name(token));
+    line.append(printable(p.load.list.name(token)).view());
     line.append("\n");
     write_line(p, line);
 }

@@ -8,6 +8,7 @@
 #include "draw/tokens.h"
 #include "platform/posix_host.h"
 #include "screens/messages.h"
+#include "text/width.h"
 
 namespace zelto {
 
@@ -35,8 +36,11 @@ int replay_draw(std::int32_t seed, std::int32_t count) {
         draw_one(draw, list.count);
         int token = token_number(draw.drawn_token.view());
         std::string line = std::to_string(cycle) + "\t" + std::to_string(list.count - draw.remaining) + "\t" +
-                           std::to_string(token) + "\t" + std::string(list.name(token)) + "\n";
-        print_out(line);
+                           std::to_string(token) + "\t" + std::string(printable(list.name(token)).view()) + "\n";
+        if (int error = print_out(line); error != 0) {
+            report_error("zelto: the draws cannot be written: " + std::string(error_text(error)) + "\n");
+            return 1;
+        }
     }
     return 0;
 }

@@ -45,7 +45,7 @@ void take_sjis_line(WorkLine& work, std::string_view line) {
             continue;
         }
         char32_t ch = is_lead_byte(b) ? 0 : sjis_byte_code_point(b);
-        if (ch == 0 || is_control(ch)) ch = U'?';
+        if (ch == 0) ch = U'?';
         work.chars[work.count++] = {ch, 1};
         ++i;
     }
@@ -72,7 +72,7 @@ void take_utf8_line(WorkLine& work, std::string_view line, bool first) {
         if (sjis_bytes + n > work_line_sjis_bytes) break;
         sjis_bytes += n;
         if (work.count == 0) work.comment = n == 2;
-        work.chars[work.count++] = {is_control(ch) ? U'?' : ch, static_cast<std::uint8_t>(n)};
+        work.chars[work.count++] = {ch, static_cast<std::uint8_t>(n)};
     }
 }
 
@@ -153,16 +153,32 @@ struct Reading {
     }
 };
 
-// What the lines say about UTF-8.
+// What the lines say about their encoding.
 struct Survey {
     bool byte_order_mark = false;  // the first line starts with EF BB BF
-    bool well_formed = true;       // every byte so far belongs to a well-formed character
-    bool long_character = false;   // at least one character of three or four bytes
+    bool well_formed = true;       // every byte so far belongs to a well-formed UTF-8 character
+    bool long_character = false;   // at least one UTF-8 character of three or four bytes
+    bool valid_sjis = true;        // every byte so far belongs to a Shift-JIS character
+
+    void add_sjis(std::string_view line) {
+        for (std::size_t i = 0; i < line.size() && valid_sjis;) {
+            auto b = static_cast<unsigned char>(line[i]);
+            if (is_lead_byte(b)) {
+                valid_sjis = i + 1 < line.size() &&
+                             sjis_pair_code_point(b, static_cast<unsigned char>(line[i + 1])) != 0;
+                i += 2;
+                continue;
+            }
+            valid_sjis = b < 0x80 || sjis_byte_code_point(b) != 0;
+            ++i;
+        }
+    }
 
     // `cut`: the line reader dropped bytes at the end of this line, so an
     // unfinished last character is not held against it.
     void add(std::string_view line, bool first, bool cut) {
         if (first && line.starts_with(utf8_byte_order_mark)) byte_order_mark = true;
+        add_sjis(line);
         while (!line.empty() && well_formed) {
             Utf8Char c = decode_utf8(line);
             if (c.status == Utf8Status::unfinished && cut) return;
@@ -174,7 +190,15 @@ struct Survey {
             line.remove_prefix(c.length);
         }
     }
-    bool says_utf8() const { return byte_order_mark || (well_formed && long_character); }
+    // A byte-order mark says UTF-8. Otherwise well-formed UTF-8 with a long
+    // character is UTF-8, unless the bytes are valid Shift-JIS too and read
+    // as UTF-8 would give fewer names: a Shift-JIS heading of two kanji can
+    // be well-formed UTF-8 by chance, and the names after it must not be lost.
+    bool says_utf8(int names_as_sjis, int names_as_utf8) const {
+        if (byte_order_mark) return true;
+        if (!well_formed || !long_character) return false;
+        return !(valid_sjis && names_as_utf8 < names_as_sjis);
+    }
 };
 
 }  // namespace
@@ -193,7 +217,7 @@ void load_list(LineSource& lines, ListLoad& load) {
         sjis.take(line, first);
         utf8.take(line, first);
     }
-    if (survey.says_utf8()) {
+    if (survey.says_utf8(load.list.count, as_utf8.list.count)) {
         load = as_utf8;
         load.utf8 = true;
     }

@@ -14,10 +14,11 @@
 // - Two-byte characters after the first character of a name line stay in
 //   the name as one character of weight 2 (drawn as the blank full-size
 //   glyph), never split.
-// - Control characters would reach the terminal in the truncation report and
-//   in the record: each becomes "?", one for one, so the weights stay as they
-//   were. In a Shift-JIS list a lead byte without a valid second byte becomes
-//   "?" as well, and a pair that stands for no character is U+FFFD.
+// - Control characters stay in the name, one for one, and are drawn as the
+//   blank glyph, as a space is; only text output (the screen's text, the
+//   record) shows them as "?". In a Shift-JIS list a lead byte without a
+//   valid second byte becomes "?", and a pair that stands for no character
+//   is U+FFFD.
 // - UTF-8 lists. Today's editors save UTF-8. The file is read once, each line
 //   both ways; it is UTF-8 when it begins with a byte-order mark, or when its
 //   lines up to where the loading stops are well-formed UTF-8 with at least

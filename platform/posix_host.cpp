@@ -419,15 +419,16 @@ void report_error(std::string_view message) {
     (void)ignored;
 }
 
-void print_out(std::string_view text) {
+const char* error_text(int e) { return std::strerror(e); }
+
+int print_out(std::string_view text) {
     while (!text.empty()) {
         ssize_t n = ::write(1, text.data(), text.size());
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            return;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
         text.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
 }  // namespace zelto

@@ -40,7 +40,10 @@ public:
 
 // Writes a message to standard error (before or without the screen).
 void report_error(std::string_view message);
-// Writes text to standard output (the help text, --version, --replay).
-void print_out(std::string_view text);
+// Writes text to standard output (the help text, --version, --replay);
+// 0, or the errno of the failure.
+int print_out(std::string_view text);
+// The system's words for an errno.
+const char* error_text(int e);
 
 }  // namespace zelto

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "text/fixed_text.h"
 #include "text/sjis.h"
 #include "text/units.h"
 #include "text/utf8.h"
@@ -82,6 +83,22 @@ constexpr Columns terminal_columns(char32_t cp, int ambiguous_width) {
         case WidthClass::narrow: break;
     }
     return Columns{1};
+}
+
+// UTF-8 text as it may go to a terminal or a text file: every byte that is
+// not well-formed and every unprintable character becomes "?".
+template <std::size_t Cap = 256>
+Text<Cap> printable(std::string_view utf8) {
+    Text<Cap> out;
+    while (!utf8.empty()) {
+        Utf8Char c = decode_utf8(utf8);
+        utf8.remove_prefix(c.length);
+        char bytes[4];
+        std::size_t n = c.status == Utf8Status::whole && !is_unprintable(c.code_point) ? encode_utf8(c.code_point, bytes)
+                                                                                        : encode_utf8(U'?', bytes);
+        if (!out.append({bytes, n})) break;
+    }
+    return out;
 }
 
 }  // namespace zelto
