@@ -22,6 +22,7 @@ Options:
   /F, -f, --reverse-video  draw background colours as reverse video
   /Ln, -l N, --units=N     N delay units per second; skips the one-second
                            calibration at start
+      --clicker            take the keys of a presentation remote (see below)
       --record FILE        append a line to FILE for every draw
       --replay SEED N      print the first N tokens that a fresh draw from
                            SEED gives for the list in this folder, and exit
@@ -34,7 +35,13 @@ Keys and mouse (the mouse only with /M):
   Enter, left click          draw the next name
   Space, short right click   switch style: rising names or names at once
   Esc, right press of 1.5 s  open the menu
+  h                          list the names called in this cycle
   Ctrl-L                     repaint the screen
+  Other keys do nothing on any screen; Delete acts as Esc.
+  With --clicker, on the main screen: Page Down, Right or Down (a remote's
+    "next") draw the next name; Page Up, Left, Up, F5 and Shift-F5 do
+    nothing; b or . (a remote's "blank") blank the screen until the next key
+    or click. At the resume prompt Page Down or Right continue.
   In the menu: Esc or a left click on the left half ends the program;
     Enter or a left click on the right half changes the list.
   In the list chooser: the cursor keys (or pointing) select a list, Enter

@@ -154,7 +154,7 @@ void polling_loop(Program& p) {
     }
 }
 
-// What a key does on the main screen; Key::none when none was typed.
+// What a key does on the main screen; nothing for Key::none (none typed).
 std::optional<Action> key_action(Program& p, Key key) {
     switch (key) {
         case Key::none: return std::nullopt;

@@ -48,7 +48,7 @@ void put_entry(Ui& ui, int row, int slot, int n, const NameList& list, bool late
     out.put_styled(Style::yellow, list.name(n));
 }
 
-// `count` entries from `first_row` down, filling each column before the
+// `count` entries from `row` down, filling each column before the
 // next; returns the row after them.
 template <typename NumberAt>
 int put_columns(Ui& ui, int row, int count, const NameList& list, int latest_index, NumberAt number_at) {

@@ -423,11 +423,10 @@ TEST(KeysE2e, EnterDrawsSpaceTogglesTheStyleCtrlCIsIgnored) {
     s.expect_text(5, 60, " あと１０回 ");
 }
 
-// Delete and the sequences the program does not know act as Esc: the
-// change-or-end menu opens. The cursor keys have codes of their own (for the
-// list chooser) and, like every other key, do nothing on the main screen.
-// The sessions run side by side.
-TEST(KeysE2e, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
+// Delete acts as Esc: the change-or-end menu opens, as it does for an Esc
+// before any key. Every other key, the cursor, editing and function keys
+// among them, does nothing on the main screen. The sessions run side by side.
+TEST(KeysE2e, DeleteAndEscOpenTheMenuOtherKeysDoNothing) {
     struct Case {
         const char* what;
         std::string_view bytes;
@@ -436,9 +435,6 @@ TEST(KeysE2e, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
     const Case cases[] = {
         {"Esc", e2e::key::esc, true},
         {"Delete", e2e::key::del, true},
-        {"F1", "\x1bOP", true},
-        {"F5", "\x1b[15~", true},
-        {"Shift-F5", "\x1b[15;2~", true},
         {"Alt-x", "\x1bx", true},
         {"Esc and Enter together", "\x1b\r", true},  // the Enter goes with the Esc
         {"up", e2e::key::up, false},
@@ -448,6 +444,13 @@ TEST(KeysE2e, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
         {"SS3 up", e2e::key::up_ss3, false},
         {"SS3 left", e2e::key::left_ss3, false},
         {"a kanji", "漢", false},
+        {"F1", "\x1bOP", false},
+        {"F5", "\x1b[15~", false},
+        {"Shift-F5", "\x1b[15;2~", false},
+        {"Page Down", "\x1b[6~", false},
+        {"Home", "\x1b[H", false},
+        {"Insert", "\x1b[2~", false},
+        {"Ctrl-Up", "\x1b[1;5A", false},
     };
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(twelve));

@@ -114,6 +114,7 @@ TEST(HelpText, NamesEveryOptionVariableAndFile) {
         "/Ln",
         "-l N",
         "--units=",
+        "--clicker",
         "--record FILE",
         "--replay SEED N",
         "-h",
@@ -137,6 +138,8 @@ TEST(HelpText, NamesEveryOptionVariableAndFile) {
         "Space",
         "Esc",
         "Ctrl-L",
+        "h",
+        "Page Down",
     };
     for (std::string_view word : words) EXPECT_TRUE(mentions(help_text, word)) << word;
 }
