@@ -171,4 +171,29 @@ TEST(SoundThreadE2e, LeavesEverySignalTheProgramHandlesToTheMainThread) {
     EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
 }
 
+bool maps_alsa(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libasound.so") != std::string::npos) return true;
+    return false;
+}
+
+// A start without /B does not pay for the sound library.
+TEST(SoundThreadE2e, TheSoundLibraryIsLoadedOnlyWhenBAsksForSound) {
+    for (bool cues : {false, true}) {
+        SCOPED_TRACE(cues ? "with /B" : "without /B");
+        TempDir dir, sound;
+        dir.write("ZELTO.ZLT", names_list(5));
+        sound.write("alsa.conf", "pcm.default {\n    type file\n    slave.pcm { type null }\n    file \"" +
+                                     sound.file("cues.wav") + "\"\n    format \"wav\"\n}\n");
+        e2e::Options o = zelto(dir, cues ? std::vector<std::string>{"/B"} : std::vector<std::string>{});
+        o.env.push_back({"ALSA_CONFIG_PATH", sound.file("alsa.conf")});
+        Session s(o);
+        ASSERT_TRUE(settle(s));
+        EXPECT_EQ(maps_alsa(s.pid()), cues);
+        ASSERT_NE(draw(s), 0);
+    }
+}
+
 }  // namespace
