@@ -39,6 +39,7 @@ public:
     int stop_signal = 0;                       // a stop waiting to be taken
     bool continued = false;                    // a continue waiting to be taken
     int resumes = 0;                           // resume_terminal calls
+    bool in_foreground = true;                 // the terminal is the program's
     bool restored = false;                     // restore_terminal was called
     bool mouse_reports = false;                // mouse reporting is on
     bool own_colours = false;                  // the program paints colours of its own
@@ -66,7 +67,10 @@ public:
     bool take_continued() override;
     int take_stop_signal() override;
     void restore_terminal() override;
-    void resume_terminal() override { ++resumes; }
+    bool resume_terminal() override {
+        ++resumes;
+        return in_foreground;
+    }
     void set_own_colours(bool on) override { own_colours = on; }
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;

@@ -49,8 +49,10 @@ public:
     // the default colours when the program set colours of its own).
     virtual void restore_terminal() = 0;
     // Puts the program's own modes back after a continue: raw mode, and mouse
-    // reporting when it was on. The caller then repaints the screen.
-    virtual void resume_terminal() = 0;
+    // reporting when it was on; the caller then repaints the screen. False
+    // when the terminal is not the program's now (it runs in the background):
+    // nothing to repaint until the next continue.
+    virtual bool resume_terminal() = 0;
     virtual void set_own_colours(bool on) = 0;
     [[noreturn]] virtual void exit(int status) = 0;
     // Ends the process as the signal would have, once the program has cleaned up.

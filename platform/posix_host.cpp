@@ -376,8 +376,8 @@ int PosixHost::take_stop_signal() {
 
 void PosixHost::restore_terminal() { restore_now(); }
 
-void PosixHost::resume_terminal() {
-    if (!modes_saved) return;
+bool PosixHost::resume_terminal() {
+    if (!modes_saved) return false;
     // Continued in the background: stop again until the shell hands over the
     // terminal.
     if (!in_foreground()) raise(SIGTTOU);
@@ -386,7 +386,8 @@ void PosixHost::resume_terminal() {
     sigemptyset(&suspends);
     for (int sig : suspend_signals) sigaddset(&suspends, sig);
     pthread_sigmask(SIG_BLOCK, &suspends, &old);
-    if (in_foreground()) {
+    const bool ours = in_foreground();
+    if (ours) {
         if (resume_mouse) mouse_on = 1;
         if (resume_colours) own_colours = 1;
         resume_mouse = 0;
@@ -395,6 +396,7 @@ void PosixHost::resume_terminal() {
         if (mouse_on) write({mouse_on_bytes, sizeof mouse_on_bytes - 1});
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return ours;
 }
 
 void PosixHost::set_own_colours(bool on) { own_colours = on ? 1 : 0; }

@@ -31,7 +31,7 @@ public:
     bool take_continued() override;
     int take_stop_signal() override;
     void restore_terminal() override;
-    void resume_terminal() override;
+    bool resume_terminal() override;
     void set_own_colours(bool on) override;
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;

@@ -185,7 +185,7 @@ void Console::service_events() {
 // Back from a stop: the shell had the terminal, in its own modes and with
 // its own picture.
 void Console::resume_after_stop() {
-    host_.resume_terminal();
+    if (!host_.resume_terminal()) return;
     out.repaint();
     out.flush();
 }

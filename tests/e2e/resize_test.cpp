@@ -222,10 +222,12 @@ TEST(ResizeE2e, TooSmallShowsANoticeAndDrawsNothingUnseen) {
 TEST(ResizeE2e, DuringTheRevealTheFinishedNameIsIntact) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(std::vector<std::string>(12, "WAM")));
-    // The same draw undisturbed, for comparison. The main screen and each
-    // draw end by discarding keys until 150 ms pass without one: wait that
-    // out before typing.
-    Session reference(options(dir, {"/L300"}));
+    // The same draw undisturbed, for comparison, in a folder of its own (one
+    // program per folder). The main screen and each draw end by discarding
+    // keys until 150 ms pass without one: wait that out before typing.
+    TempDir reference_dir;
+    reference_dir.write("ZELTO.ZLT", list_file(std::vector<std::string>(12, "WAM")));
+    Session reference(options(reference_dir, {"/L300"}));
     ASSERT_TRUE(reference.wait_quiet(250));
     reference.type(e2e::key::enter);
     ASSERT_TRUE(reference.wait_text(5, 60, " あと１１回 "));

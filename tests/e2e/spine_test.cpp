@@ -257,14 +257,18 @@ TEST(OptionsE2e, LSkipsTheCalibration) {
 }
 
 // Without a usable count the program calibrates (one to two seconds) and
-// still reaches the main screen. The four run side by side.
+// still reaches the main screen. The four run side by side, each in a folder
+// of its own (one program per folder).
 TEST(OptionsE2e, WithoutACountTheProgramCalibratesAndStarts) {
-    TempDir dir;
-    dir.write("ZELTO.ZLT", list_file(twelve));
     const std::vector<std::vector<std::string>> cases = {{}, {"/L"}, {"/Lx"}, {"/L-20"}};
+    std::vector<std::unique_ptr<TempDir>> dirs;
     auto start = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<Session>> sessions;
-    for (const auto& args : cases) sessions.push_back(std::make_unique<Session>(options(dir, args)));
+    for (const auto& args : cases) {
+        dirs.push_back(std::make_unique<TempDir>());
+        dirs.back()->write("ZELTO.ZLT", list_file(twelve));
+        sessions.push_back(std::make_unique<Session>(options(*dirs.back(), args)));
+    }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].empty() ? "no option" : cases[i][0]);
         Session& s = *sessions[i];
@@ -452,10 +456,14 @@ TEST(KeysE2e, DeleteAndEscOpenTheMenuOtherKeysDoNothing) {
         {"Insert", "\x1b[2~", false},
         {"Ctrl-Up", "\x1b[1;5A", false},
     };
-    TempDir dir;
-    dir.write("ZELTO.ZLT", list_file(twelve));
+    // Side by side, each in a folder of its own (one program per folder).
+    std::vector<std::unique_ptr<TempDir>> dirs;
     std::vector<std::unique_ptr<Session>> sessions;
-    for (std::size_t i = 0; i < std::size(cases); ++i) sessions.push_back(std::make_unique<Session>(options(dir)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        dirs.push_back(std::make_unique<TempDir>());
+        dirs.back()->write("ZELTO.ZLT", list_file(twelve));
+        sessions.push_back(std::make_unique<Session>(options(*dirs.back())));
+    }
     // The main screen is parked at its end; a quiet spell after the last
     // one has passed for them all (the harness counts quiet from its reads).
     for (auto& s : sessions) ASSERT_TRUE(s->wait_output("\x1b[24;79H"));

@@ -54,4 +54,17 @@ TEST(ConsoleContinue, PutsTheModesBackOnceAndRepaintsAtEveryKindOfWait) {
     }
 }
 
+// Continued in the background, where the terminal is the shell's: nothing
+// is drawn over the shell's screen.
+TEST(ConsoleContinue, InTheBackgroundNothingIsRepainted) {
+    Rig rig;
+    zelto::draw_title(rig.ui, true);
+    rig.output();
+    rig.host.in_foreground = false;
+    rig.host.continued = true;
+    rig.con.wait_for_input(rig.host.now + 1000);
+    EXPECT_EQ(rig.host.resumes, 1);
+    EXPECT_EQ(rig.output(), "");
+}
+
 }  // namespace
