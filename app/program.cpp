@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "draw/random.h"
 #include "platform/directory.h"
 #include "screens/list_warnings.h"
 #include "screens/menu.h"
@@ -27,8 +28,6 @@ void close_sound(void* context, bool at_once) {
     else
         sound->close();
 }
-
-void drawn(void* context) { record_draw(*static_cast<Program*>(context)); }
 
 // The sound output for /B. Without one the program runs as without /B, and
 // says so once on the title screen.
@@ -75,28 +74,16 @@ void begin_draw(Program& p) {
     SavedDraw offer = !saved.present ? SavedDraw::none : saved.fits ? SavedDraw::fits : SavedDraw::unfit;
     bool continued = ask_resume(p.ui, offer);
     if (continued) {
+        // The file does not keep the cycle: a draw continued in the same run
+        // (after the chooser's way back) goes on counting its own.
+        std::int32_t cycle = p.draw.cycle;
         p.draw = saved.draw;
+        p.draw.cycle = cycle;
     } else {
         TimeOfDay t = p.con.host().time_of_day();
-        start_afresh(p.draw, p.load.list.count, t.minute, t.second);
+        start_afresh(p.draw, p.load.list.count, seed_from_time(t.minute, t.second));
     }
     record_start(p, continued);
-}
-
-// The advance: one draw. A press that finds every name drawn starts the
-// next cycle and draws its first name at once.
-void advance(Program& p) {
-    if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
-    if (!p.draw.pool_fresh && p.main_screen.drawn_number != 0) erase_grid_number(p.ui, p.main_screen.drawn_number);
-    if (p.draw.remaining <= 0) {
-        build_pool(p.draw, p.load.list.count);
-        ++p.cycle;
-        wait_key_quiet(p.con, p.timing);
-        p.draw.draw_range = p.draw.remaining;
-    }
-    p.draw.remaining -= 1;
-    next_draw(p.ui, p.draw, p.load.list, p.main_screen, p.sheet);
-    if (p.ui.mouse_mode) p.con.wait_left_up();
 }
 
 // A notice on the main screen (the record could not be written) goes after
@@ -113,7 +100,6 @@ void wait_on_main_screen(Program& p) {
 }
 
 void polling_loop(Program& p) {
-    p.draw.draw_range = p.draw.remaining;
     for (;;) {
         switch (poll_action(p)) {
             case Action::menu: return;
@@ -125,6 +111,17 @@ void polling_loop(Program& p) {
 }
 
 }  // namespace
+
+void advance(Program& p) {
+    if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
+    erase_grid_number(p.ui, p.main_screen.drawn_number);
+    DrawStep step = take_next(p.draw, p.load.list.count);
+    // Keys pressed at the end of a cycle do not run on into the next one.
+    if (step.new_cycle) wait_key_quiet(p.con, p.timing);
+    record_draw(p, step);
+    next_draw(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
+    if (p.ui.mouse_mode) p.con.wait_left_up();
+}
 
 Action poll_action(Program& p) {
     switch (p.con.read_key()) {
@@ -146,7 +143,6 @@ Action poll_action(Program& p) {
 
 void run(Program& p) {
     p.con.stop_hook = {on_stop, &p};
-    p.ui.on_drawn = {drawn, &p};
     for (;;) {
         p.draw_in_progress = false;
         if (!p.started) start_up_work(p);

@@ -35,7 +35,6 @@ struct Program {
     std::string record_file;               // --record FILE; empty = none
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
     bool sound_missing = false;            // /B, but no sound output: said once on the title screen
-    int cycle = 1;                         // the cycle of this run, for the record
     Text<63> list_source;                  // the list file the list was copied from, for the record
     std::int64_t notice_until = 0;         // a notice on the main screen goes at this time; 0 = none
     Options options;
@@ -63,6 +62,9 @@ enum class Action : std::uint8_t {
     menu,     // open the change-or-end menu
 };
 Action poll_action(Program& p);
+// The advance: draws the next name and shows it. A press that finds every
+// name drawn begins the next cycle and draws its first name at once.
+void advance(Program& p);
 
 // ---- the files (app/resume_file.cpp, app/list_file.cpp, app/list_change.cpp)
 
@@ -91,7 +93,7 @@ void choose_list_file(Program& p);
 // "#" and the time, the list, its name count, the seed and whether the draw
 // continues a saved one.
 void record_start(Program& p, bool continued);
-// The time, cycle, draw in the cycle, token and name of the draw just made.
-void record_draw(Program& p);
+// The time, cycle, draw in the cycle, number and name of the draw just made.
+void record_draw(Program& p, DrawStep step);
 
 }  // namespace zelto

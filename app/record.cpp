@@ -4,7 +4,6 @@
 // next draw tries again.
 #include "app/program.h"
 #include "draw/numbers.h"
-#include "draw/tokens.h"
 #include "platform/append_file.h"
 #include "terminal/codec.h"
 
@@ -59,16 +58,15 @@ void record_start(Program& p, bool continued) {
     write_line(p, line);
 }
 
-void record_draw(Program& p) {
+void record_draw(Program& p, DrawStep step) {
     if (p.record_file.empty()) return;
-    int token = token_number(p.draw.drawn_token.view());
     Line line;
     add_time(p, line);
-    add_field(line, p.cycle);
+    add_field(line, p.draw.cycle);
     add_field(line, p.load.list.count - p.draw.remaining);
-    add_field(line, token);
+    add_field(line, step.number);
     line.append("\t");
-    Text<64> name = sjis_text_to_utf8<64>(p.load.list.name(token));
+    Text<64> name = sjis_text_to_utf8<64>(p.load.list.name(step.number));
     line.append(name.view());
     line.append("\n");
     write_line(p, line);

@@ -1,10 +1,10 @@
 #include "screens/main_screen.h"
 
+#include <array>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
 
-#include "draw/tokens.h"
 #include "screens/title.h"
 #include "terminal/codec.h"
 
@@ -65,7 +65,17 @@ constexpr FrameStyle starred{
 static_assert(display_width(dotted.top) == 78 && display_width(dotted.bottom) == 78);
 static_assert(display_width(starred.top) == 78 && display_width(starred.bottom) == 78);
 
-bool on_grid(int n) { return n >= 1 && n <= token_count; }
+// The numbers as the grid shows them, each two columns wide.
+constexpr std::array<std::string_view, 75> grid_labels{
+    "１"_sj, "２"_sj, "３"_sj, "４"_sj, "５"_sj, "６"_sj, "７"_sj, "８"_sj, "９"_sj, "10", "11", "12", "13", "14", "15",
+    "16",    "17",    "18",    "19",    "20",    "21",    "22",    "23",    "24",    "25", "26", "27", "28", "29", "30",
+    "31",    "32",    "33",    "34",    "35",    "36",    "37",    "38",    "39",    "40", "41", "42", "43", "44", "45",
+    "46",    "47",    "48",    "49",    "50",    "51",    "52",    "53",    "54",    "55", "56", "57", "58", "59", "60",
+    "61",    "62",    "63",    "64",    "65",    "66",    "67",    "68",    "69",    "70", "71", "72", "73", "74", "75",
+};
+static_assert(display_width(grid_labels[0]) == 2 && display_width(grid_labels[74]) == 2);
+
+bool on_grid(int n) { return n >= 1 && n <= static_cast<int>(grid_labels.size()); }
 
 }  // namespace
 
@@ -118,18 +128,13 @@ GridCell grid_cell(int n) {
     return {20 + 2 * ((n - 1) / 25), 3 * c + 1};
 }
 
-void draw_number_grid(Ui& ui, Draw& draw) {
-    draw.pool_fresh = false;
-    std::string_view pool = draw.pool.view();
-    for (std::size_t i = 0; i + token_size <= pool.size(); i += token_size) {
-        std::string_view token = pool.substr(i, token_size);
-        int n = token_number(token);
-        // A pool read from a damaged file may hold anything: only real
-        // tokens reach the screen.
-        if (!on_grid(n)) continue;
+std::string_view grid_label(int n) { return on_grid(n) ? grid_labels[static_cast<std::size_t>(n - 1)] : ""; }
+
+void draw_number_grid(Ui& ui, const Draw& draw) {
+    for (int n : pool_numbers(draw)) {
         GridCell cell = grid_cell(n);
         ui.con.out.move_cursor(cell.row, cell.column);
-        ui.con.out.put_styled(Style::bright_cyan, token);
+        ui.con.out.put_styled(Style::bright_cyan, grid_label(n));
     }
 }
 
@@ -140,14 +145,14 @@ void erase_grid_number(Ui& ui, int n) {
     ui.con.out.put_text("  ");
 }
 
-void mark_grid_number(Ui& ui, int n, std::string_view token) {
+void mark_grid_number(Ui& ui, int n) {
     if (!on_grid(n)) return;
     GridCell cell = grid_cell(n);
     ui.con.out.move_cursor(cell.row, cell.column);
-    ui.con.out.put_styled(Style::bright_on_yellow, token);
+    ui.con.out.put_styled(Style::bright_on_yellow, grid_label(n));
 }
 
-void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen) {
+void build_main_screen(Ui& ui, const Draw& draw, const NameList& list, MainScreen& screen) {
     Output& out = ui.con.out;
     out.ring_bell();
     out.clear_screen();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "draw/draw.h"
 #include "names/name_list.h"
@@ -25,14 +26,18 @@ struct GridCell {
     int row, column;
 };
 GridCell grid_cell(int n);
+// The label of number n (1..75) in its cell: "１".."９", "10".."75".
+std::string_view grid_label(int n);
 // Every number still in the pool at its cell, in bright cyan.
-void draw_number_grid(Ui& ui, Draw& draw);
+void draw_number_grid(Ui& ui, const Draw& draw);
+// Blanks the cell of n; nothing for a number off the grid (0: none drawn).
 void erase_grid_number(Ui& ui, int n);
-void mark_grid_number(Ui& ui, int n, std::string_view token);
+// The drawn number n in bright on yellow.
+void mark_grid_number(Ui& ui, int n);
 
 // Rings, clears and draws the whole main screen, then waits for the keys to
 // be quiet. `drawn_number` is 0 afterwards.
-void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen);
+void build_main_screen(Ui& ui, const Draw& draw, const NameList& list, MainScreen& screen);
 
 // Blanks row 19 between the frame and the grid, where notices go.
 void clear_notice_row(Ui& ui);

@@ -15,19 +15,12 @@ struct CueSender {
     void* context = nullptr;
 };
 
-// What happens once a name is drawn and before it is revealed (the record).
-struct DrawHook {
-    void (*drawn)(void* context) = nullptr;
-    void* context = nullptr;
-};
-
 struct Ui {
     Console& con;
     Timing& timing;
     bool mouse_mode = false;  // /M: the mouse as well as the keys, prompts worded for it
     bool cue_on = false;      // /B: cue values at start and in each reveal
     CueSender cues;
-    DrawHook on_drawn;
 
     void send_cue(std::uint16_t value) const {
         if (cue_on && cues.send) cues.send(cues.context, value);
