@@ -43,7 +43,8 @@ std::string model_text(AppRig& app, int row, int first, int last) {
 // Both counters as they read on yellow once the draw is over.
 void expect_counters(AppRig& app, std::string_view draw_word, std::string_view remaining_word) {
     EXPECT_EQ(model_text(app, 5, 10, 21), std::string(" 今"_sj) + std::string(draw_word) + std::string("回目 "_sj));
-    EXPECT_EQ(model_text(app, 5, 60, 71), std::string(" あと"_sj) + std::string(remaining_word) + std::string("回 "_sj));
+    EXPECT_EQ(model_text(app, 5, 60, 71),
+              std::string(" あと"_sj) + std::string(remaining_word) + std::string("回 "_sj));
     for (int column : {10, 13, 21, 60, 65, 71}) EXPECT_EQ(app.con.out.cell(5, column).style, Style::bright_on_yellow);
 }
 
@@ -153,9 +154,8 @@ TEST(Replay, GivesTheOrderOfTheMainLoopForAnySeed) {
             advance(app.p);
             app.output();
             int n = app.p.main_screen.drawn_number;
-            std::string shown = std::to_string(app.p.draw.cycle) + "\t" +
-                                std::to_string(names - app.p.draw.remaining) + "\t" + std::to_string(n) + "\tN" +
-                                std::to_string(n) + "\n";
+            std::string shown = std::to_string(app.p.draw.cycle) + "\t" + std::to_string(names - app.p.draw.remaining) +
+                                "\t" + std::to_string(n) + "\tN" + std::to_string(n) + "\n";
             ASSERT_EQ(replayed[static_cast<std::size_t>(i)], shown) << "press " << i + 1;
         }
     }

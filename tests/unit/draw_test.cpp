@@ -154,7 +154,8 @@ TEST(Draw, TakingTheFirstOrLastKeepsTheRestInOrder) {
         draw.remaining = 6;
         draw.seed = seed;
         EXPECT_EQ(take_next(draw, 75).number, want == 1 ? 3 : 75);
-        const std::vector<int> rest = want == 1 ? std::vector<int>{9, 10, 41, 70, 75} : std::vector<int>{3, 9, 10, 41, 70};
+        const std::vector<int> rest =
+            want == 1 ? std::vector<int>{9, 10, 41, 70, 75} : std::vector<int>{3, 9, 10, 41, 70};
         EXPECT_EQ(pool_of(draw), rest);
     }
 }

@@ -72,8 +72,8 @@ std::vector<int> one_to(int n) {
 
 void expect_same_draw(const Draw& a, const Draw& b) {
     EXPECT_EQ(a.remaining, b.remaining);
-    EXPECT_TRUE(std::equal(pool_numbers(a).begin(), pool_numbers(a).end(), pool_numbers(b).begin(),
-                           pool_numbers(b).end()));
+    EXPECT_TRUE(
+        std::equal(pool_numbers(a).begin(), pool_numbers(a).end(), pool_numbers(b).begin(), pool_numbers(b).end()));
     EXPECT_EQ(a.seed, b.seed);
     EXPECT_EQ(a.scroll_mode, b.scroll_mode);
 }
@@ -84,8 +84,7 @@ TEST(ResumeData, FiveNamesWithTwoAndFourDrawnGiveTheseBytes) {
               "3\r\n\x82\x50\x82\x52\x82\x54\r\n123456\r\n1\r\n");
     EXPECT_EQ(format_resume(draw_of({}, 7, false)).view(), "0\r\n\r\n7\r\n0\r\n");
     // The largest file: every line at its longest.
-    EXPECT_EQ(format_resume(draw_of(one_to(75), 999999, false)).view(),
-              "75\r\n" + full_pool() + "\r\n999999\r\n0\r\n");
+    EXPECT_EQ(format_resume(draw_of(one_to(75), 999999, false)).view(), "75\r\n" + full_pool() + "\r\n999999\r\n0\r\n");
 }
 
 // Each number's token: full-width digits below ten, two ASCII digits above.
