@@ -1,5 +1,6 @@
-// The replay as a command: the list file in, standard output out. Apart from
-// the rest of the replay, which runs without the real host.
+// The replay as a command: the list file in, standard output out. Kept apart
+// from app/replay.cpp so that the draws of a replay link without the real
+// host, as the unit tests run them.
 #include <memory>
 #include <string>
 

@@ -1,5 +1,5 @@
 // The draw: the pool of names not yet drawn in this cycle, the generator's
-// seed, the cycle of the run, and the display style that is saved with them.
+// seed, the cycle it is in, and the display style that is saved with them.
 //
 // Every name is drawn exactly once per cycle, in random order: the pool
 // holds the number (1..75) of each name not yet drawn, always in ascending

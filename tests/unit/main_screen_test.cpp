@@ -26,7 +26,6 @@ using test_bytes::styled;
 using test_bytes::token;
 using test_rig::Rig;
 
-
 // The frame's bytes, made once from the program: frame_rising.bin for the
 // rising style (dots, "さん", the pattern bright on green, the filler bright
 // on white), frame_still.bin for the still one (stars, "ちゃん", the colours
