@@ -115,9 +115,11 @@ void polling_loop(Program& p) {
 void advance(Program& p) {
     if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
     erase_grid_number(p.ui, p.main_screen.drawn_number);
-    DrawStep step = take_next(p.draw, p.load.list.count);
     // Keys pressed at the end of a cycle do not run on into the next one.
-    if (step.new_cycle) wait_key_quiet(p.con, p.timing);
+    // The wait comes before the draw: a stop in it finds nothing of the new
+    // cycle drawn.
+    if (cycle_used_up(p.draw)) wait_key_quiet(p.con, p.timing);
+    DrawStep step = take_next(p.draw, p.load.list.count);
     record_draw(p, step);
     next_draw(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
     if (p.ui.mouse_mode) p.con.wait_left_up();

@@ -21,7 +21,7 @@ DrawStep take_next(Draw& draw, int name_count) {
     name_count = clamped_count(name_count);
     if (name_count == 0) return {};
     DrawStep step;
-    if (draw.remaining <= 0) {
+    if (cycle_used_up(draw)) {
         fill_pool(draw, name_count);
         ++draw.cycle;
         step.new_cycle = true;

@@ -28,6 +28,9 @@ inline std::span<const std::uint8_t> pool_numbers(const Draw& draw) {
     return std::span<const std::uint8_t>(draw.pool).first(static_cast<std::size_t>(draw.remaining));
 }
 
+// Every name of the cycle is drawn: the next draw begins a new cycle.
+inline bool cycle_used_up(const Draw& draw) { return draw.remaining <= 0; }
+
 // What one draw did.
 struct DrawStep {
     int number = 0;          // the name drawn, 1..75; 0 = none (an empty list)

@@ -13,6 +13,7 @@
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/rig.h"
 
 namespace {
 
@@ -97,6 +98,30 @@ TEST(Advance, CountersAndGridAfterADrawAndAfterTheFirstDrawOfANewCycle) {
     expect_counters(app, " １ "_sj, " ２ "_sj);
     expect_grid(app, grid_of(3, app.p.main_screen.drawn_number, {}));
     EXPECT_EQ(app.p.draw.cycle, 2);
+}
+
+// What a stop from outside finds: the names left in the draw.
+struct StopSeen {
+    const Program* p;
+    int remaining = -1;
+};
+void note_remaining(void* context, int) {
+    auto* seen = static_cast<StopSeen*>(context);
+    seen->remaining = seen->p->draw.remaining;
+}
+
+// The press after the last draw waits for the keys to be quiet before it
+// draws: a stop from outside in that wait finds the cycle used up, so that
+// no name of the next cycle is taken without being shown.
+TEST(Advance, AStopWhileTheEndOfACycleWaitsFindsNothingOfTheNextDrawn) {
+    AppRig app;
+    start(app, 3, 900486);
+    for (int k = 1; k <= 3; ++k) advance(app.p);
+    StopSeen seen{&app.p};
+    app.con.stop_hook = {note_remaining, &seen};
+    app.host.stop_signal = 15;
+    EXPECT_EQ(test_rig::exit_status([&] { advance(app.p); }), 128 + 15);
+    EXPECT_EQ(seen.remaining, 0);
 }
 
 TEST(Advance, APressWithNoNamesDoesNothing) {
