@@ -50,9 +50,8 @@ void install_choice(Program& p, int choice) {
     } else {
         forget_draw();
     }
-    p.draw.remaining = 0;
+    p.draw.remaining = 0;  // nothing of the old draw is left to save
     p.started = false;
-    p.cycle = 1;
     p.list_source.assign(file);
 }
 

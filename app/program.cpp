@@ -4,10 +4,10 @@
 #include "app/list_file.h"
 #include "app/record.h"
 #include "app/resume_file.h"
+
 #include <optional>
 
-#include "draw/tokens.h"
-
+#include "draw/random.h"
 #include "platform/directory.h"
 #include "screens/list_warnings.h"
 #include "screens/menu.h"
@@ -34,12 +34,6 @@ void ProgramExits::on_exit(bool at_once) {
 }
 
 namespace {
-
-void drawn(void* context) {
-    auto& p = *static_cast<Program*>(context);
-    note_called(p.called, token_number(p.draw.drawn_token.view()));
-    record_draw(p);
-}
 
 // The sound output for /B. Without one the program runs as without /B, and
 // says so once on the title screen.
@@ -87,31 +81,18 @@ void begin_draw(Program& p) {
     SavedDraw offer = !saved.present ? SavedDraw::none : saved.fits ? SavedDraw::fits : SavedDraw::unfit;
     bool continued = ask_resume(p.ui, offer);
     if (continued) {
+        // The file does not keep the cycle: a draw continued in the same run
+        // (after the chooser's way back) goes on counting its own.
+        std::int32_t cycle = p.draw.cycle;
         p.draw = saved.draw;
-        continue_called(p.called, p.draw.pool.view(), p.load.list.count);
+        p.draw.cycle = cycle;
+        continue_called(p.called, pool_numbers(p.draw), p.load.list.count);
     } else {
         TimeOfDay t = p.con.host().time_of_day();
-        start_afresh(p.draw, p.load.list.count, t.minute, t.second);
+        start_afresh(p.draw, p.load.list.count, seed_from_time(t.minute, t.second));
         forget_called(p.called);
     }
     record_start(p, continued);
-}
-
-// The advance: one draw. A press that finds every name drawn starts the
-// next cycle and draws its first name at once.
-void advance(Program& p) {
-    if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
-    if (!p.draw.pool_fresh && p.main_screen.drawn_number != 0) erase_grid_number(p.ui, p.main_screen.drawn_number);
-    if (p.draw.remaining <= 0) {
-        build_pool(p.draw, p.load.list.count);
-        ++p.cycle;
-        forget_called(p.called);
-        wait_key_quiet(p.con, p.timing);
-        p.draw.draw_range = p.draw.remaining;
-    }
-    p.draw.remaining -= 1;
-    next_draw(p.ui, p.draw, p.load.list, p.main_screen, p.sheet);
-    if (p.ui.mouse_mode) p.con.wait_left_up();
 }
 
 // Another picture over the main screen until a key or a click, which does
@@ -140,7 +121,6 @@ void wait_on_main_screen(Program& p) {
 }
 
 void polling_loop(Program& p) {
-    p.draw.draw_range = p.draw.remaining;
     for (;;) {
         Action action = poll_action(p);
         switch (action) {
@@ -175,6 +155,21 @@ std::optional<Action> key_action(Program& p, Key key) {
 
 }  // namespace
 
+void advance(Program& p) {
+    if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
+    erase_grid_number(p.ui, p.main_screen.drawn_number);
+    // Keys pressed at the end of a cycle do not run on into the next one.
+    // The wait comes before the draw: a stop in it finds nothing of the new
+    // cycle drawn.
+    if (cycle_used_up(p.draw)) wait_key_quiet(p.con, p.timing);
+    DrawStep step = take_next(p.draw, p.load.list.count);
+    if (step.new_cycle) forget_called(p.called);
+    note_called(p.called, step.number);
+    record_draw(p, step);
+    next_draw(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
+    if (p.ui.mouse_mode) p.con.wait_left_up();
+}
+
 Action poll_action(Program& p) {
     if (std::optional<Action> action = key_action(p, read_key(p.ui))) return *action;
     if (!p.ui.mouse_mode) return Action::idle;
@@ -189,7 +184,6 @@ Action poll_action(Program& p) {
 
 void run(Program& p) {
     p.con.exit_steps = &p.exits;
-    p.ui.on_drawn = {drawn, &p};
     for (;;) {
         p.draw_in_progress = false;
         if (!p.started) start_up_work(p);

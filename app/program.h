@@ -58,7 +58,6 @@ struct Program {
     SoundCuePlayer cue_player;
     ProgramExits exits{*this};
     bool sound_missing = false;            // /B, but no sound output: said once on the title screen
-    int cycle = 1;                         // the cycle of this run, for the record
     Text<63> list_source;                  // the list file the list was copied from, for the record
     std::int64_t notice_until = 0;         // a notice on the main screen goes at this time; 0 = none
     Options options;
@@ -90,5 +89,8 @@ enum class Action : std::uint8_t {
     blank,    // blank the screen until the next key or click (--clicker: "b" or ".")
 };
 Action poll_action(Program& p);
+// The advance: draws the next name and shows it. A press that finds every
+// name drawn begins the next cycle and draws its first name at once.
+void advance(Program& p);
 
 }  // namespace zelto

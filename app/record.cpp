@@ -3,7 +3,6 @@
 // cannot be written never stops the draw: a notice says so for 3 s, and the
 // next draw tries again.
 #include "app/record.h"
-#include "draw/tokens.h"
 #include "platform/append_file.h"
 #include "screens/layout.h"
 #include "screens/notice.h"
@@ -57,16 +56,15 @@ void record_start(Program& p, bool continued) {
     write_line(p, line);
 }
 
-void record_draw(Program& p) {
+void record_draw(Program& p, DrawStep step) {
     if (p.record_file.empty()) return;
-    int token = token_number(p.draw.drawn_token.view());
     Line line;
     add_time(p, line);
-    add_field(line, p.cycle);
+    add_field(line, p.draw.cycle);
     add_field(line, p.load.list.count - p.draw.remaining);
-    add_field(line, token);
+    add_field(line, step.number);
     line.append("\t");
-    line.append(printable(p.load.list.name(token)).view());
+    line.append(printable(p.load.list.name(step.number)).view());
     line.append("\n");
     write_line(p, line);
 }

@@ -1,8 +1,8 @@
-// The resume file ZELTO.DAT: read once at each start-up pass and checked
-// against the list, written at the ending or on the chooser's way back,
-// deleted when nothing of the cycle is left to continue.
 #include "app/resume_file.h"
-#include "text/numbers.h"
+
+#include <array>
+#include <optional>
+
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
@@ -22,41 +22,22 @@ SavedDrawFile read_resume_file(Program& p) {
     SavedDrawFile saved;
     if (!file_exists(resume_file_name)) return saved;
     saved.present = true;
-    FileBlock block;
-    stop_on_error(p, open_for_reading(block, resume_file_name));
-    // Each line is kept as it is read: read_line reuses its buffer. Lines
-    // missing at the end read as empty.
-    std::array<Text<1024>, 4> kept;
-    ResumeLines lines;
-    for (auto& text : kept) {
-        std::string_view line;
-        FileError e = read_line(block, line);
-        if (e != FileError::none) {
-            close_file(block);
-            stop_on_error(p, e);
-        }
-        text.assign(line);
-        lines.lines[lines.count++] = text.view();
-    }
-    close_file(block);
-    saved.fits = resume_fits(lines, p.load.list.count);
-    if (saved.fits) saved.draw = resumed_draw(lines);
+    std::array<char, resume_read_limit> bytes;
+    std::size_t length = 0;
+    stop_on_error(p, read_file_start(resume_file_name, bytes, length));
+    std::optional<Draw> draw = parse_resume({bytes.data(), length}, p.load.list.count);
+    saved.fits = draw.has_value();
+    if (draw) saved.draw = *draw;
     return saved;
 }
 
 void save_resume_file(Program& p) {
-    FileBlock block;
-    FileError opened = open_for_writing(block, resume_file_name);
+    FileError error = replace_file(resume_file_name, format_resume(p.draw).view());
     // Say which file is in the way, or the message names none.
-    if (opened == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
-    stop_on_error(p, opened);
-    write_line(block, number_to_text(p.draw.remaining).view());
-    write_line(block, p.draw.pool.view());
-    write_line(block, number_to_text(p.draw.seed).view());
-    write_line(block, p.draw.reveal_style == RevealStyle::rising ? "1" : "0");
+    if (error == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
     // The write is atomic: a failure (a full disk) left the old file as it
     // was, which must not pass for the saved draw.
-    stop_on_error(p, close_file(block));
+    stop_on_error(p, error);
 }
 
 void keep_or_forget_draw(Program& p) {

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "draw/draw.h"
+#include "draw/random.h"
 #include "names/name_list.h"
 #include "platform/posix_host.h"
 #include "screens/main_screen.h"
@@ -56,11 +57,11 @@ void build_screen(Ui& ui, Draw& draw, NameList& list, MainScreen& screen, Sheet&
     if (keys[0] < 0 && pipe(keys) == 0) dup2(keys[0], 0);
     list.count = 12;
     for (int k = 1; k <= list.count; ++k) list.slots[static_cast<std::size_t>(k)].assign("ABCDEF");
-    start_afresh(draw, list.count, 0, 0);
+    start_afresh(draw, list.count, seed_from_time(0, 0));
     std::int32_t saved_units = ui.timing.units_per_second;
     ui.timing.units_per_second = 0;
     build_main_screen(ui, draw, list, screen);
-    next_draw(ui, draw, list, screen, sheet);
+    next_draw(ui, draw, take_next(draw, list.count), list, screen, sheet);
     ui.timing.units_per_second = saved_units;
 }
 

@@ -215,6 +215,32 @@ FileError delete_file(std::string_view name) {
     return FileError::none;
 }
 
+FileError replace_file(std::string_view name, std::string_view bytes) {
+    FileBlock block;
+    FileError opened = open_for_writing(block, name);
+    if (opened != FileError::none) return opened;
+    // A failed write is flagged in the block: close_file reports it and keeps
+    // the old file.
+    append_bytes(block, bytes);
+    return close_file(block);
+}
+
+FileError read_file_start(std::string_view name, std::span<char> buffer, std::size_t& length) {
+    length = 0;
+    FileBlock block;
+    FileError opened = open_for_reading(block, name);
+    if (opened != FileError::none) return opened;
+    FileError error = FileError::none;
+    while (length < buffer.size()) {
+        long n = sys::read_some(block.fd, buffer.data() + length, buffer.size() - length);
+        if (n < 0) error = FileError::read_failed;
+        if (n <= 0) break;
+        length += static_cast<std::size_t>(n);
+    }
+    FileError closed = close_file(block);
+    return error != FileError::none ? error : closed;
+}
+
 int close_all_files() {
     int count = 0;
     for (FileBlock* block : open_blocks) {

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/file_error.h"
@@ -58,6 +60,13 @@ private:
     FileBlock& block_;
     FileError error_ = FileError::none;
 };
+
+// Replaces the file `name` with exactly `bytes`, atomically: written and
+// closed as a file opened with open_for_writing, with the same errors.
+FileError replace_file(std::string_view name, std::string_view bytes);
+// The first bytes of the file `name`, as many as `buffer` holds or the file
+// has; `length` says how many. Opened as open_for_reading opens a file.
+FileError read_file_start(std::string_view name, std::span<char> buffer, std::size_t& length);
 
 // Closes every open block without writing out waiting data (a temporary file
 // is removed, so the old file stays); returns how many were open.

@@ -1,6 +1,5 @@
 #include "screens/called_names.h"
 
-#include "draw/tokens.h"
 #include "screens/main_screen.h"
 #include "text/width.h"
 
@@ -37,13 +36,13 @@ void put_entry(Ui& ui, int row, int slot, int n, const NameList& list, bool late
     out.move_cursor(row, 1 + slot * entry_width);
     if (latest) {
         out.put_styled(Style::bright_on_yellow, ">");
-        out.put_styled(Style::bright_on_yellow, number_label(n));
+        out.put_styled(Style::bright_on_yellow, grid_label(n));
         out.put_styled(Style::bright_on_yellow, " ");
         out.put_styled(Style::bright_on_yellow, list.name(n));
         return;
     }
     out.put_text(" ");
-    out.put_styled(Style::bright_cyan, number_label(n));
+    out.put_styled(Style::bright_cyan, grid_label(n));
     out.put_text(" ");
     out.put_styled(Style::yellow, list.name(n));
 }
@@ -67,12 +66,12 @@ void note_called(CalledNames& called, int n) {
     called.order[static_cast<std::size_t>(called.count++)] = static_cast<std::uint8_t>(n);
 }
 
-void continue_called(CalledNames& called, std::string_view pool, int name_count) {
+void continue_called(CalledNames& called, std::span<const std::uint8_t> pool, int name_count) {
     std::array<bool, max_names + 1> drawn{};
     int drawn_count = 0;
     for (int n = 1; n <= name_count && n <= max_names; ++n) drawn[static_cast<std::size_t>(n)] = true;
-    for (std::size_t i = 0; i + token_size <= pool.size(); i += token_size)
-        drawn[static_cast<std::size_t>(token_number(pool.substr(i, token_size)))] = false;
+    for (std::uint8_t n : pool)
+        if (n <= max_names) drawn[n] = false;
     drawn[0] = false;
     for (bool d : drawn) drawn_count += d ? 1 : 0;
     int known = called.before_count + called.count;

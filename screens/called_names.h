@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "names/name_list.h"
@@ -28,7 +29,7 @@ void note_called(CalledNames& called, int n);
 // A draw continued from the resume file: every name of the list not in
 // `pool` was drawn before. The order noted in this run is kept when it is
 // of those very names (the draw went on after a visit to the chooser).
-void continue_called(CalledNames& called, std::string_view pool, int name_count);
+void continue_called(CalledNames& called, std::span<const std::uint8_t> pool, int name_count);
 
 // Clears the screen and lists the called names in columns, each with its
 // number: the ones from before the break first, in number order, under a

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "draw/tokens.h"
 #include "screens/layout.h"
 #include "screens/title.h"
 #include "text/width.h"
@@ -66,22 +65,18 @@ constexpr FrameStyle starred{
 static_assert(columns_of(dotted.top) == 78_cols && columns_of(dotted.bottom) == 78_cols);
 static_assert(columns_of(starred.top) == 78_cols && columns_of(starred.bottom) == 78_cols);
 
-bool on_grid(int n) { return n >= 1 && n <= token_count; }
+// The numbers as the grid shows them, each two columns wide.
+constexpr std::array<std::string_view, 75> grid_labels{
+    "１", "２", "３", "４", "５", "６", "７", "８", "９", "10", "11", "12", "13", "14", "15",
+    "16",    "17",    "18",    "19",    "20",    "21",    "22",    "23",    "24",    "25", "26", "27", "28", "29", "30",
+    "31",    "32",    "33",    "34",    "35",    "36",    "37",    "38",    "39",    "40", "41", "42", "43", "44", "45",
+    "46",    "47",    "48",    "49",    "50",    "51",    "52",    "53",    "54",    "55", "56", "57", "58", "59", "60",
+    "61",    "62",    "63",    "64",    "65",    "66",    "67",    "68",    "69",    "70", "71", "72", "73", "74", "75",
+};
+static_assert(columns_of(grid_labels[0]) == 2_cols && columns_of(grid_labels[74]) == 2_cols);
 
-// The labels of 1..75 back to back: the full-width digits "１".."９" (three
-// bytes each), then "10".."75".
-constexpr std::string_view wide_digits = "１２３４５６７８９";
+bool on_grid(int n) { return n >= 1 && n <= static_cast<int>(grid_labels.size()); }
 
-constexpr std::array<char, 9 * 3 + 66 * 2> make_labels() {
-    std::array<char, 9 * 3 + 66 * 2> s{};
-    for (std::size_t i = 0; i < wide_digits.size(); ++i) s[i] = wide_digits[i];
-    for (int n = 10; n <= 75; ++n) {
-        s[27 + 2 * static_cast<std::size_t>(n - 10)] = static_cast<char>('0' + n / 10);
-        s[28 + 2 * static_cast<std::size_t>(n - 10)] = static_cast<char>('0' + n % 10);
-    }
-    return s;
-}
-constexpr auto labels = make_labels();
 
 }  // namespace
 
@@ -133,11 +128,6 @@ void paint_name_frame(Ui& ui, RevealStyle style) {
     out.put_styled(f.pattern, f.bottom);
 }
 
-std::string_view number_label(int n) {
-    if (n < 1 || n > token_count) return {};
-    if (n <= 9) return {labels.data() + 3 * (n - 1), 3};
-    return {labels.data() + 27 + 2 * (n - 10), 2};
-}
 
 GridCell grid_cell(int n) {
     using layout::grid_cells_per_row;
@@ -145,18 +135,13 @@ GridCell grid_cell(int n) {
     return {layout::grid_top + 2 * ((n - 1) / grid_cells_per_row), 3 * c + 1};
 }
 
-void paint_number_grid(Ui& ui, Draw& draw) {
-    draw.pool_fresh = false;
-    std::string_view pool = draw.pool.view();
-    for (std::size_t i = 0; i + token_size <= pool.size(); i += token_size) {
-        std::string_view token = pool.substr(i, token_size);
-        int n = token_number(token);
-        // A pool read from a damaged file may hold anything: only real
-        // tokens reach the screen.
-        if (!on_grid(n)) continue;
+std::string_view grid_label(int n) { return on_grid(n) ? grid_labels[static_cast<std::size_t>(n - 1)] : ""; }
+
+void paint_number_grid(Ui& ui, const Draw& draw) {
+    for (int n : pool_numbers(draw)) {
         GridCell cell = grid_cell(n);
         ui.con.out.move_cursor(cell.row, cell.column);
-        ui.con.out.put_styled(Style::bright_cyan, number_label(n));
+        ui.con.out.put_styled(Style::bright_cyan, grid_label(n));
     }
 }
 
@@ -171,10 +156,10 @@ void mark_grid_number(Ui& ui, int n) {
     if (!on_grid(n)) return;
     GridCell cell = grid_cell(n);
     ui.con.out.move_cursor(cell.row, cell.column);
-    ui.con.out.put_styled(Style::bright_on_yellow, number_label(n));
+    ui.con.out.put_styled(Style::bright_on_yellow, grid_label(n));
 }
 
-void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen) {
+void build_main_screen(Ui& ui, const Draw& draw, const NameList& list, MainScreen& screen) {
     Output& out = ui.con.out;
     out.ring_bell();
     out.clear_screen();

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "draw/tokens.h"
 #include "screens/layout.h"
 #include "text/width.h"
 
@@ -26,8 +25,6 @@ void write_counter(Ui& ui, layout::At label_at, std::string_view label, layout::
     out.put_styled(style, number_word(value).view());
 }
 
-// Computed afresh each time: when draw_one has had to rebuild a damaged pool,
-// the yellow counter shows the corrected count.
 void write_draw_counter(Ui& ui, const Draw& draw, std::int32_t name_count, Style style) {
     write_counter(ui, layout::draw_label, draw_label, layout::draw_number, name_count - draw.remaining, style);
 }
@@ -55,23 +52,20 @@ Text<12> number_word(std::int32_t value) {
     return word;
 }
 
-void next_draw(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen, Sheet& sheet) {
+void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {
     write_draw_counter(ui, draw, list.count, Style::bright_on_white);
-    draw_one(draw, list.count);
-    screen.drawn_number = token_number(draw.drawn_token.view());
-    if (ui.on_drawn.drawn) ui.on_drawn.drawn(ui.on_drawn.context);
+    screen.drawn_number = step.number;
     // Slots above the list's count hold nothing of this list: a blank field.
-    build_sheet(sheet, list.name(screen.drawn_number));
+    build_sheet(sheet, list.name(step.number));
     reveal_name(ui, sheet, draw.reveal_style);
-    mark_grid_number(ui, screen.drawn_number);
+    mark_grid_number(ui, step.number);
     write_draw_counter(ui, draw, list.count, Style::bright_on_yellow);
     write_remaining_counter(ui, draw, Style::bright_on_white);
     park_cursor(ui.con);
     delay_second(ui.con, ui.timing);
     wait_key_quiet(ui.con, ui.timing);
     write_remaining_counter(ui, draw, Style::bright_on_yellow);
-    if (draw.pool_fresh) paint_number_grid(ui, draw);
-    draw.draw_range = draw.remaining;
+    if (step.new_cycle) paint_number_grid(ui, draw);
     park_cursor(ui.con);
 }
 

@@ -16,10 +16,10 @@ namespace zelto {
 // The 4-column number word: " ０ ".." ９ ", "１０".."７５", "？？" for the rest.
 Text<12> number_word(std::int32_t value);
 
-// Draws one of the `draw_range` tokens of the pool, shows its name, updates
-// the counters, pauses a second (and until the keys are quiet), redraws the
-// grid at the start of a cycle, and sets `draw_range` = `remaining`.
-// `sheet` is the working space of the big letters.
-void next_draw(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen, Sheet& sheet);
+// Shows the draw `step` just taken from `draw`: the counters, the name in big
+// letters, its grid mark, a pause of a second (and until the keys are
+// quiet), and the whole grid anew when the step began a new cycle. `sheet`
+// is the working space of the big letters.
+void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet);
 
 }  // namespace zelto

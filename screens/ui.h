@@ -18,12 +18,6 @@ protected:
     ~CuePlayer() = default;
 };
 
-// What happens once a name is drawn and before it is revealed (the record).
-struct DrawHook {
-    void (*drawn)(void* context) = nullptr;
-    void* context = nullptr;
-};
-
 struct Ui {
     Console& con;
     Timing& timing;
@@ -31,7 +25,6 @@ struct Ui {
     bool cue_on = false;      // /B: cue values at start and in each reveal
     bool clicker = false;     // --clicker: the keys of presentation remotes
     CuePlayer* cues = nullptr;
-    DrawHook on_drawn;
 
     void send_cue(std::uint16_t value) const {
         if (cue_on && cues != nullptr) cues->play(value);

@@ -141,7 +141,7 @@ std::vector<int> continue_and_draw(const TempDir& dir, int count, std::vector<st
 
 // ---------------------------------------------------------------- the model
 
-TEST(ResumeModel, FollowsTheWorkedExample) {
+TEST(ResumeModel, TenNamesFromSeed900486DrawEightTenFiveAndThree) {
     Draw d = Draw::full(10, 900486);
     EXPECT_EQ(d.next(4), (std::vector<int>{8, 10, 5, 3}));
     EXPECT_EQ(d.seed, 807626);

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace test_bytes {
 
@@ -29,18 +28,11 @@ inline std::string fatal_bytes(std::string_view message) {
     return at(24, 1) + std::string(80, ' ') + at(24, 1) + std::string(message) + "\r\n\a";
 }
 
-// The draw token of name n as the pool and the resume file hold it
+// The token of name n as the resume file holds it and the grid shows it
 // (Shift-JIS): full-width digits for 1..9, two ASCII digits for 10..75.
 inline std::string token(int n) {
     if (n <= 9) return std::string{'\x82', static_cast<char>(0x4F + n)};
     return std::to_string(n);
-}
-
-// The tokens of these numbers back to back, as a pool holds them.
-inline std::string pool_of(const std::vector<int>& numbers) {
-    std::string s;
-    for (int n : numbers) s += token(n);
-    return s;
 }
 
 }  // namespace test_bytes

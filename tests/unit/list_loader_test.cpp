@@ -102,7 +102,7 @@ TEST(ListLoader, ShiftJisLines) {
         {"weight 12 of four voiced characters", sj("ｶﾞｷﾞｸﾞｹﾞ"_sj) + "\n", {sj("ｶﾞｷﾞｸﾞｹﾞ"_sj)}, ""},
         {"twelve narrow characters", "____________\n", {"____________"}, ""},
         {"seven full-size characters", "ABCDEFGH\n", {"ABCDEF"}, cut_report("ABCDEF", "G", "H")},
-        {"the worked example", sj("ｱｲｳｴﾞｵｶ"_sj) + "\n", {sj("ｱｲｳｴﾞｵ"_sj)}, cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "")},
+        {"weight 13 is cut", sj("ｱｲｳｴﾞｵｶ"_sj) + "\n", {sj("ｱｲｳｴﾞｵ"_sj)}, cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "")},
         {"a sound mark that would fit is not taken after a cut",
          sj("ｱｲｳｴﾞｵｶﾞ"_sj) + "\n",
          {sj("ｱｲｳｴﾞｵ"_sj)},

@@ -26,8 +26,6 @@ using test_bytes::styled;
 using test_bytes::token;
 using test_rig::Rig;
 
-using test_bytes::pool_of;
-
 // The frame's bytes, made once from the program: frame_rising.bin for the
 // rising style (dots, "さん", the pattern bright on green, the filler bright
 // on white), frame_still.bin for the still one (stars, "ちゃん", the colours
@@ -104,54 +102,60 @@ TEST(MainScreenGrid, CellPositions) {
         EXPECT_EQ(cell.row, c.row) << c.n;
         EXPECT_EQ(cell.column, c.column) << c.n;
         Rig rig;
-        mark_grid_number(rig.ui, c.n, token(c.n));
+        mark_grid_number(rig.ui, c.n);
         EXPECT_EQ(rig.output(), at(c.row, c.column) + styled("1;43", token(c.n))) << c.n;
     }
     for (int n : {0, -1, 76}) {
         Rig rig;
         erase_grid_number(rig.ui, n);
-        mark_grid_number(rig.ui, n, "76");
+        mark_grid_number(rig.ui, n);
+        EXPECT_EQ(grid_label(n), "") << n;
         EXPECT_TRUE(rig.output().empty()) << n;
     }
 }
 
 TEST(MainScreenGrid, MarkAndEraseTheDrawnNumber) {
     Rig rig;
-    mark_grid_number(rig.ui, 26, "26");
+    mark_grid_number(rig.ui, 26);
     EXPECT_EQ(rig.output(), at(22, 4) + styled("1;43", "26"));
     erase_grid_number(rig.ui, 26);
     EXPECT_EQ(rig.output(), at(22, 4) + "  ");
     rig.con.out.set_backgrounds(Backgrounds::reverse_video);
-    mark_grid_number(rig.ui, 3, token(3));
+    mark_grid_number(rig.ui, 3);
     EXPECT_EQ(rig.output(), at(20, 10) + styled("1;33;7", token(3)));
+}
+
+// Full-width digits below ten, two ASCII digits above: each label two
+// columns wide.
+TEST(MainScreenGrid, Labels) {
+    EXPECT_EQ(grid_label(1), "１"_sj);
+    EXPECT_EQ(grid_label(9), "９"_sj);
+    EXPECT_EQ(grid_label(10), "10");
+    EXPECT_EQ(grid_label(75), "75");
+    for (int n = 1; n <= 75; ++n) EXPECT_EQ(grid_label(n), token(n)) << n;
 }
 
 TEST(MainScreenGrid, WritesThePoolInBrightCyan) {
     Rig rig;
     Draw draw;
-    draw.pool.assign(pool_of({1, 25, 26, 75}));
-    draw.pool_fresh = true;
+    draw.pool = {1, 25, 26, 75};
+    draw.remaining = 4;
     draw_number_grid(rig.ui, draw);
     EXPECT_EQ(rig.output(), at(20, 4) + styled("1;36", token(1)) + at(20, 76) + styled("1;36", "25") + at(22, 4) +
                                 styled("1;36", "26") + at(24, 76) + styled("1;36", "75"));
-    EXPECT_FALSE(draw.pool_fresh);
 }
 
-TEST(MainScreenGrid, EmptyPool) {
+// Only the numbers still in the pool: what lies beyond its size is not shown.
+TEST(MainScreenGrid, ShowsOnlyThePool) {
     Rig rig;
     Draw draw;
-    draw.pool_fresh = true;
+    draw.pool = {3, 5, 7};
+    draw.remaining = 1;
+    draw_number_grid(rig.ui, draw);
+    EXPECT_EQ(rig.output(), at(20, 10) + styled("1;36", token(3)));
+    draw.remaining = 0;
     draw_number_grid(rig.ui, draw);
     EXPECT_TRUE(rig.output().empty());
-    EXPECT_FALSE(draw.pool_fresh);
-}
-
-TEST(MainScreenGrid, ShowsOnlyRealTokensOfADamagedPool) {
-    Rig rig;
-    Draw draw;
-    draw.pool.assign("10\x1b[12\x07");
-    draw_number_grid(rig.ui, draw);
-    EXPECT_EQ(rig.output(), at(20, 31) + styled("1;36", "10") + at(20, 37) + styled("1;36", "12"));
 }
 
 // ---------------------------------------------------------------- title

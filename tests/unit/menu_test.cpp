@@ -81,7 +81,7 @@ struct Folder : ::testing::Test {
         p.started = true;
         p.load.list.count = 10;
         p.draw.remaining = 7;
-        p.draw.pool.assign("１２４５７８10"_sj);
+        p.draw.pool = {1, 2, 4, 5, 7, 8, 10};
         p.draw.seed = 900486;
         p.draw.reveal_style = zelto::RevealStyle::rising;
         if (mouse) app->use_mouse();

@@ -41,9 +41,9 @@ TEST(Numbers, NumberToText) {
     EXPECT_EQ(number_to_text(-2147483647 - 1).view(), "-2147483648");
 }
 
-// The worked examples: the seed of a clock reading, then the numbers drawn
-// from it and the seed each draw leaves.
-TEST(Random, SeedAndStepsFollowTheWorkedExamples) {
+// The seeds of two clock readings, then the numbers drawn from them and the
+// seed each draw leaves.
+TEST(Random, SeedsOfTheClockAndTheNumbersTheyDraw) {
     std::int32_t seed = seed_from_time(0, 0);  // 0 min 0 s: the text "00"
     EXPECT_EQ(seed, 900429);
     EXPECT_EQ(random_in_range(seed, 1, 75), 42);

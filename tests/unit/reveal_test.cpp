@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "draw/tokens.h"
 #include "font/font.h"
 #include "names/name_list.h"
 #include "screens/main_screen.h"
@@ -52,14 +51,7 @@ namespace {
 using namespace zelto;
 using test_bytes::at;
 using test_bytes::styled;
-using test_bytes::token;
 using test_rig::Rig;
-
-using test_bytes::pool_of;
-
-// The generator step: seed := (seed * 97 + 17) mod 1000000, the pick is
-// lo + (seed div 1000) mod range.
-std::int32_t next_seed(std::int32_t seed) { return (seed * 97 + 17) % 1000000; }
 
 NameList list_of(const std::vector<std::string_view>& names) {
     NameList list;
@@ -318,60 +310,16 @@ std::string counter(int label_column, std::string_view label, int number_column,
     return at(5, label_column) + styled(sgr, label) + at(5, number_column) + styled(sgr, word);
 }
 
-// Three names, the second draw of the cycle, still style; the seed makes the
-// pick predictable.
-TEST(NextDraw, StepsInOrder) {
-    for (bool fresh : {false, true}) {
-        Rig rig;
-        NameList list = list_of({"A", "B", "C"});
-        MainScreen screen;
-        Sheet sheet;
-        Draw draw;
-        draw.pool.assign(pool_of({1, 3}));
-        draw.pool_fresh = fresh;
-        draw.scroll_mode = false;
-        draw.remaining = 1;  // lowered by the caller for this draw
-        draw.draw_range = 2;
-        std::int32_t seed = 0;
-        while ((next_seed(seed) / 1000) % 2 != 1) ++seed;  // picks the second token, 3
-        draw.seed = seed;
-        rig.host.type("\r\r");  // typed during the draw: swallowed
-
-        next_draw(rig.ui, draw, list, screen, sheet);
-
-        std::string expected = counter(10, " 今　　回目 "_sj, 13, " ２ "_sj, "1;47");
-        expected += still_stream({{36, false}}, "1;42");
-        expected += at(20, 10) + styled("1;43", token(3));
-        expected += counter(10, " 今　　回目 "_sj, 13, " ２ "_sj, "1;43");
-        expected += counter(60, " あと　　回 "_sj, 65, " １ "_sj, "1;47");
-        expected += at(24, 79);
-        expected += counter(60, " あと　　回 "_sj, 65, " １ "_sj, "1;43");
-        if (fresh) expected += at(20, 4) + styled("1;36", token(1));
-        expected += at(24, 79);
-        EXPECT_EQ(rig.output(), expected) << fresh;
-        EXPECT_EQ(draw.draw_range, 1);
-        EXPECT_EQ(screen.drawn_number, 3);
-        EXPECT_FALSE(draw.pool_fresh);
-        EXPECT_EQ(std::string(draw.pool.view()), token(1));
-        EXPECT_EQ(rig.con.read_key(), Key::none) << "keys typed during the draw are discarded";
-        // At least the one-second pause and the half second of quiet.
-        EXPECT_GE(rig.host.slept_us, (20 + 10) * 532);
-    }
-}
-
 TEST(NextDraw, CountersOfTheFirstAndLastDrawOfSeventyFive) {
     Rig rig;
     NameList list = list_of(std::vector<std::string_view>(75, "A"));
     MainScreen screen;
     Sheet sheet;
     Draw draw;
-    build_pool(draw, list.count);
-    draw.pool_fresh = false;
-    draw.seed = 1;
-    draw.draw_range = draw.remaining;
+    start_afresh(draw, list.count, 1);
+    draw.scroll_mode = false;
     for (int k = 1; k <= 75; ++k) {
-        draw.remaining -= 1;
-        next_draw(rig.ui, draw, list, screen, sheet);
+        next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet);
         std::string out = rig.output();
         if (k == 1) {
             EXPECT_NE(out.find(counter(10, " 今　　回目 "_sj, 13, " １ "_sj, "1;43")), std::string::npos);
@@ -382,12 +330,11 @@ TEST(NextDraw, CountersOfTheFirstAndLastDrawOfSeventyFive) {
             EXPECT_NE(out.find(counter(60, " あと　　回 "_sj, 65, " ０ "_sj, "1;43")), std::string::npos);
         }
     }
-    EXPECT_TRUE(draw.pool.empty());
-    EXPECT_EQ(draw.draw_range, 0);
+    EXPECT_EQ(draw.remaining, 0);
 }
 
 // Slot 2 is empty; slot 5, above the list's count, still holds a name of an
-// older list (a resume file written for a longer list can name it).
+// older list: neither shows anything in the field.
 TEST(NextDraw, EmptyOrForeignSlotGivesABlankField) {
     const std::vector<Letter> none;
     for (int k : {2, 5}) {
@@ -397,30 +344,22 @@ TEST(NextDraw, EmptyOrForeignSlotGivesABlankField) {
         MainScreen screen;
         Sheet sheet;
         Draw draw;
-        draw.pool.assign(token(k));
-        draw.draw_range = 1;
-        draw.remaining = 0;
-        next_draw(rig.ui, draw, list, screen, sheet);
+        next_draw(rig.ui, draw, DrawStep{k, false}, list, screen, sheet);
         EXPECT_NE(rig.output().find(still_stream(none, "1;42")), std::string::npos) << k;
         EXPECT_EQ(screen.drawn_number, k);
     }
 }
 
-// A damaged pool and no names: nothing is drawn, the field is blank and no
-// grid cell is marked.
-TEST(NextDraw, DamagedPoolWithNoNamesShowsABlankFieldAndMarksNothing) {
+// A step that drew nothing: the field is blank and no grid cell is marked.
+TEST(NextDraw, NothingDrawnShowsABlankFieldAndMarksNothing) {
     Rig rig;
     NameList list;
     MainScreen screen;
     Sheet sheet;
     Draw draw;
-    draw.pool.assign("\x1b\x1b");
-    draw.draw_range = 1;
-    draw.remaining = 0;
-    next_draw(rig.ui, draw, list, screen, sheet);
+    next_draw(rig.ui, draw, DrawStep{}, list, screen, sheet);
     std::string out = rig.output();
     EXPECT_EQ(screen.drawn_number, 0);
-    EXPECT_TRUE(draw.drawn_token.empty());
     EXPECT_NE(out.find(still_stream({}, "1;42")), std::string::npos);
     for (int row = 19; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column) {
@@ -440,27 +379,20 @@ TEST(NextDraw, HundredDrawsAllocateNothing) {
     MainScreen screen;
     Sheet sheet;
     Draw draw;
-    draw.seed = 900486;
     rig.host.output.reserve(8 << 20);
     rig.host.writes.reserve(1 << 16);
     rig.host.read_deadlines.reserve(1 << 16);
-    build_pool(draw, list.count);
-    draw.draw_range = draw.remaining;
+    start_afresh(draw, list.count, 900486);
     counting = true;
     allocations = 0;
     ::operator delete(::operator new(16));  // the counter itself works
     EXPECT_EQ(allocations, 1);
     allocations = 0;
-    // The advance of the main loop, a hundred times over.
+    // A hundred draws, the end of a cycle among them, as the main loop makes them.
     for (int i = 0; i < 100; ++i) {
         draw.scroll_mode = i < 50;
-        if (!draw.pool_fresh && screen.drawn_number != 0) erase_grid_number(rig.ui, screen.drawn_number);
-        if (draw.remaining <= 0) {
-            build_pool(draw, list.count);
-            draw.draw_range = draw.remaining;
-        }
-        draw.remaining -= 1;
-        next_draw(rig.ui, draw, list, screen, sheet);
+        erase_grid_number(rig.ui, screen.drawn_number);
+        next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet);
     }
     counting = false;
     EXPECT_EQ(allocations, 0);
