@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<Draw> restored = zelto::parse_resume(saved.view(), name_count);
     FUZZ_CHECK(restored.has_value());
     FUZZ_CHECK(restored->remaining == draw.remaining && restored->seed == draw.seed &&
-               restored->scroll_mode == draw.scroll_mode && restored->pool == draw.pool);
+               restored->reveal_style == draw.reveal_style && restored->pool == draw.pool);
 
     if (name_count == 0) {
         // An empty list: nothing is drawn.

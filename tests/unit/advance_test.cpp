@@ -9,7 +9,8 @@
 #include "app/program.h"
 #include "app/replay.h"
 #include "screens/main_screen.h"
-#include "terminal/codec.h"
+#include "screens/main_screen.h"
+#include "text/utf8.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
@@ -27,7 +28,7 @@ void start(AppRig& app, int names, std::int32_t seed) {
     p.load.list.count = names;
     for (int k = 1; k <= names; ++k) p.load.list.slots[static_cast<std::size_t>(k)].assign("N" + std::to_string(k));
     start_afresh(p.draw, names, seed);
-    p.draw.scroll_mode = false;
+    p.draw.reveal_style = zelto::RevealStyle::still;
     build_main_screen(p.ui, p.draw, p.load.list, p.main_screen);
     app.output();
 }
@@ -36,16 +37,18 @@ std::string model_text(AppRig& app, int row, int first, int last) {
     std::string s;
     for (int c = first; c <= last; ++c) {
         const Cell& cell = app.con.out.cell(row, c);
-        if (cell.size != 0) s.append(cell.bytes, cell.size);
+        if (cell.columns == 0) continue;
+        char bytes[4];
+        s.append(bytes, zelto::encode_utf8(cell.ch, bytes));
     }
     return s;
 }
 
 // Both counters as they read on yellow once the draw is over.
 void expect_counters(AppRig& app, std::string_view draw_word, std::string_view remaining_word) {
-    EXPECT_EQ(model_text(app, 5, 10, 21), std::string(" 今"_sj) + std::string(draw_word) + std::string("回目 "_sj));
+    EXPECT_EQ(model_text(app, 5, 10, 21), std::string(" 今") + std::string(draw_word) + std::string("回目 "));
     EXPECT_EQ(model_text(app, 5, 60, 71),
-              std::string(" あと"_sj) + std::string(remaining_word) + std::string("回 "_sj));
+              std::string(" あと") + std::string(remaining_word) + std::string("回 "));
     for (int column : {10, 13, 21, 60, 65, 71}) EXPECT_EQ(app.con.out.cell(5, column).style, Style::bright_on_yellow);
 }
 
@@ -62,7 +65,7 @@ void expect_grid(AppRig& app, const std::vector<Shown>& cells) {
             EXPECT_EQ(model_text(app, at.row, at.column, at.column + 1), "  ");
             continue;
         }
-        EXPECT_EQ(model_text(app, at.row, at.column, at.column + 1), test_bytes::token(n));
+        EXPECT_EQ(model_text(app, at.row, at.column, at.column + 1), std::string(zelto::grid_label(n)));
         EXPECT_EQ(cell.style, cells[i] == Shown::drawn ? Style::bright_on_yellow : Style::bright_cyan);
     }
 }
@@ -86,7 +89,7 @@ TEST(Advance, CountersAndGridAfterADrawAndAfterTheFirstDrawOfANewCycle) {
         EXPECT_EQ(app.con.read_key(), Key::none) << "keys typed during the draw are discarded";
         drawn.push_back(app.p.main_screen.drawn_number);
         SCOPED_TRACE(k);
-        const std::string_view words[] = {" ０ "_sj, " １ "_sj, " ２ "_sj, " ３ "_sj};
+        const std::string_view words[] = {" ０ ", " １ ", " ２ ", " ３ "};
         expect_counters(app, words[k], words[3 - k]);
         expect_grid(app, grid_of(3, drawn.back(), std::vector<int>(drawn.begin(), drawn.end() - 1)));
     }
@@ -95,20 +98,19 @@ TEST(Advance, CountersAndGridAfterADrawAndAfterTheFirstDrawOfANewCycle) {
     // The press after the last draw begins the next cycle and draws its
     // first name at once: draw 1 with 2 left, the whole grid painted anew.
     advance(app.p);
-    expect_counters(app, " １ "_sj, " ２ "_sj);
+    expect_counters(app, " １ ", " ２ ");
     expect_grid(app, grid_of(3, app.p.main_screen.drawn_number, {}));
     EXPECT_EQ(app.p.draw.cycle, 2);
 }
 
 // What a stop from outside finds: the names left in the draw.
-struct StopSeen {
-    const Program* p;
+struct StopSeen final : zelto::ExitSteps {
+    explicit StopSeen(const Program& program) : p(program) {}
+    const Program& p;
     int remaining = -1;
+    void on_stop(int) override { remaining = p.draw.remaining; }
+    void on_exit(bool) override {}
 };
-void note_remaining(void* context, int) {
-    auto* seen = static_cast<StopSeen*>(context);
-    seen->remaining = seen->p->draw.remaining;
-}
 
 // The press after the last draw waits for the keys to be quiet before it
 // draws: a stop from outside in that wait finds the cycle used up, so that
@@ -117,8 +119,8 @@ TEST(Advance, AStopWhileTheEndOfACycleWaitsFindsNothingOfTheNextDrawn) {
     AppRig app;
     start(app, 3, 900486);
     for (int k = 1; k <= 3; ++k) advance(app.p);
-    StopSeen seen{&app.p};
-    app.con.stop_hook = {note_remaining, &seen};
+    StopSeen seen(app.p);
+    app.con.exit_steps = &seen;
     app.host.stop_signal = 15;
     EXPECT_EQ(test_rig::exit_status([&] { advance(app.p); }), 128 + 15);
     EXPECT_EQ(seen.remaining, 0);
@@ -156,9 +158,13 @@ TEST(Advance, TheRecordSaysTheCycleTheDrawAndTheName) {
     }
 }
 
-void collect(void* context, std::string_view line) {
-    static_cast<std::vector<std::string>*>(context)->emplace_back(line);
-}
+struct Collect final : zelto::ReplayOutput {
+    std::vector<std::string> lines;
+    bool line(std::string_view text) override {
+        lines.emplace_back(text);
+        return true;
+    }
+};
 
 // For any seed and list, --replay prints the order the main loop shows,
 // across the end of a cycle: the cycle, the draw in the cycle, the number
@@ -172,8 +178,9 @@ TEST(Replay, GivesTheOrderOfTheMainLoopForAnySeed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << names << " names");
         AppRig app;
         start(app, names, seed);
-        std::vector<std::string> replayed;
-        replay_lines(seed, presses, app.p.load.list, {collect, &replayed});
+        Collect collected;
+        replay_lines(seed, presses, app.p.load.list, collected);
+        const std::vector<std::string>& replayed = collected.lines;
         ASSERT_EQ(static_cast<int>(replayed.size()), presses);
         for (int i = 0; i < presses; ++i) {
             advance(app.p);

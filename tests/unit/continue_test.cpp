@@ -36,7 +36,7 @@ TEST(ConsoleContinue, PutsTheModesBackOnceAndRepaintsAtEveryKindOfWait) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wait);
         Rig rig;
-        zelto::draw_title(rig.ui, true);
+        zelto::paint_title(rig.ui, zelto::RevealStyle::rising);
         rig.output();
         std::string expected = repaint_of(rig);
         ASSERT_FALSE(expected.empty());
@@ -58,7 +58,7 @@ TEST(ConsoleContinue, PutsTheModesBackOnceAndRepaintsAtEveryKindOfWait) {
 // is drawn over the shell's screen.
 TEST(ConsoleContinue, InTheBackgroundNothingIsRepainted) {
     Rig rig;
-    zelto::draw_title(rig.ui, true);
+    zelto::paint_title(rig.ui, zelto::RevealStyle::rising);
     rig.output();
     rig.host.in_foreground = false;
     rig.host.continued = true;

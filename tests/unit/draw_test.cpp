@@ -79,7 +79,7 @@ TEST(Draw, KnownSeedsDrawKnownNumbers) {
 TEST(Draw, AFreshDrawHoldsTheWholeListAndRises) {
     for (int names : {0, 1, 10, 75}) {
         Draw draw;
-        draw.scroll_mode = false;
+        draw.reveal_style = RevealStyle::still;
         draw.cycle = 4;
         draw.remaining = 2;
         draw.pool = {7, 9};
@@ -88,7 +88,7 @@ TEST(Draw, AFreshDrawHoldsTheWholeListAndRises) {
         EXPECT_EQ(draw.remaining, names);
         EXPECT_EQ(draw.seed, 900486);
         EXPECT_EQ(draw.cycle, 1);
-        EXPECT_TRUE(draw.scroll_mode);
+        EXPECT_EQ(draw.reveal_style, RevealStyle::rising);
     }
 }
 
@@ -96,7 +96,7 @@ TEST(Draw, AFreshDrawHoldsTheWholeListAndRises) {
 // list and draws from it at once, the generator going on as it was.
 TEST(Draw, TheEndOfACycleBeginsTheNextWithoutNewSeeding) {
     Draw draw = fresh(3, 900486);
-    draw.scroll_mode = false;
+    draw.reveal_style = RevealStyle::still;
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(take_next(draw, 3).new_cycle);
     EXPECT_EQ(draw.remaining, 0);
     std::int32_t seed = draw.seed;
@@ -109,7 +109,7 @@ TEST(Draw, TheEndOfACycleBeginsTheNextWithoutNewSeeding) {
     EXPECT_EQ(draw.seed, expected_seed) << "one generator step, no new seed";
     EXPECT_EQ(draw.cycle, 2);
     EXPECT_EQ(draw.remaining, 2);
-    EXPECT_FALSE(draw.scroll_mode) << "the style stays";
+    EXPECT_EQ(draw.reveal_style, RevealStyle::still) << "the style stays";
     EXPECT_FALSE(take_next(draw, 3).new_cycle);
 }
 

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "app/program.h"
+#include "app/resume_file.h"
 #include "screens/resume_prompt.h"
-#include "terminal/codec.h"
+#include "text/sjis.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
@@ -55,12 +56,12 @@ struct ResumeFile : ::testing::Test {
 // ---- the bytes ----
 
 // A draw of these numbers left in the pool.
-Draw draw_of(std::vector<int> numbers, std::int32_t seed, bool scroll_mode) {
+Draw draw_of(std::vector<int> numbers, std::int32_t seed, bool rising) {
     Draw draw;
     for (std::size_t i = 0; i < numbers.size(); ++i) draw.pool[i] = static_cast<std::uint8_t>(numbers[i]);
     draw.remaining = static_cast<std::int32_t>(numbers.size());
     draw.seed = seed;
-    draw.scroll_mode = scroll_mode;
+    draw.reveal_style = rising ? RevealStyle::rising : RevealStyle::still;
     return draw;
 }
 
@@ -75,7 +76,7 @@ void expect_same_draw(const Draw& a, const Draw& b) {
     EXPECT_TRUE(
         std::equal(pool_numbers(a).begin(), pool_numbers(a).end(), pool_numbers(b).begin(), pool_numbers(b).end()));
     EXPECT_EQ(a.seed, b.seed);
-    EXPECT_EQ(a.scroll_mode, b.scroll_mode);
+    EXPECT_EQ(a.reveal_style, b.reveal_style);
 }
 
 TEST(ResumeData, FiveNamesWithTwoAndFourDrawnGiveTheseBytes) {
@@ -194,7 +195,7 @@ TEST_F(ResumeFile, ReadRestoresWhatWasSaved) {
     p.draw = draw_of({1, 2, 4, 5, 7, 8, 10}, 900486, false);
     save_resume_file(p);
     p.draw = Draw{};
-    p.draw.scroll_mode = true;
+    p.draw.reveal_style = RevealStyle::rising;
     SavedDrawFile saved = read_resume_file(p);
     EXPECT_TRUE(saved.present);
     EXPECT_TRUE(saved.fits);
