@@ -194,6 +194,7 @@ struct Survey {
     // character is UTF-8, unless the bytes are valid Shift-JIS too and read
     // as UTF-8 would give fewer names: a Shift-JIS heading of two kanji can
     // be well-formed UTF-8 by chance, and the names after it must not be lost.
+    bool can_say_utf8() const { return byte_order_mark || well_formed; }
     bool says_utf8(int names_as_sjis, int names_as_utf8) const {
         if (byte_order_mark) return true;
         if (!well_formed || !long_character) return false;
@@ -211,7 +212,12 @@ void load_list(LineSource& lines, ListLoad& load) {
     Survey survey;
     std::string_view line;
     bool cut = false;
+    // Reading stops where the loading stops, in the reading that decides:
+    // once the UTF-8 reading has ended and the lines so far say UTF-8, or the
+    // Shift-JIS reading has ended and nothing can make the list UTF-8 any more.
     for (bool first = true; !sjis.done || !utf8.done; first = false) {
+        if (utf8.done && survey.says_utf8(load.list.count, as_utf8.list.count)) break;
+        if (sjis.done && !survey.can_say_utf8()) break;
         if (!lines.next_line(line, cut)) line = {};  // the end of the file ends the list
         survey.add(line, first, cut || line.size() >= line_capacity);
         sjis.take(line, first);

@@ -72,8 +72,13 @@ bool find_next(DirectorySearch& search) {
         std::string_view base = name.substr(0, name.rfind('.'));
         if (base.size() > longest_base) continue;
         if (!name_matches(search.pattern.view(), name)) continue;
-        struct stat st;
-        if (::fstatat(::dirfd(search.dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        // The entry's type mostly comes with it; only links and file systems
+        // that do not tell need a look at the file.
+        if (entry->d_type != DT_REG) {
+            struct stat st;
+            if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+            if (::fstatat(::dirfd(search.dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        }
         search.found_name.assign(base);
         search.found_file.assign(name);
         return true;

@@ -27,9 +27,9 @@ struct FileBlock {
     FileState file_state = FileState::closed;
     int fd = -1;
     int slot = -1;                    // its entry in the table of open blocks
-    std::array<char, 1024> buffer{};  // read-ahead or write-behind bytes
-    std::uint16_t fill = 0;           // bytes held in `buffer`
-    std::uint16_t position = 0;       // next byte to read from `buffer`
+    std::array<char, 16384> buffer{};  // read-ahead or write-behind bytes: large reads for long files
+    std::uint16_t fill = 0;            // bytes held in `buffer`
+    std::uint16_t position = 0;        // next byte to read from `buffer`
     bool at_end = false;              // the end of the file was reached by `read_line`
     bool write_failed = false;        // a write to the file failed
     bool disk_full = false;           // a write stored fewer bytes than given

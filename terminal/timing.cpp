@@ -31,8 +31,13 @@ void calibrate_delay(Console& con, Timing& timing) {
     }
     second = t.second;
     t = con.host().time_of_day();
+    // Units are counted by their deadlines from the turn of the second: a
+    // late wake-up on a busy machine is caught up by the next units instead
+    // of stretching the one it ends.
+    timing.beat = con.now_us();
     while (t.second == second) {
-        delay_units(con, timing, 1);
+        timing.beat += timing.unit_us;
+        con.sleep_until(timing.beat);
         ++timing.units_per_second;
         t = con.host().time_of_day();
     }
@@ -40,9 +45,8 @@ void calibrate_delay(Console& con, Timing& timing) {
 
 void delay_twentieth(Console& con, Timing& timing) { delay_units(con, timing, (timing.units_per_second - 1) / 20); }
 void delay_tenth(Console& con, Timing& timing) { delay_units(con, timing, timing.units_per_second / 10); }
-void delay_half(Console& con, Timing& timing) {
-    for (int i = 0; i < 5; ++i) delay_tenth(con, timing);
-}
+// Five tenths, each truncated on its own, in one sleep.
+void delay_half(Console& con, Timing& timing) { delay_units(con, timing, 5 * (timing.units_per_second / 10)); }
 void delay_second(Console& con, Timing& timing) { delay_units(con, timing, timing.units_per_second); }
 void delay_two_seconds(Console& con, Timing& timing) {
     delay_second(con, timing);
