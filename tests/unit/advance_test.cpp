@@ -2,7 +2,9 @@
 // and --replay giving the order the main loop gives.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,8 +123,8 @@ TEST(Advance, AStopWhileTheEndOfACycleWaitsFindsNothingOfTheNextDrawn) {
     for (int k = 1; k <= 3; ++k) advance(app.p);
     StopSeen seen(app.p);
     app.con.exit_steps = &seen;
-    app.host.stop_signal = 15;
-    EXPECT_EQ(test_rig::exit_status([&] { advance(app.p); }), 128 + 15);
+    app.host.stop_signal = SIGTERM;
+    EXPECT_EQ(test_rig::exit_status([&] { advance(app.p); }), 128 + SIGTERM);
     EXPECT_EQ(seen.remaining, 0);
 }
 
