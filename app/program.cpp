@@ -166,7 +166,11 @@ void advance(Program& p) {
     if (step.new_cycle) forget_called(p.called);
     note_called(p.called, step.number);
     record_draw(p, step);
-    next_draw(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
+    show_drawn_name(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
+    // The draw is kept on disk after every name shown, so that a crash, a
+    // kill or a power cut loses at most the name being revealed.
+    keep_draw_after_name(p);
+    pause_after_draw(p.ui, p.draw, step);
     if (p.ui.mouse_mode) p.con.wait_left_up();
 }
 

@@ -7,10 +7,14 @@
 #include "platform/directory.h"
 #include "platform/text_file.h"
 #include "screens/ending.h"
+#include "screens/layout.h"
 #include "screens/messages.h"
+#include "screens/notice.h"
 
 namespace zelto {
 namespace {
+
+constexpr std::int64_t notice_us = 3000000;  // how long a notice on the main screen stays
 
 void stop_on_error(Program& p, FileError error) {
     if (error != FileError::none) p.con.fatal_stop(file_error_text(error));
@@ -48,6 +52,18 @@ void keep_or_forget_draw(Program& p) {
     } else {
         save_resume_file(p);
     }
+}
+
+void keep_draw_after_name(Program& p) {
+    FileError error = FileError::none;
+    if (p.draw.remaining <= 0) {
+        if (file_exists(resume_file_name)) error = delete_file(resume_file_name);
+    } else {
+        error = replace_file(resume_file_name, format_resume(p.draw).view());
+    }
+    if (error == FileError::none) return;
+    show_notice(p.ui, layout::notice_row, Style::bright_on_red, " ★ 続きの記録を保存できません ★ ");
+    p.notice_until = p.con.now_us() + notice_us;
 }
 
 void finish(Program& p) {

@@ -20,5 +20,9 @@ void save_resume_file(Program& p);
 // everything drawn deletes it.
 void keep_or_forget_draw(Program& p);
 [[noreturn]] void finish(Program& p);
+// After a name is shown: the file follows the draw, by the ending's rule. A
+// failure does not stop the draw; a notice says so and the next draw tries
+// again (the ending still reports it).
+void keep_draw_after_name(Program& p);
 
 }  // namespace zelto

@@ -52,7 +52,8 @@ Text<12> number_word(std::int32_t value) {
     return word;
 }
 
-void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {
+void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen,
+                     Sheet& sheet) {
     write_draw_counter(ui, draw, list.count, Style::bright_on_white);
     screen.drawn_number = step.number;
     // Slots above the list's count hold nothing of this list: a blank field.
@@ -62,11 +63,20 @@ void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, Ma
     write_draw_counter(ui, draw, list.count, Style::bright_on_yellow);
     write_remaining_counter(ui, draw, Style::bright_on_white);
     park_cursor(ui.con);
+    ui.con.out.flush();
+}
+
+void pause_after_draw(Ui& ui, const Draw& draw, DrawStep step) {
     delay_second(ui.con, ui.timing);
     wait_key_quiet(ui.con, ui.timing);
     write_remaining_counter(ui, draw, Style::bright_on_yellow);
     if (step.new_cycle) paint_number_grid(ui, draw);
     park_cursor(ui.con);
+}
+
+void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {
+    show_drawn_name(ui, draw, step, list, screen, sheet);
+    pause_after_draw(ui, draw, step);
 }
 
 }  // namespace zelto

@@ -21,5 +21,10 @@ Text<12> number_word(std::int32_t value);
 // quiet), and the whole grid anew when the step began a new cycle. `sheet`
 // is the working space of the big letters.
 void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet);
+// The same in its two halves, for a caller with work to do in the pause:
+// everything up to the name shown and its counters (sent to the terminal),
+// then the pause and the rest.
+void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet);
+void pause_after_draw(Ui& ui, const Draw& draw, DrawStep step);
 
 }  // namespace zelto
