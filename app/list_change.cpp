@@ -29,7 +29,7 @@ void fill_choices(ListChoices& choices) {
         add_choice(choices, search.found_name.view(), search.found_file.view());
 }
 
-void install_choice(Program& p, int choice) {
+ListChange install_choice(Program& p, int choice) {
     show_chooser_wait(p.ui);
     std::string_view file = p.choices.files[static_cast<std::size_t>(choice - 1)].view();
     if (file != list_file_name) {
@@ -45,27 +45,25 @@ void install_choice(Program& p, int choice) {
             show_copy_failed(p.ui, file_error_text(error));
             save_resume_file(p);
             pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
-            return;
+            return ListChange::kept;
         }
     } else {
         forget_draw();
     }
     p.draw.remaining = 0;  // nothing of the old draw is left to save
-    p.started = false;
     p.list_source.assign(file);
+    return ListChange::new_list;
 }
 
 }  // namespace
 
-void choose_list_file(Program& p) {
+ListChange choose_list_file(Program& p) {
     fill_choices(p.choices);
     ChooserResult result = run_chooser(p.ui, p.choices);
-    if (result.chosen) {
-        install_choice(p, result.choice);
-    } else {
-        show_chooser_back(p.ui);
-        save_resume_file(p);
-    }
+    if (result.chosen) return install_choice(p, result.choice);
+    show_chooser_back(p.ui);
+    save_resume_file(p);
+    return ListChange::kept;
 }
 
 }  // namespace zelto

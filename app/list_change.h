@@ -6,6 +6,9 @@
 
 namespace zelto {
 
-void choose_list_file(Program& p);
+// What the chooser did to the list: kept it (the way back, or a copy that
+// failed), or put a new one in place, which the next pass takes up.
+enum class ListChange : std::uint8_t { kept, new_list };
+ListChange choose_list_file(Program& p);
 
 }  // namespace zelto

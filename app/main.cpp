@@ -40,15 +40,15 @@ int main(int argc, char** argv) {
     remove_stale_temporary_files();
     static Program program(console);
     read_delay_factor(program.timing, environment.delay_unit);
-    program.sound_device = environment.sound_device;
+    program.settings.sound_device = environment.sound_device;
     // The command line comes in the terminal's encoding; inside it is UTF-8.
     std::string_view tail = std::string_view(command.tail).substr(0, 1024);
-    Text<3072>& text = program.command_tail;
+    Text<3072>& text = program.settings.command_tail;
     if (console.out.encoding() == Encoding::sjis)
         text.length = static_cast<std::uint16_t>(sjis_to_utf8(tail, text.bytes.data(), text.bytes.size()));
     else
         text.assign(tail);
-    program.record_file = command.record_file;
+    program.settings.record_file = command.record_file;
     program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;

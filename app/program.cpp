@@ -37,33 +37,31 @@ namespace {
 
 // The sound output for /B. Without one the program runs as without /B, and
 // says so once on the title screen.
-void open_sound(Program& p) {
-    if (!p.ui.cue_on || p.sound == nullptr) return;
-    if (p.sound->open(p.sound_device)) {
-        p.cue_player.sound = p.sound;
-        p.ui.cues = &p.cue_player;
-
-    } else {
-        p.sound_missing = true;
-    }
+// False when /B finds no sound output.
+bool open_sound(Program& p) {
+    if (!p.ui.cue_on || p.sound == nullptr) return true;
+    if (!p.sound->open(p.settings.sound_device)) return false;
+    p.cue_player.sound = p.sound;
+    p.ui.cues = &p.cue_player;
+    return true;
 }
 
-void apply_options(Program& p) {
-    p.options = parse_options(p.command_tail.view());
-    p.command_tail.clear();  // the tail is consumed: options take effect once per run
-    p.ui.mouse_mode = p.options.mouse_mode;
-    p.ui.cue_on = p.options.cue_on;
-    p.con.out.set_backgrounds(p.options.backgrounds);
-    if (p.options.units_per_second > 0) p.timing.units_per_second = p.options.units_per_second;
-    for (int i = 0; i < p.options.mouse_inits; ++i) p.con.start_mouse();
-    open_sound(p);
+// The options take effect once per run. False when /B finds no sound output.
+bool apply_options(Program& p) {
+    Options& options = p.settings.options;
+    options = parse_options(p.settings.command_tail.view());
+    p.settings.command_tail.clear();
+    p.ui.mouse_mode = options.mouse_mode;
+    p.ui.cue_on = options.cue_on;
+    p.con.out.set_backgrounds(options.backgrounds);
+    if (options.units_per_second > 0) p.timing.units_per_second = options.units_per_second;
+    for (int i = 0; i < options.mouse_inits; ++i) p.con.start_mouse();
+    return open_sound(p);
 }
 
+// The work of a pass that takes up a list: the start cues, the calibration
+// the first time, and the list itself.
 void start_up_work(Program& p) {
-    if (!p.options_read) {
-        apply_options(p);
-        p.options_read = true;
-    }
     if (p.ui.cue_on) {
         for (int i = 1; i <= 7; ++i) {
             p.ui.send_cue(static_cast<std::uint16_t>(36 - 4 * i));
@@ -72,8 +70,6 @@ void start_up_work(Program& p) {
     }
     if (p.timing.units_per_second == 0) calibrate_delay(p.con, p.timing);
     load_name_list(p);
-    p.list_loaded = true;
-    p.started = true;
 }
 
 void begin_draw(Program& p) {
@@ -188,21 +184,23 @@ Action poll_action(Program& p) {
 
 void run(Program& p) {
     p.con.exit_steps = &p.exits;
+    bool sound_missing = !apply_options(p);  // said once, on the first title screen
+    ListChange pass = ListChange::new_list;
     for (;;) {
         p.draw_in_progress = false;
-        if (!p.started) start_up_work(p);
+        if (pass == ListChange::new_list) start_up_work(p);
         show_title_screen(p.ui, p.draw.reveal_style);
-        if (p.sound_missing) show_no_sound_notice(p.ui);
-        p.sound_missing = false;
-        if (p.list_loaded) show_warnings_until_key(p.ui, p.load);
-        p.list_loaded = false;
+        if (sound_missing) show_no_sound_notice(p.ui);
+        sound_missing = false;
+        // The loader's warnings were written before the title cleared them.
+        if (pass == ListChange::new_list) show_warnings_until_key(p.ui, p.load);
         if (name_kind(resume_file_name) == NameKind::directory) show_resume_folder_notice(p.ui);
         begin_draw(p);
         p.draw_in_progress = true;
         build_main_screen(p.ui, p.draw, p.load.list, p.main_screen);
         polling_loop(p);
         if (change_or_end_menu(p.ui) == MenuChoice::end) finish(p);
-        choose_list_file(p);
+        pass = choose_list_file(p);
     }
 }
 

@@ -43,37 +43,43 @@ private:
     Program& p;
 };
 
+// What the command line and the environment set, once, at start.
+struct Settings {
+    Text<3072> command_tail;             // UTF-8: the DOS-style words, consumed by the first pass
+    Options options;                     // what they said
+    std::string record_file;             // --record FILE; empty = none
+    const char* sound_device = nullptr;  // ZELTO_SOUND_DEVICE
+};
+
 struct Program {
     explicit Program(Console& console) : con(console), ui{console, timing} {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // For the whole run: the terminal, the delays, the settings, the devices.
     Console& con;
     Timing timing;
     Ui ui;
-    Text<3072> command_tail;               // UTF-8; read once, at the first pass
-    std::string record_file;               // --record FILE; empty = none
+    Settings settings;
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
-    const char* sound_device = nullptr;    // ZELTO_SOUND_DEVICE
     SoundCuePlayer cue_player;
     ProgramExits exits{*this};
-    bool sound_missing = false;            // /B, but no sound output: said once on the title screen
-    Text<63> list_source;                  // the list file the list was copied from, for the record
-    std::int64_t notice_until = 0;         // a notice on the main screen goes at this time; 0 = none
-    Options options;
-    bool options_read = false;
-    bool started = false;      // the one-time start-up work has run; cleared by a list change
-    bool list_loaded = false;  // this pass loaded the list: its warnings go on the title screen
-    // From the moment a draw is set up on the main screen until the pass
-    // ends: only then does a stop from outside save or delete the resume file.
-    bool draw_in_progress = false;
-    ListLoad load;  // the name list and what its loading reported
+
+    // For the list in use: its names, the draw, what the main screen shows.
+    ListLoad load;          // the name list and what its loading reported
+    Text<63> list_source;   // the list file the list was copied from, for the record
     Draw draw;
     MainScreen main_screen;
     Sheet sheet;
+    CalledNames called;     // who has been called in this cycle, for "h"
+    // From the moment a draw is set up on the main screen until the pass
+    // ends: only then does a stop from outside save or delete the resume file.
+    bool draw_in_progress = false;
+
+    // Working space of the screens.
     ListChoices choices;
-    CalledNames called;          // who has been called in this cycle, for "h"
-    ScreenModel covered_screen;  // the main screen while another picture covers it
+    ScreenModel covered_screen;     // the main screen while another picture covers it
+    std::int64_t notice_until = 0;  // a notice on the main screen goes at this time; 0 = none
 };
 
 // Runs the program; it ends only in the ending or a fatal stop.

@@ -29,8 +29,8 @@ void add_field(Line& line, std::int64_t n) {
 }
 
 void write_line(Program& p, const Line& line) {
-    if (p.record_file.empty()) return;
-    if (append_to_file(p.record_file.c_str(), line.view()) == FileError::none) return;
+    if (p.settings.record_file.empty()) return;
+    if (append_to_file(p.settings.record_file.c_str(), line.view()) == FileError::none) return;
     show_notice(p.ui, layout::notice_row, Style::bright_on_red, failure_notice);
     p.notice_until = p.con.now_us() + notice_us;
 }
@@ -38,7 +38,7 @@ void write_line(Program& p, const Line& line) {
 }  // namespace
 
 void record_start(Program& p, bool continued) {
-    if (p.record_file.empty()) return;
+    if (p.settings.record_file.empty()) return;
     Line line;
     line.append("#");
     add_time(p, line);
@@ -57,7 +57,7 @@ void record_start(Program& p, bool continued) {
 }
 
 void record_draw(Program& p, DrawStep step) {
-    if (p.record_file.empty()) return;
+    if (p.settings.record_file.empty()) return;
     Line line;
     add_time(p, line);
     add_field(line, p.draw.cycle);

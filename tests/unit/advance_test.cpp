@@ -140,7 +140,7 @@ TEST(Advance, TheRecordSaysTheCycleTheDrawAndTheName) {
     test_files::TempFolder temp("zelto-advance");
     AppRig app;
     start(app, 2, 900486);
-    app.p.record_file = "draws.tsv";
+    app.p.settings.record_file = "draws.tsv";
     std::vector<int> drawn;
     for (int i = 0; i < 3; ++i) {
         advance(app.p);

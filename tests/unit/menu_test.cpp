@@ -78,7 +78,6 @@ struct Folder : ::testing::Test {
         app = std::make_unique<test_app::AppRig>();
         app->use_millisecond_units();
         Program& p = app->p;
-        p.started = true;
         p.load.list.count = 10;
         p.draw.remaining = 7;
         p.draw.pool = {1, 2, 4, 5, 7, 8, 10};
@@ -87,6 +86,9 @@ struct Folder : ::testing::Test {
         if (mouse) app->use_mouse();
     }
     Program& p() { return app->p; }
+    // The chooser, and what it did to the list.
+    ListChange last_change = ListChange::kept;
+    void choose() { last_change = choose_list_file(p()); }
     FakeHost& host() { return app->host; }
     const Cell& cell(int row, int column) { return app->con.out.cell(row, column); }
 
@@ -164,7 +166,7 @@ TEST_F(Menu, KeysAndClicksChooseEndOrChange) {
         if (choice == MenuChoice::end) {
             EXPECT_EQ(test_rig::exit_status([&] { finish(p()); }), 0);
         } else {
-            choose_list_file(p());
+            choose();
             EXPECT_GE(host().now, 3000000);
         }
         EXPECT_TRUE(host().events.empty());
@@ -187,7 +189,7 @@ using Chooser = Folder;
 TEST_F(Chooser, BoxChoicesAndWayBackWriteExactBytes) {
     put_file("ZELTO.ZLT", "old\r\n");
     script(host(), {"\x1b"});
-    choose_list_file(p());
+    choose();
     const std::string edge = styled("1;46", "・－－－－－－－－－－・"_sj);
     const std::string bar = styled("1;46", "｜"_sj);
     std::string expected = at(1, 1) + edge + "\r\n";
@@ -197,7 +199,7 @@ TEST_F(Chooser, BoxChoicesAndWayBackWriteExactBytes) {
     expected += "\a" + at(2, 3) + styled("1;33", " ★もとにもどるよ★ "_sj) + at(24, 79);
     EXPECT_EQ(app->output(), expected);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), saved_draw());
-    EXPECT_TRUE(p().started);
+    EXPECT_EQ(last_change, ListChange::kept);
     EXPECT_EQ(p().draw.remaining, 7);
     EXPECT_EQ(file_bytes("ZELTO.ZLT"), "old\r\n");
 }
@@ -207,7 +209,7 @@ TEST_F(Chooser, MouseWordingAndAPointerThatFollowsTheKeys) {
     put_file("ZELTO.ZLT", "old\r\n");
     put_file("B.ZLT", "b\r\n");
     script(host(), {down, "\x1b"});
-    choose_list_file(p());
+    choose();
     EXPECT_NE(app->output().find(styled("1;47", " ﾏｳｽを上下し､左ｸﾘｯｸ "_sj)), std::string::npos);
     EXPECT_EQ(app->con.pointer(), (CellPos{5, 20}));  // on the second choice's row
 }
@@ -221,7 +223,7 @@ TEST_F(Chooser, MoreThanTwentyFilesListTheFirstTwentyFound) {
     std::vector<std::string> input(25, down);
     input.push_back("\r");
     script(host(), input);
-    choose_list_file(p());
+    choose();
     std::set<std::string> shown;
     for (int row = 4; row <= 23; ++row) {
         std::string name = shown_at(row);
@@ -236,7 +238,7 @@ TEST_F(Chooser, MoreThanTwentyFilesListTheFirstTwentyFound) {
     if (last != "ZELTO") {
         EXPECT_EQ(file_bytes("ZELTO.ZLT"), last + "\r\n");
     }
-    EXPECT_FALSE(p().started);
+    EXPECT_EQ(last_change, ListChange::new_list);
     EXPECT_EQ(p().draw.remaining, 0);
 }
 
@@ -246,14 +248,14 @@ TEST_F(Chooser, TheListItselfIsNotCopiedButTheDrawIsThrownAway) {
     ino_t before = inode_of("ZELTO.ZLT");
     // A single choice: up and down keep it highlighted, in every key form.
     script(host(), {up, down, "\x0b", "\x0a", "\x1e", "\x1f", "\r"});
-    choose_list_file(p());
+    choose();
     EXPECT_EQ(shown_at(4), "ZELTO");
     EXPECT_EQ(cell(4, 9).style, Style::bright_on_yellow);
     EXPECT_EQ(shown_at(5), "");
     EXPECT_EQ(inode_of("ZELTO.ZLT"), before);  // not replaced by a copy of itself
     EXPECT_EQ(file_bytes("ZELTO.ZLT"), "old\r\n");
     EXPECT_FALSE(fs::exists("ZELTO.DAT"));
-    EXPECT_FALSE(p().started);
+    EXPECT_EQ(last_change, ListChange::new_list);
     EXPECT_EQ(p().draw.remaining, 0);
     EXPECT_NE(app->output().find("\a" + at(2, 3) + styled("1;42", " ★ちょっとまって★ "_sj)), std::string::npos);
 }
@@ -265,19 +267,19 @@ TEST_F(Chooser, LowerCaseListIsCopiedByItsRealName) {
     auto when = fs::last_write_time("party.zlt");
     // Find where the search put it, then select it with the keys.
     script(host(), {"\x1b"});
-    choose_list_file(p());
+    choose();
     int row = row_showing("party");
     ASSERT_NE(row, 0);
     fresh(false);
     std::vector<std::string> input(static_cast<std::size_t>(row - 4), down);
     input.push_back("\r");
     script(host(), input);
-    choose_list_file(p());
+    choose();
     EXPECT_EQ(file_bytes("ZELTO.ZLT"), "new\r\n");
     EXPECT_EQ(fs::last_write_time("ZELTO.ZLT"), when);
     EXPECT_TRUE(fs::exists("party.zlt"));
     EXPECT_FALSE(fs::exists("ZELTO.DAT"));
-    EXPECT_FALSE(p().started);
+    EXPECT_EQ(last_change, ListChange::new_list);
 }
 
 TEST_F(Chooser, FileNamesNeverDriveTheTerminal) {
@@ -285,7 +287,7 @@ TEST_F(Chooser, FileNamesNeverDriveTheTerminal) {
     put_file("bad\x1b[2J.zlt", "bad\r\n");  // control bytes: not offered at all
     put_file("ok\x82.zlt", "ok\r\n");       // a cut two-byte character: shown with a stand-in
     script(host(), {"\x1b"});
-    choose_list_file(p());
+    choose();
     std::string out = app->output();
     EXPECT_EQ(out.find("bad"), std::string::npos);
     EXPECT_EQ(out.find("ok\x82"), std::string::npos);
@@ -298,7 +300,7 @@ TEST_F(Chooser, FileNamesNeverDriveTheTerminal) {
     std::vector<std::string> input(static_cast<std::size_t>(row - 4), down);
     input.push_back("\r");
     script(host(), input);
-    choose_list_file(p());
+    choose();
     EXPECT_EQ(file_bytes("ZELTO.ZLT"), "ok\r\n");  // copied from the real name
 }
 
@@ -328,20 +330,20 @@ TEST(ChooserText, VisibleTextKeepsTheTerminalSafe) {
 
 TEST_F(Chooser, NoListFileAtAllOnlyGoesBack) {
     script(host(), {down, up, "\r", "\x1b"});
-    choose_list_file(p());
+    choose();
     for (int row = 4; row <= 23; ++row) EXPECT_EQ(shown_at(row), "") << row;
     EXPECT_EQ(file_bytes("ZELTO.DAT"), saved_draw());
-    EXPECT_TRUE(p().started);
+    EXPECT_EQ(last_change, ListChange::kept);
     EXPECT_EQ(p().draw.remaining, 7);
     EXPECT_FALSE(fs::exists("ZELTO.ZLT"));
 
     fs::remove("ZELTO.DAT");
     fresh(true);
     script(host(), {press(10, 4), release(10, 4), point(10, 5), right_press(10, 5), right_release(10, 5)});
-    choose_list_file(p());
+    choose();
     EXPECT_TRUE(host().events.empty());
     EXPECT_EQ(file_bytes("ZELTO.DAT"), saved_draw());
-    EXPECT_TRUE(p().started);
+    EXPECT_EQ(last_change, ListChange::kept);
 }
 
 TEST_F(Chooser, PointingSelectsOnlyRowsThatHoldAChoice) {
@@ -352,7 +354,7 @@ TEST_F(Chooser, PointingSelectsOnlyRowsThatHoldAChoice) {
     fresh(true);
     script(host(),
            {point(10, 3), point(10, 24), point(10, 7), point(70, 25), right_press(10, 7), right_release(10, 7)});
-    choose_list_file(p());
+    choose();
     EXPECT_EQ(cell(4, 9).style, Style::bright_on_yellow);
     EXPECT_EQ(cell(5, 9).style, Style::yellow);
     EXPECT_EQ(cell(6, 9).style, Style::yellow);
@@ -363,13 +365,13 @@ TEST_F(Chooser, PointingSelectsOnlyRowsThatHoldAChoice) {
     std::string third = shown_at(6);
     fresh(true);
     script(host(), {point(70, 6), press(70, 6), "", "", "", release(70, 6)});
-    choose_list_file(p());
+    choose();
     EXPECT_GE(host().now, 1500000);
     EXPECT_EQ(cell(6, 9).style, Style::bright_on_yellow);
     if (third != "ZELTO") {
         EXPECT_EQ(file_bytes("ZELTO.ZLT"), file_bytes(third + ".ZLT"));
     }
-    EXPECT_FALSE(p().started);
+    EXPECT_EQ(last_change, ListChange::new_list);
     EXPECT_FALSE(fs::exists("ZELTO.DAT"));
 }
 
@@ -380,7 +382,7 @@ TEST_F(Chooser, FailedCopyKeepsTheListAndTheDraw) {
     // A regular file that opens but cannot be read: the copy fails midway.
     fs::create_symlink("/proc/self/mem", "BROKEN.ZLT");
     script(host(), {"\x1b"});
-    choose_list_file(p());
+    choose();
     int row = row_showing("BROKEN");
     ASSERT_NE(row, 0);
 
@@ -389,10 +391,10 @@ TEST_F(Chooser, FailedCopyKeepsTheListAndTheDraw) {
     std::vector<std::string> input(static_cast<std::size_t>(row - 4), down);
     input.push_back("\r");
     script(host(), input);
-    choose_list_file(p());
+    choose();
     EXPECT_EQ(file_bytes("ZELTO.ZLT"), "old\r\n");
     EXPECT_EQ(file_bytes("ZELTO.DAT"), saved_draw());  // the current draw, saved as on the way back
-    EXPECT_TRUE(p().started);
+    EXPECT_EQ(last_change, ListChange::kept);
     EXPECT_EQ(p().draw.remaining, 7);
     std::string out = app->output();
     EXPECT_NE(out.find(at(2, 3) + styled("1;41", " ★コピーできない★ "_sj)), std::string::npos);

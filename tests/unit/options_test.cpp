@@ -64,13 +64,13 @@ TEST(Options, TakeEffectAtTheFirstPass) {
     test_files::TempFolder temp("zelto-options");
     test_app::AppRig app;
     app.p.timing.units_per_second = 0;  // /L spares the calibration
-    app.p.command_tail.assign("/M /B /F /L20");
+    app.p.settings.command_tail.assign("/M /B /F /L20");
     EXPECT_EQ(test_rig::exit_status([&] { run(app.p); }), 1);
     EXPECT_TRUE(app.p.ui.mouse_mode);
     EXPECT_TRUE(app.p.ui.cue_on);
     EXPECT_EQ(app.con.out.backgrounds(), Backgrounds::reverse_video);
     EXPECT_EQ(app.p.timing.units_per_second, 20);
-    EXPECT_TRUE(app.p.command_tail.empty()) << "options are read once a run";
+    EXPECT_TRUE(app.p.settings.command_tail.empty()) << "options are read once a run";
     EXPECT_EQ(test_rig::exit_status([&] { app.con.mouse_state(); }), -1) << "the mouse was started";
 }
 
