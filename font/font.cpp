@@ -627,10 +627,10 @@ constexpr Picture pictures[] = {
     // 76 0x6B "k"
     {".XX.......",
      ".XX.......",
-     ".XX..XX...",
+     ".XX...XX..",
      ".XXXX.....",
-     ".XX.......",
-     ".XX..XX...",
+     ".XX.XX....",
+     ".XX...XX..",
      ".........."},
     // 77 0x6C "l": a tail to the right, unlike "1" and "I"
     {"..XXXX....",
@@ -839,7 +839,7 @@ constexpr Picture pictures[] = {
      ".XXXXXXXX.",
      "....XXXX..",
      "..XX..XX..",
-     "....XXXX.."},
+     ".XX...XX.."},
     // 103 0xAC "ｬ"
     {"..........",
      "..........",
