@@ -799,7 +799,7 @@ constexpr Picture pictures[] = {
      ".......XX.",
      "......XX..",
      "....XX....",
-     "XXXX......"},
+     "..XX......"},
     // 98 0xA7 "ｧ"
     {"..........",
      "..........",
@@ -861,7 +861,7 @@ constexpr Picture pictures[] = {
      "..........",
      ".XXXXXXXX.",
      ".......XX.",
-     "...XXXXXX.",
+     ".XXXXXXXX.",
      ".......XX.",
      ".XXXXXXXX."},
     // 106 0xAF "ｯ"
@@ -890,7 +890,7 @@ constexpr Picture pictures[] = {
      ".XX......."},
     // 109 0xB2 "ｲ"
     {"........XX",
-     "......XX..",
+     "........XX",
      "....XXXX..",
      "..XX..XX..",
      "XX....XX..",
@@ -966,7 +966,7 @@ constexpr Picture pictures[] = {
      "..XX..XX..",
      "..XX..XX..",
      "......XX..",
-     ".....XX...",
+     "...XXXX...",
      "...XX....."},
     // 119 0xBC "ｼ": two ticks down the left side, stroke rising to the right
     {"XX........",
@@ -1022,7 +1022,7 @@ constexpr Picture pictures[] = {
      "........XX",
      ".......XX.",
      "......XX..",
-     "....XX....",
+     "....XXXX..",
      ".XXXX....."},
     // 126 0xC3 "ﾃ"
     {".XXXXXXXX.",
@@ -1086,7 +1086,7 @@ constexpr Picture pictures[] = {
      "..XX...XX.",
      "..XX....XX",
      ".XX.....XX",
-     "XX......XX",
+     "XXXX....XX",
      "XX......XX"},
     // 134 0xCB "ﾋ"
     {"XX........",
@@ -1107,7 +1107,7 @@ constexpr Picture pictures[] = {
     // 136 0xCD "ﾍ"
     {"..........",
      "..........",
-     "...XX.....",
+     "...XXXX...",
      ".XX..XX...",
      "XX....XX..",
      ".......XX.",
@@ -1167,7 +1167,7 @@ constexpr Picture pictures[] = {
      "...XX..XX.",
      "....XX....",
      "....XX....",
-     ".....XX..."},
+     "....XX...."},
     // 144 0xD5 "ﾕ": flat, the bottom bar reaching past the top one, unlike "ｺ"
     {"..........",
      "..XXXXXX..",
@@ -1189,7 +1189,7 @@ constexpr Picture pictures[] = {
      "..........",
      "XXXXXXXXXX",
      "........XX",
-     ".......XX.",
+     ".....XXXX.",
      ".....XX...",
      "..XXXX...."},
     // 147 0xD8 "ﾘ"
