@@ -633,7 +633,7 @@ constexpr Picture pictures[] = {
      ".XX...XX..",
      ".........."},
     // 77 0x6C "l": a tail to the right, unlike "1" and "I"
-    {"..XXXX....",
+    {"...XXXX...",
      "....XX....",
      "....XX....",
      "....XX....",
@@ -651,7 +651,7 @@ constexpr Picture pictures[] = {
     // 79 0x6E "n": a flat top, unlike the round shoulder of "h"
     {"..........",
      "..........",
-     ".XXXXXX...",
+     ".XXXXXXXX.",
      ".XX....XX.",
      ".XX....XX.",
      ".XX....XX.",
@@ -677,7 +677,7 @@ constexpr Picture pictures[] = {
      "..........",
      "...XXXXXX.",
      ".XX....XX.",
-     "...XXXXXX.",
+     ".XXXXXXXX.",
      ".......XX.",
      ".......XX."},
     // 83 0x72 "r"
