@@ -603,7 +603,7 @@ constexpr Picture pictures[] = {
     // 73 0x68 "h": a round shoulder, unlike the flat top of "n"
     {".XX.......",
      ".XX.......",
-     ".XX..XX...",
+     ".XX..XXXX.",
      ".XXXX..XX.",
      ".XX....XX.",
      ".XX....XX.",
@@ -625,7 +625,7 @@ constexpr Picture pictures[] = {
      "......XX..",
      "..XXXX...."},
     // 76 0x6B "k"
-    {".XX.......",
+    {".XXXX.....",
      ".XX.......",
      ".XX...XX..",
      ".XXXX.....",
@@ -659,10 +659,10 @@ constexpr Picture pictures[] = {
     // 80 0x6F "o"
     {"..........",
      "..........",
-     "...XXXX...",
+     "..XXXXXX..",
      ".XX....XX.",
      ".XX....XX.",
-     "...XXXX...",
+     ".XXXXXX...",
      ".........."},
     // 81 0x70 "p"
     {"..........",
