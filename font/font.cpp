@@ -869,7 +869,7 @@ constexpr Picture pictures[] = {
      "..........",
      "..........",
      "XX..XX..XX",
-     "XX..XX.XX.",
+     ".XX..XX.XX",
      "......XX..",
      "..XXXX...."},
     // 107 0xB0 "ｰ"
@@ -890,7 +890,7 @@ constexpr Picture pictures[] = {
      ".XX......."},
     // 109 0xB2 "ｲ"
     {"........XX",
-     "........XX",
+     "......XX..",
      "....XXXX..",
      "..XX..XX..",
      "XX....XX..",
@@ -900,7 +900,7 @@ constexpr Picture pictures[] = {
     {"....XX....",
      "XXXXXXXXXX",
      "XX......XX",
-     "XX......XX",
+     "........XX",
      ".......XX.",
      ".....XX...",
      "..XXXX...."},
@@ -1022,7 +1022,7 @@ constexpr Picture pictures[] = {
      "........XX",
      ".......XX.",
      "......XX..",
-     "....XXXX..",
+     "....XX....",
      ".XXXX....."},
     // 126 0xC3 "ﾃ"
     {".XXXXXXXX.",
