@@ -812,7 +812,7 @@ constexpr Picture pictures[] = {
     {"..........",
      "..........",
      "........XX",
-     "......XX..",
+     ".......XX.",
      "....XXXX..",
      "..XX..XX..",
      "......XX.."},
@@ -977,7 +977,7 @@ constexpr Picture pictures[] = {
      "....XX....",
      "XXXX......"},
     // 120 0xBD "ｽ"
-    {".XXXXXXXX.",
+    {"..XXXXXXXX",
      ".......XX.",
      "......XX..",
      ".....XX...",
@@ -1061,7 +1061,7 @@ constexpr Picture pictures[] = {
      "........XX",
      "..XX....XX",
      "....XX.XX.",
-     "......XX..",
+     ".......XX.",
      "....XX..XX",
      "XXXX......"},
     // 131 0xC8 "ﾈ"
@@ -1079,7 +1079,7 @@ constexpr Picture pictures[] = {
      ".....XX...",
      "....XX....",
      "..XX......",
-     "XX........"},
+     ".XX......."},
     // 133 0xCA "ﾊ"
     {"...XX.XX..",
      "...XX..XX.",
@@ -1103,11 +1103,11 @@ constexpr Picture pictures[] = {
      ".......XX.",
      "......XX..",
      "....XX....",
-     "XXXX......"},
+     "..XX......"},
     // 136 0xCD "ﾍ"
     {"..........",
      "..........",
-     "...XXXX...",
+     "..XXXX....",
      ".XX..XX...",
      "XX....XX..",
      ".......XX.",
@@ -1239,7 +1239,7 @@ constexpr Picture pictures[] = {
      "........XX",
      "......XX..",
      "....XX....",
-     "XXXX......"},
+     "XX........"},
     // 153 0xDE "ﾞ", narrow: drawn after a letter it stands at its upper right
     {"XX.XX",
      "XX.XX",
