@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
@@ -204,22 +205,36 @@ TEST(Font, CapitalsAndDigitsFillTheBoxFromTopToBottom) {
     }
 }
 
+// The body of every lower-case letter rests on row 6; only the five with a
+// descender reach row 7, so that they stand out below the line.
 TEST(Font, LowerCaseBodiesAscendersAndDescenders) {
     struct Case {
         std::string_view letters;
-        int first_row;
+        int first_row, last_row;
     };
     constexpr Case cases[] = {
-        {"bdfhijklt", 1},  // ascenders and dots from the top row
-        {"gpqy", 2},
-        {"acemnorsuvwxz", 3},
+        {"bdfhikl", 1, 6},  // ascenders and the dot of "i" from the top row
+        {"t", 2, 6},        // shorter than the other ascenders
+        {"j", 1, 7},       {"gpqy", 3, 7}, {"acemnorsuvwxz", 3, 6},
     };
+    std::string covered;
     for (const auto& c : cases)
         for (char ch : c.letters) {
+            covered += ch;
             auto [first, last] = inked_rows(glyph_index(static_cast<unsigned char>(ch)));
             EXPECT_EQ(first, c.first_row) << ch;
-            EXPECT_EQ(last, 7) << ch;
+            EXPECT_EQ(last, c.last_row) << ch;
         }
+    EXPECT_EQ(covered.size(), 26u);
+}
+
+TEST(Font, IdeographicCommaIsAShortStrokeLowAtTheLeft) {
+    auto rows = picture_of(glyph_of("､"_sj));
+    auto [first, last] = inked_rows(glyph_of("､"_sj));
+    EXPECT_GE(first, 5);
+    EXPECT_EQ(last, 7);
+    for (const auto& row : rows) EXPECT_TRUE(row_blank(row.substr(6))) << row;  // nothing right of the middle
+    EXPECT_NE(rows, picture_of(glyph_index(',')));
 }
 
 TEST(Font, SmallKanaAreLowerAndShorterThanTheirFullForms) {
@@ -242,12 +257,33 @@ TEST(Font, SmallKanaAreLowerAndShorterThanTheirFullForms) {
 // columns, over all 7 rows, whose symbols differ ("X", "O", ".", or a mark
 // letter), divided by 2 since a block is 2 columns. A block moved by half a
 // block (one column) thus counts 1; a block moved by a whole block counts 2.
-double distance_in_blocks(int a, int b) {
+// With a shift, picture b is first moved down by that many rows (up if
+// negative), blank rows coming in at the edge; the rows pushed out count as
+// differing wherever they have ink.
+double distance_in_blocks(int a, int b, int shift = 0) {
     auto pa = picture_of(a), pb = picture_of(b);
+    const std::string blank(pa[0].size(), '.');
     int columns = 0;
-    for (int r = 0; r < glyph_rows; ++r)
-        for (std::size_t c = 0; c < pa[r].size(); ++c) columns += pa[r][c] != pb[r][c];
+    for (int r = 0; r < glyph_rows; ++r) {
+        int from = r - shift;
+        const std::string& row_b = from >= 0 && from < glyph_rows ? pb[from] : blank;
+        for (std::size_t c = 0; c < pa[r].size(); ++c) columns += pa[r][c] != row_b[c];
+    }
+    for (int from = 0; from < glyph_rows; ++from) {
+        int to = from + shift;
+        if (to >= 0 && to < glyph_rows) continue;
+        for (char ch : pb[from]) columns += ch != '.';
+    }
     return columns / 2.0;
+}
+
+// The least distance of two pictures set at any height: a lower-case letter
+// that is a capital moved down (as "p" could be "P") reads as that capital
+// once a name's line no longer shows where it stands.
+double shape_distance_in_blocks(int a, int b) {
+    double least = distance_in_blocks(a, b);
+    for (int shift = -3; shift <= 3; ++shift) least = std::min(least, distance_in_blocks(a, b, shift));
+    return least;
 }
 
 // "115 ｸ" for a failure message; the character in UTF-8.
@@ -288,14 +324,15 @@ const Excepted* exception_for(int a, int b) {
     return nullptr;
 }
 
-// Every pair of letters, digits and kana; an excepted pair that has come
-// apart fails too, so that the table stays as short as the font allows.
+// Every pair of letters, digits and kana, each pair at the heights it is
+// drawn and at any other; an excepted pair that has come apart fails too, so
+// that the table stays as short as the font allows.
 TEST(Font, LettersDigitsAndKanaDifferInAtLeastThreeBlocks) {
     const auto glyphs = legible_glyphs();
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
             int a = glyphs[i], b = glyphs[j];
-            double d = distance_in_blocks(a, b);
+            double d = shape_distance_in_blocks(a, b);
             if (const Excepted* e = exception_for(a, b))
                 EXPECT_LT(d, least_distance) << glyph_label(a) << " and " << glyph_label(b) << " differ in " << d
                                              << " blocks and need no exception (" << e->reason << ")";
@@ -313,6 +350,16 @@ TEST(Font, DistanceCountsColumnsAndHalfBlockShiftsAsOneBlock) {
     EXPECT_EQ(distance_in_blocks(108, 94), 9.0);
     // "0" against "A": the four mark letters in row 4 count 2 of the 15.
     EXPECT_EQ(distance_in_blocks(17, 34), 15.0);
+}
+
+TEST(Font, ShiftedDistanceMovesThePictureAndCountsWhatFallsOut) {
+    // "ｰ" is one full bar in row 4: moved down a row, rows 4 and 5 differ in
+    // 5 blocks each; moved out of the box, its bar counts where it left and
+    // again as fallen out.
+    EXPECT_EQ(distance_in_blocks(107, 107, 1), 10.0);
+    EXPECT_EQ(distance_in_blocks(107, 107, -1), 10.0);
+    EXPECT_EQ(distance_in_blocks(107, 107, 4), 10.0);
+    EXPECT_EQ(shape_distance_in_blocks(107, 107), 0.0);
 }
 
 TEST(Font, SoundMarksStayInTheTopThreeRows) {
