@@ -10,8 +10,12 @@
 // styles(): one line per row, one letter per column naming the cell's style
 //           (style_mark below), so that the two lines line up in a
 //           monospace font; trailing plain cells are left off.
-// Each picture starts with a line feed, so that a raw string can begin on
-// the line after its opening quote.
+// A picture starts with a line feed and ends each row with one, so that a
+// raw string can hold it from the line after its opening quote:
+//   R"(
+//   row one
+//   row two
+//   )"
 #pragma once
 
 #include <string>
@@ -60,24 +64,24 @@ inline std::string cell_text(const zelto::Cell& cell) {
 
 inline std::string text(const zelto::ScreenModel& model, int top, int bottom, int left = 1,
                         int right = zelto::screen_columns) {
-    std::string out;
+    std::string out = "\n";
     for (int r = top; r <= bottom; ++r) {
         std::string line;
         for (int c = left; c <= right; ++c) line += cell_text(model.cell(r, c));
         line.erase(line.find_last_not_of(' ') + 1);
-        out += "\n" + line;
+        out += line + "\n";
     }
     return out;
 }
 
 inline std::string styles(const zelto::ScreenModel& model, int top, int bottom, int left = 1,
                           int right = zelto::screen_columns) {
-    std::string out;
+    std::string out = "\n";
     for (int r = top; r <= bottom; ++r) {
         std::string line;
         for (int c = left; c <= right; ++c) line += style_mark(model.cell(r, c).style);
         line.erase(line.find_last_not_of('.') + 1);
-        out += "\n" + line;
+        out += line + "\n";
     }
     return out;
 }

@@ -156,18 +156,18 @@ TEST(ScreenModel, FollowsWritesLikeATerminal) {
     EXPECT_EQ(out.cell(5, 11).ch, U'■');
     EXPECT_EQ(out.cell(5, 11).columns, 2);
     EXPECT_EQ(out.cell(5, 12).columns, 0);
-    EXPECT_EQ(test_screen::text(out.model(), 5, 5, 10, 13), "\nｱ■b");
-    EXPECT_EQ(test_screen::styles(out.model(), 5, 5, 10, 13), "\nrrrr");
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5, 10, 13), "\nｱ■b\n");
+    EXPECT_EQ(test_screen::styles(out.model(), 5, 5, 10, 13), "\nrrrr\n");
     // Writing over the right half of the block blanks its left half.
     out.move_cursor(5, 12);
     out.put_text("z");
     out.put_shadow(Style::blue, 1);
     out.put_text("\x1b");
-    EXPECT_EQ(test_screen::text(out.model(), 5, 5, 10, 15), "\nｱ z▒?");
-    EXPECT_EQ(test_screen::styles(out.model(), 5, 5, 10, 15), "\nr..b");
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5, 10, 15), "\nｱ z▒?\n");
+    EXPECT_EQ(test_screen::styles(out.model(), 5, 5, 10, 15), "\nr..b\n");
     EXPECT_TRUE(out.cell(5, 13).shadow);
     out.clear_screen();
-    EXPECT_EQ(test_screen::text(out.model(), 5, 5), "\n");
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5), "\n\n");
     EXPECT_EQ(out.model().row, 5);  // a clear leaves the cursor where it was
 }
 
@@ -288,7 +288,7 @@ TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
     out.put_text("b");  // over the left piece of the circle
     out.move_cursor(1, 4);
     out.put_text("c");  // over the right piece of the second block
-    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\n█a█cb");
+    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\n█a█cb\n");
     rig.output();
     out.repaint();
     EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(1, 1) + "█a█cb " + at(1, 5));
@@ -299,7 +299,7 @@ TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
     out.put_text("■");
     out.move_cursor(1, 2);
     out.put_text("a");
-    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\n a");
+    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\n a\n");
 }
 
 TEST(Output, RepaintWritesEachRunOfEqualStyleOnce) {
