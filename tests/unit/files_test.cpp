@@ -26,6 +26,7 @@
 #include "screens/messages.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
+#include "text/lines.h"
 #include "text/sjis.h"
 
 namespace zelto {
@@ -163,6 +164,37 @@ TEST_F(Files, ReadLineCases) {
         }
         for (int i = 0; i < 3; ++i) EXPECT_EQ(next_line(block), "");
         EXPECT_TRUE(block.at_end);
+        EXPECT_EQ(close_file(block), FileError::none);
+    }
+}
+
+// The lines a source gives up to its first empty one, with their cut
+// flags, the end of the source read as an empty line: all that the list
+// loader reads of a list.
+std::vector<std::pair<std::string, bool>> lines_to_first_empty(LineSource& source) {
+    std::vector<std::pair<std::string, bool>> lines;
+    std::string_view line;
+    bool cut = false;
+    while (source.next_line(line, cut)) {
+        lines.emplace_back(std::string(line), cut);
+        if (line.empty()) return lines;
+    }
+    lines.emplace_back("", false);
+    return lines;
+}
+
+// The loader reads lines in memory (tests, the fuzz target) as it reads a
+// file: up to the end of the list, both give the same lines.
+TEST_F(Files, FileLinesAndBytesLinesAgreeUpToTheEndOfAList) {
+    for (const ReadCase& c : read_cases()) {
+        SCOPED_TRACE(c.what);
+        put_file("IN.TXT", c.content);
+        FileBlock block;
+        ASSERT_EQ(open_for_reading(block, "IN.TXT"), FileError::none);
+        FileLines from_file(block);
+        BytesLines from_bytes(c.content);
+        EXPECT_EQ(lines_to_first_empty(from_file), lines_to_first_empty(from_bytes));
+        EXPECT_EQ(from_file.error(), FileError::none);
         EXPECT_EQ(close_file(block), FileError::none);
     }
 }

@@ -93,7 +93,7 @@ TEST(Output, TextReachesEachTerminalAsPrintableCharacters) {
         {"half-width katakana and kanji", "ｱｲ名前", std::string("ｱｲ名前"_sj), "ｱｲ名前"},
         {"block, circle and stars", "■●★", std::string("■●★"_sj), "██● ★ "},
         {"yen sign and overline: the JIS glyphs of 0x5C and 0x7E", "¥‾", "\x5c\x7e", "¥‾"},
-        {"wave dash", "〜", std::string("〜"_sj), "〜"},
+        {"the wave dash in both spellings", "〜～", "\x81\x60\x81\x60", "〜～"},
         {"escape sequence", "a\x1b[2Jb", "a?[2Jb", "a?[2Jb"},
         {"tab, line feed, delete, a C1 control", "\t\n\x7f\u0085", "????", "????"},
         {"zero-width space and a combining accent", "a\u200b\u0301", "a??", "a??"},
