@@ -36,6 +36,9 @@ constexpr Range ambiguous_ranges[] = {
 };
 
 bool is_ambiguous(std::uint32_t cp) {
+    // The private use planes 15 and 16 are East Asian ambiguous as well; the
+    // table stops at plane 3.
+    if ((cp >= 0xF0000 && cp <= 0xFFFFD) || (cp >= 0x100000 && cp <= 0x10FFFD)) return true;
     std::size_t lo = 0, hi = std::size(ambiguous_ranges);
     while (lo < hi) {
         std::size_t mid = (lo + hi) / 2;
