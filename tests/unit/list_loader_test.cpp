@@ -268,7 +268,7 @@ TEST(ListLoader, ReadFailureStopsWithTheFileMessage) {
 TEST(ListLoader, ControlBytesNeverReachTheScreen) {
     run_cases({
         {"escape sequence in a name", "A\x1b[2JB\n", {"A?[2JB"}, ""},
-        {"tab and delete weigh 2 like before",
+        {"tab and delete become \"?\", each of weight 2",
          "A\tB\x7f"
          "C\n",
          {"A?B?C"},
