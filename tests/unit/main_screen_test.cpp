@@ -385,6 +385,51 @@ TEST(InstructionLines, KeyAndMouseWordings) {
     }
 }
 
+TEST(InstructionLines, PicturesInBothWordings) {
+    struct Case {
+        bool mouse_mode;
+        const char* text;
+        const char* styles;
+    };
+    const Case cases[] = {
+        {false, R"(
+                            〔ENTER〕をおしましょう
+
+
+
+            〔ESC〕...ﾃﾞｰﾀ変更or終了            〔空白〕...ｽｸﾛｰﾙ変更
+)",
+         R"(
+............................YYYYYYYYYYYYYYYYYYYYYYY
+
+
+
+...........ccccccccccccccccccccccccc............mmmmmmmmmmmmmmmmmmmm
+)"},
+        {true, R"(
+                              左クリックしましょう
+
+
+
+             右ﾛﾝｸﾞｸﾘｯｸ...ﾃﾞｰﾀ変更or終了          右ｸﾘｯｸ...ｽｸﾛｰﾙ変更
+)",
+         R"(
+............................YYYYYYYYYYYYYYYYYYYYYY
+
+
+
+...........ccccccccccccccccccccccccccccc........mmmmmmmmmmmmmmmmmmmm
+)"},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.ui.mouse_mode = c.mouse_mode;
+        paint_instruction_lines(rig.ui);
+        EXPECT_EQ(test_screen::text(rig.con.out.model(), 11, 15), c.text) << c.mouse_mode;
+        EXPECT_EQ(test_screen::styles(rig.con.out.model(), 11, 15), c.styles) << c.mouse_mode;
+    }
+}
+
 TEST(InstructionLines, LinesEndWhereTheirWidthsSay) {
     struct Case {
         bool mouse_mode;
