@@ -5,7 +5,6 @@
 #include <wchar.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +22,6 @@
 
 using namespace zelto;
 using test_bytes::at;
-using test_bytes::esc;
 using test_bytes::styled;
 using test_rig::exit_status;
 using test_rig::Rig;
@@ -171,7 +169,7 @@ TEST(ScreenModel, FollowsWritesLikeATerminal) {
     EXPECT_EQ(out.model().row, 5);  // a clear leaves the cursor where it was
 }
 
-TEST(ScreenModel, ACharacterThatDoesNotFitTheLastColumnIsNotHalfStored) {
+TEST(ScreenModel, ATwoColumnCharacterInTheLastColumnDoesNotWrap) {
     Rig rig;
     Output& out = rig.con.out;
     out.move_cursor(1, 79);
