@@ -15,33 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/codec.h"
-
 namespace zelto {
 namespace {
 
-// A glyph row read back into the picture notation: "X" per column of a "■",
-// "O" per column of a "●", "." per blank column, the mark letters as
-// themselves, "?" for anything that does not belong in a glyph.
-std::string notation(std::string_view row) {
-    std::string out;
-    for (std::size_t i = 0; i < row.size();) {
-        auto b = static_cast<unsigned char>(row[i]);
-        if (b == 0x81 && i + 1 < row.size()) {
-            auto t = static_cast<unsigned char>(row[i + 1]);
-            out += t == 0xA1 ? "XX" : t == 0x9C ? "OO" : t == 0x40 ? ".." : "??";
-            i += 2;
-        } else {
-            out += b == ' ' ? '.' : (b == 'o' || b == 'R' || b == 'V') ? static_cast<char>(b) : '?';
-            i += 1;
-        }
-    }
-    return out;
-}
-
 std::array<std::string, glyph_rows> picture_of(int glyph) {
     std::array<std::string, glyph_rows> rows;
-    for (int r = 1; r <= glyph_rows; ++r) rows[r - 1] = notation(glyph_row(glyph, r));
+    for (int r = 1; r <= glyph_rows; ++r) rows[r - 1] = std::string(glyph_row(glyph, r));
     return rows;
 }
 
@@ -65,10 +44,7 @@ std::pair<int, int> inked_rows(int glyph) {
     return {first, last};
 }
 
-// Glyph of a one-byte Shift-JIS character.
-int glyph_of(std::string_view sjis) { return glyph_index(static_cast<unsigned char>(sjis[0])); }
-
-TEST(Font, EveryRowIsItsWidthInBytesAndColumnsAndUsesOnlyFontCharacters) {
+TEST(Font, EveryRowIsItsWidthAndUsesOnlyTheNotation) {
     for (int g = 1; g <= glyph_count; ++g) {
         int width = glyph_narrow(g) ? 5 : 10;
         EXPECT_EQ(glyph_width(g), width) << "glyph " << g;
@@ -76,19 +52,15 @@ TEST(Font, EveryRowIsItsWidthInBytesAndColumnsAndUsesOnlyFontCharacters) {
             std::string_view row = glyph_row(g, r);
             SCOPED_TRACE("glyph " + std::to_string(g) + " row " + std::to_string(r));
             ASSERT_EQ(static_cast<int>(row.size()), width);
-            EXPECT_EQ(display_width(row), width);
-            for (std::size_t i = 0; i < row.size();) {
-                auto b = static_cast<unsigned char>(row[i]);
-                if (is_lead_byte(b)) {
-                    ASSERT_LT(i + 1, row.size()) << "two-byte character cut at the row's end";
-                    auto t = static_cast<unsigned char>(row[i + 1]);
-                    EXPECT_EQ(b, 0x81);
-                    EXPECT_TRUE(t == 0xA1 || t == 0x9C || t == 0x40) << "trail byte " << int(t);
-                    i += 2;
-                } else {
-                    bool mark = b == 'o' || b == 'R' || b == 'V';
-                    EXPECT_TRUE(b == ' ' || (mark && (g == 17 || g == 96))) << "byte " << int(b);
-                    i += 1;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                char c = row[i];
+                bool mark = c == 'o' || c == 'R' || c == 'V';
+                EXPECT_TRUE(c == '.' || c == 'X' || c == 'O' || (mark && (g == 17 || g == 96))) << "symbol " << c;
+                // A block and a dot are two columns each, never one.
+                if (c == 'X' || c == 'O') {
+                    ASSERT_LT(i + 1, row.size()) << "half a block at the row's end";
+                    EXPECT_EQ(row[i + 1], c);
+                    ++i;
                 }
             }
         }
@@ -115,12 +87,17 @@ TEST(GlyphIndex, CharacterCodes) {
     for (const auto& c : cases) EXPECT_EQ(glyph_index(c.code), c.glyph) << "code " << std::hex << c.code;
 }
 
-TEST(GlyphIndex, UtfSourceLiteralsMeetTheirGlyphs) {
-    EXPECT_EQ(glyph_of("｡"_sj), 92);
-    EXPECT_EQ(glyph_of("ｱ"_sj), 108);
-    EXPECT_EQ(glyph_of("ﾝ"_sj), 152);
-    EXPECT_EQ(glyph_of("ﾞ"_sj), 153);
-    EXPECT_EQ(glyph_of("ﾟ"_sj), 154);
+TEST(GlyphIndex, UnicodeCharactersMeetTheirGlyphs) {
+    struct Case {
+        char32_t ch;
+        std::uint16_t glyph;
+    };
+    constexpr Case cases[] = {
+        {U'!', 2},   {U'A', 34},  {U'z', 91}, {U'｡', 92},  {U'ｱ', 108}, {U'ﾝ', 152},
+        {U'ﾞ', 153}, {U'ﾟ', 154}, {U'¥', 61}, {U'\\', 61}, {U' ', 1},   {U'\x1b', 1},
+        {U'~', 1},   {U'あ', 1},  {U'Ａ', 1}, {U'■', 1},   {U'😀', 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(glyph_of(c.ch), c.glyph) << "U+" << std::hex << std::uint32_t(c.ch);
 }
 
 TEST(GlyphIndex, EveryCodeHasAGlyphAndTwoByteCodesAreBlank) {
@@ -139,10 +116,10 @@ TEST(Font, GlyphsOutsideTheTableAndRowsOutsideTheGlyphReadBlank) {
         EXPECT_FALSE(glyph_narrow(g));
         for (int r = 1; r <= glyph_rows; ++r) EXPECT_EQ(glyph_row(g, r), glyph_row(1, r));
     }
-    EXPECT_EQ(glyph_row(34, 0), "          ");
-    EXPECT_EQ(glyph_row(34, 8), "          ");
-    EXPECT_EQ(glyph_row(153, -3), "     ");  // narrow stays narrow
-    EXPECT_EQ(glyph_row(153, 8), "     ");
+    EXPECT_EQ(glyph_row(34, 0), "..........");
+    EXPECT_EQ(glyph_row(34, 8), "..........");
+    EXPECT_EQ(glyph_row(153, -3), ".....");  // narrow stays narrow
+    EXPECT_EQ(glyph_row(153, 8), ".....");
 }
 
 struct Drawn {
@@ -238,9 +215,9 @@ TEST(Font, IdeographicCommaIsAShortStrokeLowAtTheLeft) {
 }
 
 TEST(Font, SmallKanaAreLowerAndShorterThanTheirFullForms) {
-    const std::string_view pairs[][2] = {
-        {"ｧ"_sj, "ｱ"_sj}, {"ｨ"_sj, "ｲ"_sj}, {"ｩ"_sj, "ｳ"_sj}, {"ｪ"_sj, "ｴ"_sj}, {"ｫ"_sj, "ｵ"_sj},
-        {"ｬ"_sj, "ﾔ"_sj}, {"ｭ"_sj, "ﾕ"_sj}, {"ｮ"_sj, "ﾖ"_sj}, {"ｯ"_sj, "ﾂ"_sj},
+    constexpr char32_t pairs[][2] = {
+        {U'ｧ', U'ｱ'}, {U'ｨ', U'ｲ'}, {U'ｩ', U'ｳ'}, {U'ｪ', U'ｴ'}, {U'ｫ', U'ｵ'},
+        {U'ｬ', U'ﾔ'}, {U'ｭ', U'ﾕ'}, {U'ｮ', U'ﾖ'}, {U'ｯ', U'ﾂ'},
     };
     for (const auto& p : pairs) {
         int small = glyph_of(p[0]), full = glyph_of(p[1]);

@@ -1,35 +1,34 @@
 // The terminal layer against the fake terminal and clock: the output bytes,
-// the screen model, the codec, keys and mouse through the console, the input
-// decoder on its own, and the delays.
-#include <iconv.h>
+// the screen model, keys and mouse through the console, the input decoder on
+// its own, and the delays.
 #include <locale.h>
 #include <wchar.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "terminal/codec.h"
 #include "terminal/input_decoder.h"
 #include "terminal/keys.h"
 #include "terminal/timing.h"
 #include "tests/support/bytes.h"
 #include "tests/support/rig.h"
+#include "tests/support/screen_text.h"
+#include "text/sjis.h"
+#include "text/width.h"
 
 using namespace zelto;
 using test_bytes::at;
-using test_bytes::esc;
 using test_bytes::styled;
 using test_rig::exit_status;
 using test_rig::Rig;
 
 namespace {
 
-// ---- output bytes in Shift-JIS mode ----
+// ---- output bytes on a Shift-JIS terminal ----
 
 TEST(Output, CursorMovesAndSimpleOperationsWriteExactBytes) {
     Rig rig;
@@ -77,11 +76,59 @@ TEST(Output, StylesFollowBackgroundCodes) {
     EXPECT_EQ(rig.output(), "\x1b[7mx\x1b[0m");
 }
 
-TEST(Output, ShiftJisTextAndShadowCellsPassUnchanged) {
+// What a text becomes at the terminal: the exact Shift-JIS bytes, or UTF-8
+// (ambiguous characters drawn one column wide here, so the two-column ones
+// are padded); nothing but printable characters gets through.
+TEST(Output, TextReachesEachTerminalAsPrintableCharacters) {
+    struct Case {
+        const char* what;
+        std::string text;  // UTF-8, as the program composes it
+        std::string sjis;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"ASCII", "Ab 1", "Ab 1", "Ab 1"},
+        {"half-width katakana and kanji", "ｱｲ名前", std::string("ｱｲ名前"_sj), "ｱｲ名前"},
+        {"block, circle and stars", "■●★", std::string("■●★"_sj), "██● ★ "},
+        {"yen sign and overline: the JIS glyphs of 0x5C and 0x7E", "¥‾", "\x5c\x7e", "¥‾"},
+        {"the wave dash in both spellings", "〜～", "\x81\x60\x81\x60", "〜～"},
+        {"escape sequence", "a\x1b[2Jb", "a?[2Jb", "a?[2Jb"},
+        {"tab, line feed, delete, a C1 control", "\t\n\x7f\u0085", "????", "????"},
+        {"zero-width space and a combining accent", "a\u200b\u0301", "a??", "a??"},
+        {"malformed bytes", "\x80\xff\xc0\xaf", "????", "????"},
+        {"a character cut short", "\xe5\x90", "??", "??"},
+        {"a surrogate", "\xed\xa0\x80", "???", "???"},
+        {"two columns without a Shift-JIS form", "😀", std::string("？"_sj), "😀"},
+        {"one column without a Shift-JIS form", "ب", "?", "ب"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.con.out.put_text(c.text);
+        EXPECT_EQ(rig.output(), c.sjis);
+        rig.con.configure(Encoding::utf8, 1);
+        rig.con.out.put_text(c.text);
+        EXPECT_EQ(rig.output(), c.utf8);
+    }
+}
+
+TEST(Output, ShadowCellsAreEscFeOnAShiftJisTerminal) {
     Rig rig;
-    rig.con.out.put_text("ｱ■"_sj);
-    rig.con.out.put_text("\x1b\xfe\x1b\xfe");
-    EXPECT_EQ(rig.output(), "\xb1\x81\xa1\x1b\xfe\x1b\xfe");
+    rig.con.out.put_shadow(Style::blue, 2);
+    EXPECT_EQ(rig.output(), styled("34", "\x1b\xfe\x1b\xfe"));
+    rig.con.out.put_styled(Style::blue, "\x1b\xfe");  // inside text they are no shadow
+    EXPECT_EQ(rig.output(), styled("34", "??"));
+}
+
+TEST(Output, ShadowCellsAreReversedBlanksOnAUtf8Terminal) {
+    Rig rig;
+    rig.con.configure(Encoding::utf8, 1);
+    rig.con.out.put_shadow(Style::blue, 1);
+    std::string out = rig.output();
+    EXPECT_EQ(out.find('\xfe'), std::string::npos);
+    EXPECT_EQ(out, "\x1b[34m\x1b[7m \x1b[27m\x1b[0m");
+    rig.con.out.put_shadow(Style::reverse, 1);  // in reverse video the blank is plain
+    EXPECT_EQ(rig.output(), "\x1b[7m\x1b[27m \x1b[7m\x1b[0m");
 }
 
 TEST(Console, FatalStopWritesMessageLineBellAndEndsWithOne) {
@@ -102,61 +149,47 @@ TEST(ScreenModel, FollowsWritesLikeATerminal) {
     Rig rig;
     Output& out = rig.con.out;
     out.move_cursor(5, 10);
-    out.put_styled(Style::on_red, "ｱ■b"_sj);
+    out.put_styled(Style::on_red, "ｱ■b");
     EXPECT_EQ(out.model().column, 14);
-    EXPECT_EQ(out.cell(5, 10).bytes[0], '\xb1');
-    EXPECT_EQ(out.cell(5, 11).size, 2);
-    EXPECT_EQ(out.cell(5, 12).size, 0);
-    EXPECT_EQ(out.cell(5, 13).bytes[0], 'b');
-    EXPECT_EQ(out.cell(5, 13).style, Style::on_red);
+    EXPECT_EQ(out.cell(5, 11).ch, U'■');
+    EXPECT_EQ(out.cell(5, 11).columns, 2);
+    EXPECT_EQ(out.cell(5, 12).columns, 0);
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5, 10, 13), "\nｱ■b\n");
+    EXPECT_EQ(test_screen::styles(out.model(), 5, 5, 10, 13), "\nrrrr\n");
     // Writing over the right half of the block blanks its left half.
     out.move_cursor(5, 12);
     out.put_text("z");
-    EXPECT_EQ(out.cell(5, 11).bytes[0], ' ');
-    EXPECT_EQ(out.cell(5, 11).size, 1);
-    out.put_styled(Style::blue, "\x1b\xfe");
+    out.put_shadow(Style::blue, 1);
+    out.put_text("\x1b");
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5, 10, 15), "\nｱ z▒?\n");
+    EXPECT_EQ(test_screen::styles(out.model(), 5, 5, 10, 15), "\nr..b\n");
     EXPECT_TRUE(out.cell(5, 13).shadow);
-    EXPECT_EQ(out.cell(5, 13).style, Style::blue);
     out.clear_screen();
-    EXPECT_EQ(out.cell(5, 10).bytes[0], ' ');
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5), "\n\n");
     EXPECT_EQ(out.model().row, 5);  // a clear leaves the cursor where it was
 }
 
-// ---- UTF-8 output ----
+TEST(ScreenModel, ATwoColumnCharacterInTheLastColumnDoesNotWrap) {
+    Rig rig;
+    Output& out = rig.con.out;
+    out.move_cursor(1, 79);
+    out.put_text("a名");
+    EXPECT_EQ(out.cell(1, 80).ch, U'名');
+    EXPECT_EQ(out.cell(1, 80).columns, 2);
+    EXPECT_EQ(out.cell(2, 1).ch, U' ');  // the model does not wrap
+}
+
+// ---- UTF-8 terminals ----
 
 TEST(Output, Utf8PadsAmbiguousCharactersOnNarrowTerminals) {
     Rig rig;
     rig.con.configure(Encoding::utf8, 1);
-    rig.con.out.put_text("■●ｱＺ・"_sj);
+    rig.con.out.put_text("■●ｱＺ・");
     EXPECT_EQ(rig.output(), "██● ｱＺ・");
     rig.con.configure(Encoding::utf8, 2);
-    rig.con.out.put_text("■●★"_sj);
+    rig.con.out.put_text("■●★");
     EXPECT_EQ(rig.output(), "■●★");
 }
-
-TEST(Output, Utf8NeverPassesRawBytesOfNoCharacter) {
-    Rig rig;
-    rig.con.configure(Encoding::utf8, 1);
-    // A stray 0x80 and 0xA0, an unassigned pair, a lone lead byte at the end.
-    rig.con.out.put_text(std::string_view("\x80\xa0\x85\x40\x81", 5));
-    EXPECT_EQ(rig.output(), "??？?");
-    rig.con.out.put_styled(Style::blue, "\x1b\xfe");
-    std::string out = rig.output();
-    EXPECT_EQ(out.find('\xfe'), std::string::npos);
-    EXPECT_EQ(out, "\x1b[34m\x1b[7m \x1b[27m\x1b[0m");
-}
-
-TEST(Codec, EncodingFollowsOverrideThenLocale) {
-    EXPECT_EQ(encoding_from(nullptr, "UTF-8"), Encoding::utf8);
-    EXPECT_EQ(encoding_from(nullptr, "SHIFT_JIS"), Encoding::sjis);
-    EXPECT_EQ(encoding_from(nullptr, "cp932"), Encoding::sjis);
-    EXPECT_EQ(encoding_from(nullptr, "WINDOWS-31J"), Encoding::sjis);
-    EXPECT_EQ(encoding_from(nullptr, "ANSI_X3.4-1968"), Encoding::utf8);
-    EXPECT_EQ(encoding_from("sjis", "UTF-8"), Encoding::sjis);
-    EXPECT_EQ(encoding_from("utf-8", "SJIS"), Encoding::utf8);
-}
-
-// ---- the decode table against glibc ----
 
 struct Range {
     std::uint32_t first, last;
@@ -172,95 +205,52 @@ bool is_ambiguous(std::uint32_t cp) {
     return false;
 }
 
-// The code point of a string that holds exactly one UTF-8 character; 0 otherwise.
-std::uint32_t only_code_point(std::string_view s) {
-    if (s.empty()) return 0;
-    auto b = static_cast<unsigned char>(s[0]);
-    std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (s.size() != n) return 0;
-    std::uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3Fu);
-    return cp;
-}
-
-std::string hex_pair(unsigned lead, unsigned trail) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02X %02X", lead, trail);
-    return buffer;
-}
-
-// Every pair of a lead byte and any second byte reads as glibc's CP932
-// converter reads it; a pair it refuses shows "？". A character the terminal
-// draws one column wide (East Asian narrow, or ambiguous on a terminal that
-// draws those one column wide) is padded to the two columns its Shift-JIS
-// form takes: "■" as "██", any other with a space.
-TEST(Codec, ShiftJisDecodeTableAgreesWithIconv) {
-    iconv_t cd = ::iconv_open("UTF-8", "CP932");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "glibc has no CP932 converter here";
+// Every character of Shift-JIS reaches a UTF-8 terminal in the columns its
+// Shift-JIS form takes: one the terminal draws narrower (glibc's width, or an
+// ambiguous one on a terminal that draws those one column wide) is padded,
+// "■" as "██", any other with a space.
+TEST(Output, EveryShiftJisCharacterTakesItsColumnsOnAUtf8Terminal) {
     locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     ASSERT_NE(utf8, static_cast<locale_t>(nullptr));
     locale_t saved = ::uselocale(utf8);
-
     int mismatches = 0, characters = 0;
-    auto report = [&](const std::string& what) {
-        if (++mismatches <= 20) ADD_FAILURE() << what;
-    };
-    std::vector<unsigned> leads;
-    for (unsigned lead = 0x81; lead <= 0x9F; ++lead) leads.push_back(lead);
-    for (unsigned lead = 0xE0; lead <= 0xFF; ++lead) leads.push_back(lead);
-    for (unsigned lead : leads) {
-        for (unsigned trail = 0; trail <= 0xFF; ++trail) {
-            char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            char* in = pair;
-            std::size_t in_left = 2;
-            char converted[16];
-            char* out = converted;
-            std::size_t out_left = sizeof converted;
-            std::size_t r = ::iconv(cd, &in, &in_left, &out, &out_left);
-            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            std::string utf8_form(converted, sizeof converted - out_left);
-            // Only a pair that makes one character as a whole counts as one.
-            std::uint32_t cp = (r != static_cast<std::size_t>(-1) && in_left == 0) ? only_code_point(utf8_form) : 0;
-            if (cp == 0)
-                utf8_form.clear();
-            else
-                ++characters;
-
-            std::string where = hex_pair(lead, trail);
-            if (sjis_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)) != cp)
-                report(where + ": code point " +
-                       std::to_string(
-                           sjis_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) +
-                       ", iconv " + std::to_string(cp));
-            bool wide = cp != 0 && ::wcwidth(static_cast<wchar_t>(cp)) == 2;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!is_lead_byte(static_cast<unsigned char>(lead))) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            char32_t cp = sjis_pair_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+            if (cp == 0) continue;
+            ++characters;
+            char bytes[4];
+            std::string form(bytes, encode_utf8(cp, bytes));
+            bool wide = ::wcwidth(static_cast<wchar_t>(cp)) == 2;
             for (int width : {1, 2}) {
-                std::string expected = "？";
-                std::size_t left = 0;
-                if (cp != 0) {
-                    expected = utf8_form;
-                    bool narrow = !wide && (width == 1 || !is_ambiguous(cp));
-                    if (narrow && cp == 0x25A0) {
-                        expected = "██";
-                        left = 3;
-                    } else if (narrow) {
-                        left = utf8_form.size();
-                        expected += ' ';
-                    }
-                }
-                Utf8Glyph g = utf8_glyph(std::string_view(pair, 2), width);
-                std::string got(g.bytes, g.size);
-                if (got != expected || g.left_size != left)
-                    report(where + " at ambiguous width " + std::to_string(width) + ": \"" + got + "\" (left " +
-                           std::to_string(g.left_size) + "), expected \"" + expected + "\" (left " +
-                           std::to_string(left) + ")");
+                std::string expected = form;
+                if (!wide && (width == 1 || !is_ambiguous(cp))) expected = cp == U'■' ? "██" : form + " ";
+                Rig rig;
+                rig.con.configure(Encoding::utf8, width);
+                rig.con.out.put_text(form);
+                std::string got = rig.output();
+                if (got != expected && ++mismatches <= 20)
+                    ADD_FAILURE() << "U+" << std::hex << std::uint32_t(cp) << " at ambiguous width " << width << ": \""
+                                  << got << "\", expected \"" << expected << "\"";
+                EXPECT_EQ(rig.con.out.model().column, 3);
             }
         }
     }
     ::uselocale(saved);
     ::freelocale(utf8);
-    ::iconv_close(cd);
     EXPECT_EQ(mismatches, 0);
-    EXPECT_GT(characters, 7000);  // the converter really converted
+    EXPECT_GT(characters, 7000);
+}
+
+TEST(Encoding, FollowsOverrideThenLocale) {
+    EXPECT_EQ(encoding_from(nullptr, "UTF-8"), Encoding::utf8);
+    EXPECT_EQ(encoding_from(nullptr, "SHIFT_JIS"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "cp932"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "WINDOWS-31J"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "ANSI_X3.4-1968"), Encoding::utf8);
+    EXPECT_EQ(encoding_from("sjis", "UTF-8"), Encoding::sjis);
+    EXPECT_EQ(encoding_from("utf-8", "SJIS"), Encoding::utf8);
 }
 
 // ---- centring and repaint ----
@@ -281,7 +271,7 @@ TEST(Output, LargerTerminalOffsetsEveryPosition) {
     out.move_cursor(1, 1);
     out.put_text("x");
     EXPECT_EQ(rig.output(), "");  // nothing reaches a terminal that is too small
-    EXPECT_EQ(out.cell(1, 1).bytes[0], 'x');
+    EXPECT_EQ(out.cell(1, 1).ch, U'x');
 }
 
 TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
@@ -289,13 +279,14 @@ TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
     Output& out = rig.con.out;
     rig.con.configure(Encoding::utf8, 1);
     out.move_cursor(1, 1);
-    out.put_text("■■●"_sj);
+    out.put_text("■■●");
     out.move_cursor(1, 2);
     out.put_text("a");  // over the right piece of the first block
     out.move_cursor(1, 5);
     out.put_text("b");  // over the left piece of the circle
     out.move_cursor(1, 4);
     out.put_text("c");  // over the right piece of the second block
+    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\n█a█cb\n");
     rig.output();
     out.repaint();
     EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(1, 1) + "█a█cb " + at(1, 5));
@@ -303,10 +294,10 @@ TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
     rig.con.configure(Encoding::utf8, 2);
     out.clear_screen();
     out.move_cursor(1, 1);
-    out.put_text("■"_sj);
+    out.put_text("■");
     out.move_cursor(1, 2);
     out.put_text("a");
-    EXPECT_EQ(out.cell(1, 1).bytes[0], ' ');
+    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\n a\n");
 }
 
 TEST(Output, RepaintWritesEachRunOfEqualStyleOnce) {
@@ -320,6 +311,20 @@ TEST(Output, RepaintWritesEachRunOfEqualStyleOnce) {
     rig.output();
     out.repaint();
     EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(2, 1) + "  \x1b[46mabc\x1b[0md" + at(24, 79));
+}
+
+// A repaint sends a Shift-JIS terminal the bytes the writes sent: two-byte
+// characters whole, shadow cells as ESC 0xFE, stand-ins as they were.
+TEST(Output, RepaintOnAShiftJisTerminalSendsTheSameCharacters) {
+    Rig rig;
+    Output& out = rig.con.out;
+    out.move_cursor(3, 1);
+    out.put_styled(Style::bright_on_white, "名ｱ😀");
+    out.put_shadow(Style::blue, 1);
+    rig.output();
+    out.repaint();
+    EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(3, 1) + "\x1b[1;47m" + std::string("名ｱ？"_sj) +
+                                "\x1b[0m\x1b[34m\x1b\xfe\x1b[0m" + at(3, 7));
 }
 
 // ---- the input decoder on its own ----
