@@ -51,7 +51,8 @@ constexpr option long_options[] = {
 constexpr const char* short_options = "-:hmbfl:";
 
 std::string option_name(int opt, const char* word) {
-    if (opt > 0 && opt < 256 && word != nullptr && word[0] == '-' && word[1] != '-') return std::string("-") + char(opt);
+    if (opt > 0 && opt < 256 && word != nullptr && word[0] == '-' && word[1] != '-')
+        return std::string("-") + char(opt);
     std::string_view w = word != nullptr ? word : "";
     return std::string(w.substr(0, w.find('=')));
 }
@@ -108,8 +109,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 return fail("option '" + name + "' needs a number");
             }
             default: {
-                std::string unknown = optopt != 0 && optopt < 256 ? std::string("-") + char(optopt)
-                                                                  : option_name(0, argv[optind - 1]);
+                // A long option given a value it does not take.
+                std::string_view given = argv[optind - 1];
+                if (given.starts_with("--") && given.find('=') != std::string_view::npos && optopt != 0)
+                    return fail("option '" + option_name(0, argv[optind - 1]) + "' takes no value");
+                std::string unknown =
+                    optopt != 0 && optopt < 256 ? std::string("-") + char(optopt) : option_name(0, argv[optind - 1]);
                 return fail("unknown option '" + unknown + "'");
             }
         }

@@ -147,9 +147,10 @@ struct Chooser {
 Text<120> visible_text(std::string_view text, Columns width) {
     Text<120> out;
     Columns used;
-    for (Utf8Reader r(text); !r.done();) {
-        char32_t ch = r.next();
-        if (is_unprintable(ch)) ch = U'?';
+    while (!text.empty()) {
+        Utf8Char c = decode_utf8(text);
+        text.remove_prefix(c.length);
+        char32_t ch = c.status != Utf8Status::whole || is_unprintable(c.code_point) ? U'?' : c.code_point;
         Columns columns = columns_of(ch);
         char bytes[4];
         if (used + columns > width || !out.append({bytes, encode_utf8(ch, bytes)})) break;

@@ -16,16 +16,15 @@ using zelto::ListWarning;
 
 bool is_control(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
 
-// Well-formed UTF-8 without control characters, each character one that a
-// Shift-JIS list can hold (U+FFFD stands for a Shift-JIS pair that is no
-// character); returns its weight.
+// Well-formed UTF-8, each character one that a Shift-JIS list can hold, or
+// a control character (kept one for one, drawn as the blank glyph), or
+// U+FFFD for a Shift-JIS pair that is no character; returns its weight.
 int check_text(std::string_view text, const ListLoad& load) {
     FUZZ_CHECK(zelto::is_utf8(text));
     int weight = 0;
     for (zelto::Utf8Reader r(text); !r.done();) {
         char32_t ch = r.next();
-        FUZZ_CHECK(!is_control(ch));
-        FUZZ_CHECK(zelto::sjis_code(ch) != 0 || (ch == 0xFFFD && !load.utf8));
+        FUZZ_CHECK(is_control(ch) || zelto::sjis_code(ch) != 0 || (ch == 0xFFFD && !load.utf8));
         weight += zelto::character_weight(ch);
     }
     return weight;
@@ -35,7 +34,7 @@ void check_name(std::string_view name, const ListLoad& load) {
     FUZZ_CHECK(!name.empty() && name.size() <= zelto::name_capacity);
     FUZZ_CHECK(check_text(name, load) <= zelto::width_limit);
     // A line starting with a two-byte Shift-JIS character is a comment, never a name.
-    FUZZ_CHECK(zelto::sjis_length(zelto::Utf8Reader(name).next()) == 1);
+    FUZZ_CHECK(zelto::sjis_length(zelto::Utf8Reader(name).next()) != 2);
 }
 
 bool same_load(const ListLoad& a, const ListLoad& b) {
@@ -77,8 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case ListWarning::Kind::cut_name: {
                 ++cut;
                 // The report shows the name as stored, the character that did
-                // not fit and the rest of the line: none may carry a control
-                // character or a broken one.
+                // not fit and the rest of the line: none may carry a broken
+                // character (the screen shows control characters as "?").
                 check_name(w.name.view(), load);
                 bool stored = false;
                 for (int k = 1; k <= load.list.count; ++k) stored = stored || load.list.name(k) == w.name.view();

@@ -73,8 +73,7 @@ TEST(CommandLine, ErrorsNameTheWordAndPointToHelp) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
-        {{"-"}, "unknown option '-'"},
-        {{"--mouse=1"}, "unknown option '--mouse=1'"},
+        {{"--mouse=1"}, "option '--mouse' takes no value"},
         {{"--units=abc"}, "'abc' is not a number"},
         {{"--units="}, "'' is not a number"},
         {{"-l"}, "needs a number"},
@@ -83,7 +82,8 @@ TEST(CommandLine, ErrorsNameTheWordAndPointToHelp) {
         {{"--replay", "12"}, "needs a seed and a count"},
         {{"--replay", "x", "3"}, "'x' is not a seed"},
         {{"--replay", "1000000", "3"}, "is not a seed"},
-        {{"--clicker=1"}, "unknown option '--clicker=1'"},
+        {{"--clicker=1"}, "option '--clicker' takes no value"},
+        {{"-bx"}, "unknown option '-x'"},
     };
     for (const Case& c : cases) {
         CommandLine line = parse(c.words);

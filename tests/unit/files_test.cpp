@@ -292,7 +292,7 @@ struct WriteFailure {
     int flags;
     FileError error;
     std::string_view message;
-    bool flagged_in_write_line;  // enough data to fail before the close
+    bool flagged_in_write_line;  // more data than the buffer holds: the failure shows before the close
 };
 
 TEST_F(Files, FailedWriteKeepsTheOldFile) {
@@ -315,7 +315,7 @@ TEST_F(Files, FailedWriteKeepsTheOldFile) {
         ::close(failing);
         EXPECT_EQ(write_line(block, "3"), FileError::none);
         if (c.flagged_in_write_line) {
-            FileError e = write_line(block, std::string(2000, 'x'));
+            FileError e = write_line(block, std::string(block.buffer.size() + 1000, 'x'));
             EXPECT_EQ(e, c.error);
             EXPECT_EQ(text(e), sj(c.message));
             EXPECT_EQ(write_line(block, "more"), c.error);  // the same failure again, nothing written
@@ -612,26 +612,22 @@ TEST_F(Files, FailedCopyLeavesTheDestination) {
     EXPECT_EQ(entries(), (std::set<std::string>{"ZELTO.ZLT", "DIR.ZLT", "DEST.ZLT", "A.ZLT"}));
 }
 
-// What the hook saw when the copy called it.
-void look_before_replace(void* context) {
-    std::string& saw = *static_cast<std::string*>(context);
-    saw = file_bytes("ZELTO.ZLT") + "|";
-    for (const std::string& name : entries()) saw += name + " ";
-}
-
-TEST_F(Files, HookRunsWhenTheCopyIsCompleteJustBeforeItReplaces) {
+// Between the two steps of a copy, the old file is still in place beside the
+// finished copy: what must go with the old file goes there.
+TEST_F(Files, APreparedCopyIsCompleteBesideTheOldFileUntilItIsInstalled) {
     put_file("ZELTO.ZLT", "old\r\n");
     put_file("A.ZLT", "new\r\n");
-    std::string saw;
-    EXPECT_EQ(copy_file("A.ZLT", "ZELTO.ZLT", look_before_replace, &saw), FileError::none);
+    EXPECT_EQ(prepare_copy("A.ZLT", "ZELTO.ZLT"), FileError::none);
+    EXPECT_EQ(file_bytes("ZELTO.ZLT"), "old\r\n");
+    std::string names;
+    for (const std::string& name : entries()) names += name + " ";
+    EXPECT_NE(names.find(".zelto-"), std::string::npos) << names;
+    EXPECT_EQ(install_copy("ZELTO.ZLT"), FileError::none);
     EXPECT_EQ(file_bytes("ZELTO.ZLT"), "new\r\n");
-    // The old list was still there, next to the finished copy.
-    EXPECT_TRUE(saw.starts_with("old\r\n|")) << saw;
-    EXPECT_NE(saw.find("|.zelto-"), std::string::npos) << saw;
+    for (const std::string& name : entries()) EXPECT_NE(name[0], '.') << name;
 
-    saw.clear();
-    EXPECT_EQ(copy_file("MISSING.ZLT", "ZELTO.ZLT", look_before_replace, &saw), FileError::not_found);
-    EXPECT_EQ(saw, "");  // a copy that fails never gets that far
+    EXPECT_EQ(prepare_copy("MISSING.ZLT", "ZELTO.ZLT"), FileError::not_found);
+    for (const std::string& name : entries()) EXPECT_NE(name[0], '.') << "a failed copy leaves no temporary";
 }
 
 TEST_F(Files, StaleTemporariesOfDeadProcessesAreRemoved) {

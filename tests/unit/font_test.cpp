@@ -206,8 +206,8 @@ TEST(Font, LowerCaseBodiesAscendersAndDescenders) {
 }
 
 TEST(Font, IdeographicCommaIsAShortStrokeLowAtTheLeft) {
-    auto rows = picture_of(glyph_of("､"_sj));
-    auto [first, last] = inked_rows(glyph_of("､"_sj));
+    auto rows = picture_of(glyph_of(U'､'));
+    auto [first, last] = inked_rows(glyph_of(U'､'));
     EXPECT_GE(first, 5);
     EXPECT_EQ(last, 7);
     for (const auto& row : rows) EXPECT_TRUE(row_blank(row.substr(6))) << row;  // nothing right of the middle

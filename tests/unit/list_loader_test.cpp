@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/list_file.h"
 #include "app/program.h"
 #include "platform/text_file.h"
 #include "screens/list_warnings.h"
@@ -265,15 +266,18 @@ TEST(ListLoader, ReadFailureStopsWithTheFileMessage) {
     EXPECT_EQ(app.output(), test_bytes::fatal_bytes(sj("ファイルの読み込みで異常が発生しました。"_sj)));
 }
 
+// Control characters stay in the name, one for one (they are drawn as the
+// blank glyph, as a space is); only text on the screen shows them as "?".
 TEST(ListLoader, ControlBytesNeverReachTheScreen) {
     run_cases({
-        {"escape sequence in a name", "A\x1b[2JB\n", {"A?[2JB"}, ""},
-        {"tab and delete become \"?\", each of weight 2",
+        {"escape sequence in a name", "A\x1b[2JB\n", {"A\x1b[2JB"}, ""},
+        {"tab and delete, each of weight 2",
          "A\tB\x7f"
          "C\n",
-         {"A?B?C"},
+         {"A\tB\x7f"
+          "C"},
          ""},
-        {"bell and backspace", "\a\b\n", {"??"}, ""},
+        {"bell and backspace", "\a\b\n", {"\a\b"}, ""},
         {"in the truncation report",
          "ABCDEF\x1b[31m\x1b"
          "c\n",
@@ -283,7 +287,8 @@ TEST(ListLoader, ControlBytesNeverReachTheScreen) {
         {"a lead byte before a control byte",
          "A\x81\x1b"
          "B\n",
-         {"A??B"},
+         {"A?\x1b"
+          "B"},
          ""},
         {"a lead byte before a byte that is no trail", "A\x81\x30\n", {"A?0"}, ""},
     });
@@ -335,7 +340,7 @@ TEST(ListLoader, Utf8ListsFollowTheShiftJisRules) {
          {"AB"},
          loss_warning},
         {"accents need the mark", bom + "José\n", {"Jos"}, loss_warning},
-        {"control bytes are replaced", "ｱ\x1bｲ\n", {"ｱ?ｲ"}, ""},
+        {"control bytes stay", "ｱ\x1bｲ\n", {"ｱ\x1bｲ"}, ""},
         {"bytes after the end of the list do not decide", "ｱｲ\n\n\xB1\n", {"ｱｲ"}, ""},
         {"100 katakana in 300 bytes",
          repeat("ｱ", 100) + "\n",

@@ -178,11 +178,16 @@ TEST(MainScreenGrid, MarkAndEraseTheDrawnNumber) {
 // Full-width digits below ten, two ASCII digits above: each label two
 // columns wide.
 TEST(MainScreenGrid, Labels) {
-    EXPECT_EQ(grid_label(1), "１"_sj);
-    EXPECT_EQ(grid_label(9), "９"_sj);
+    EXPECT_EQ(grid_label(1), "１");
+    EXPECT_EQ(grid_label(9), "９");
     EXPECT_EQ(grid_label(10), "10");
     EXPECT_EQ(grid_label(75), "75");
-    for (int n = 1; n <= 75; ++n) EXPECT_EQ(grid_label(n), token(n)) << n;
+    // On a Shift-JIS terminal a label is the token of its number, byte for byte.
+    for (int n = 1; n <= 75; ++n) {
+        Rig rig;
+        rig.con.out.put_text(grid_label(n));
+        EXPECT_EQ(rig.output(), token(n)) << n;
+    }
 }
 
 TEST(MainScreenGrid, WritesThePoolInBrightCyan) {

@@ -35,7 +35,7 @@ TEST(Options, EveryFormAndSeparator) {
         {"/L-5", false, false, false, 0},
         {"/f\t/L20", false, false, true, 20},
         {std::string("/F") + std::string("　") + "/B" + std::string("、") + "/M", true, true, true, 0},
-        {std::string("/L7") + "\xa4" + "/b", false, true, false, 7},
+        {"/L7､/b", false, true, false, 7},
         {"/X /L 5", false, false, false, 0},
     };
     for (const Case& c : cases) {

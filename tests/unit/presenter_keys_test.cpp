@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/program.h"
-#include "draw/tokens.h"
 #include "screens/called_names.h"
 #include "screens/chooser.h"
+#include "screens/main_screen.h"
 #include "screens/menu.h"
 #include "screens/resume_prompt.h"
-#include "screens/main_screen.h"
-#include "text/utf8.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/rig.h"
+#include "text/utf8.h"
+#include "text/width.h"
 
 using namespace zelto;
 
@@ -245,7 +245,7 @@ TEST(CalledNames, KeepTheOrderOfTheCycle) {
 TEST(CalledNames, AContinuedDrawKnowsWhoWasDrawnNotTheOrder) {
     CalledNames called;
     // Tokens 1, 3 and 4 of five are left: 2 and 5 were drawn before.
-    std::string pool = std::string(token_text(1)) + std::string(token_text(3)) + std::string(token_text(4));
+    const std::vector<std::uint8_t> pool = {1, 3, 4};
     continue_called(called, pool, 5);
     EXPECT_EQ(called.before_count, 2);
     EXPECT_TRUE(called.before[2] && called.before[5]);
@@ -274,7 +274,7 @@ TEST(CalledNames, TheScreenListsThemInColumnsTheLatestMarked) {
     EXPECT_EQ(row_text(out, 4).substr(0, 7), " 75 N75");
     EXPECT_EQ(row_text(out, 5).substr(0, 7), " 74 N74");
     EXPECT_EQ(row_text(out, 4).substr(16, 7), " 60 N60");
-    EXPECT_EQ(row_text(out, 18).substr(64), ">" + std::string(number_label(1)) + " N1");
+    EXPECT_EQ(row_text(out, 18).substr(64), ">" + std::string(grid_label(1)) + " N1");
     EXPECT_EQ(out.cell(18, 65).style, Style::bright_on_yellow);
     EXPECT_EQ(out.cell(17, 65).style, Style::plain);
     EXPECT_EQ(row_text(out, 19), "");
@@ -284,22 +284,22 @@ TEST(CalledNames, TheScreenOfAContinuedDrawListsTheOnesBeforeFirst) {
     test_rig::Rig rig;
     NameList list = names(12);
     CalledNames called;
-    std::string pool;
+    std::vector<std::uint8_t> pool;
     for (int n = 1; n <= 12; ++n)
-        if (n != 3 && n != 7 && n != 11) pool += token_text(n);
+        if (n != 3 && n != 7 && n != 11) pool.push_back(static_cast<std::uint8_t>(n));
     continue_called(called, pool, 12);  // 3, 7, 11 before the break
     note_called(called, 12);
     note_called(called, 1);
     show_called_names(rig.ui, called, list);
     const Output& out = rig.con.out;
     auto entry = [&](int n) {
-        std::string e = " " + std::string(number_label(n)) + " " + std::string(list.name(n));
-        return e + std::string(16 - e.size(), ' ');  // one byte a column here
+        std::string e = " " + std::string(grid_label(n)) + " " + std::string(list.name(n));
+        return e + std::string(static_cast<std::size_t>(16 - zelto::columns_of(e).value), ' ');
     };
     EXPECT_EQ(row_text(out, 4), "  " + std::string("前回までに（番号順）"));
     EXPECT_EQ(row_text(out, 5), entry(3) + entry(7) + " 11 N11");
     EXPECT_EQ(row_text(out, 6), "  " + std::string("つづきから（よばれた順）"));
-    EXPECT_EQ(row_text(out, 7), entry(12) + ">" + std::string(number_label(1)) + " N1");
+    EXPECT_EQ(row_text(out, 7), entry(12) + ">" + std::string(grid_label(1)) + " N1");
     EXPECT_EQ(row_text(out, 8), "");
 }
 

@@ -198,12 +198,17 @@ TEST(Reveal, ALetterThatDoesNotFitIsLeftOutOfEveryRow) {
     EXPECT_EQ(picture("ABCDEﾞFﾞ"), picture("ABCDEﾞﾞ"));
 }
 
-TEST(Reveal, SheetRowTextShowsBlocksDotsAndMarks) {
-    EXPECT_EQ(sheet_row_text("XX..OO.oRVo.").view(), "■  ● oRVo ");
-    EXPECT_EQ(sheet_row_text("").view(), "");
-    Sheet sheet;
-    build_sheet(sheet, "ABCDEF");
-    EXPECT_EQ(columns_of(sheet_row_text(sheet.rows[8].view()).view()), 72_cols);
+// A picture row as the screen shows it: blocks, dots, whole and half cells,
+// the maker's mark; an empty row writes nothing but its style.
+TEST(Reveal, PictureRowsShowBlocksDotsCellsAndMarks) {
+    Rig rig;
+    rig.con.out.move_cursor(1, 1);
+    rig.con.out.put_picture(Style::reverse, "XX..OO.oRVo.");
+    EXPECT_EQ(rig.output(), at(1, 1) + styled("7", "■  ● oRVo "_sj));
+    rig.con.out.put_picture(Style::reverse, "FTB");
+    rig.con.out.put_picture(Style::reverse, "");
+    EXPECT_EQ(test_screen::text(rig.con.out.model(), 1, 1), "\n■  ● oRVo █▀▄\n");
+    EXPECT_EQ(rig.output().substr(0, 4), "\x1b[7m");
 }
 
 // The rising reveal over the name shown before: at step k the new picture's
@@ -363,7 +368,7 @@ TEST(NextDraw, CountersOfTheFirstAndLastDrawOfSeventyFive) {
     Sheet sheet;
     Draw draw;
     start_afresh(draw, list.count, 1);
-    draw.scroll_mode = false;
+    draw.reveal_style = RevealStyle::still;
     for (int k = 1; k <= 75; ++k) {
         next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet);
         std::string out = rig.output();
