@@ -19,6 +19,13 @@ struct Utf8Glyph {
 
 Utf8Glyph utf8_glyph(char32_t ch, int ambiguous_width) {
     Utf8Glyph g{};
+    // A one-column character that the terminal would draw two columns wide:
+    // the overline is the JIS glyph of "~", which stands in for it.
+    if (columns_of(ch) == Columns{1} && terminal_columns(ch, ambiguous_width) > Columns{1}) {
+        g.bytes[0] = ch == U'‾' ? '~' : '?';
+        g.size = 1;
+        return g;
+    }
     if (columns_of(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2}) {
         if (ch == U'■') {
             // A filled block stays solid across both columns.

@@ -68,10 +68,17 @@ with open("text/sjis_decode.inc", "w") as d:
 
 # Width classes: 0 narrow (N, Na, H), 1 ambiguous (A), 2 wide (W, F), 3 zero
 # width (Mn, Me, Cf: they join the character before them on a terminal).
+# The conjoining Hangul vowels and final consonants join the syllable before
+# them as combining marks do, and terminals (glibc's wcwidth) draw the Yijing
+# hexagrams wide although Unicode 14 calls them neutral.
 def width_class(cp):
     ch = chr(cp)
-    if unicodedata.category(ch) in ("Mn", "Me", "Cf") and cp != 0x00AD:
+    if unicodedata.category(ch) in ("Mn", "Me", "Cf"):
         return 3
+    if 0x1160 <= cp <= 0x11FF or 0xD7B0 <= cp <= 0xD7FF:
+        return 3
+    if 0x4DC0 <= cp <= 0x4DFF:
+        return 2
     eaw = unicodedata.east_asian_width(ch)
     return {"A": 1, "W": 2, "F": 2}.get(eaw, 0)
 
