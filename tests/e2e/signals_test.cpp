@@ -181,4 +181,56 @@ TEST(SuspendE2e, ATerminateWhileSuspendedEndsTheProgramAtTheContinueAndSaves) {
     EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
 }
 
+// The first child of a process (the program a shell started), 0 for none.
+pid_t child_of(pid_t parent) {
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    pid_t child = 0;
+    in >> child;
+    return child;
+}
+
+// As a user meets it: the program in an interactive shell with job control,
+// suspended from outside, and brought back with fg.
+TEST(SuspendE2e, UnderAShellASuspendAndFgGiveTheTerminalBackAndTakeItAgain) {
+    Draw start = Draw::full(10, 900486);
+    TempDir dir;
+    ten_names(dir);
+    dir.write("ZELTO.DAT", start.bytes());
+    e2e::Options o{.program = "/bin/bash",
+                   .args = {"--norc", "--noprofile", "-i"},
+                   .cwd = dir.path(),
+                   .env = {{"PS1", "$ "}, {"MDELAY", "1000"}}};
+    Session sh(o);
+    ASSERT_TRUE(sh.wait_output("$ "));
+    sh.type("'" ZELTO_BINARY "' /M /L20\r");
+    ASSERT_TRUE(at_prompt(sh, true));
+    ASSERT_TRUE(step(sh, e2e::key::enter));
+    Draw model = start;
+    ASSERT_EQ(draw(sh), model.next());
+    pid_t program = child_of(sh.pid());
+    ASSERT_GT(program, 0);
+    ASSERT_NE(sh.mouse_mode(), 0);
+
+    std::size_t mark = sh.output().size();
+    ASSERT_EQ(::kill(program, SIGTSTP), 0);
+    ASSERT_TRUE(sh.wait_output("$ ", mark)) << "the shell does not get the terminal back";
+    EXPECT_EQ(sh.mouse_mode(), 0) << "mouse reporting left on for the shell";
+    EXPECT_EQ(process_state(program), 'T');
+
+    sh.type("fg\r");
+    EXPECT_TRUE(sh.wait_until([](const Session& t) { return raw(t) && at_main(t); }, 5000, "raw mode and a repaint"))
+        << "the program runs in the shell's modes, or without its picture";
+    ASSERT_TRUE(settle(sh));
+    EXPECT_NE(sh.mouse_mode(), 0);
+    EXPECT_EQ(draw(sh), model.next());
+    ASSERT_TRUE(step(sh, e2e::key::esc));
+    ASSERT_TRUE(row_has(sh, 13, "...おわり")) << sh.dump();
+    mark = sh.output().size();
+    sh.type(e2e::key::esc);
+    EXPECT_TRUE(sh.wait_output("$ ", mark)) << "Esc Esc does not end the program";
+    EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
+    sh.type("exit\r");
+    EXPECT_EQ(sh.wait_exit(), 0);
+}
+
 }  // namespace
