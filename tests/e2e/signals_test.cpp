@@ -38,6 +38,17 @@ char process_state(pid_t pid) {
     return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
 }
 
+// Until the process is stopped; a stop may write nothing to wake a wait on
+// the output, so look often.
+bool stopped(Session& s) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (process_state(s.pid()) != 'T') {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        s.pump(5);
+    }
+    return true;
+}
+
 bool cooked(const Session& s) {
     std::optional<termios> now = s.term_modes();
     return now && now->c_lflag == s.initial_modes().c_lflag && now->c_iflag == s.initial_modes().c_iflag;
@@ -122,7 +133,7 @@ TEST(SuspendE2e, ASuspendGivesTheTerminalBackAndAContinueTakesItAgainAndRepaints
 
         std::size_t mark = s.output().size();
         s.kill(c.signal);
-        ASSERT_TRUE(s.wait_until([](const Session& t) { return process_state(t.pid()) == 'T'; }, 5000, "a stop"));
+        ASSERT_TRUE(stopped(s)) << "the process does not stop";
         s.pump(50);  // the last bytes before the stop
         if (c.gives_back) {
             EXPECT_TRUE(cooked(s)) << "the shell gets a raw terminal";
@@ -172,7 +183,7 @@ TEST(SuspendE2e, ATerminateWhileSuspendedEndsTheProgramAtTheContinueAndSaves) {
     Draw model = start;
     ASSERT_TRUE(continued_and_drawn(s, model, 2));
     s.kill(SIGTSTP);
-    ASSERT_TRUE(s.wait_until([](const Session& t) { return process_state(t.pid()) == 'T'; }, 5000, "a stop"));
+    ASSERT_TRUE(stopped(s)) << "the process does not stop";
     s.kill(SIGTERM);
     s.kill(SIGCONT);
     EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
