@@ -173,6 +173,31 @@ TEST(SuspendE2e, ASuspendGivesTheTerminalBackAndAContinueTakesItAgainAndRepaints
     }
 }
 
+// The program's own colours are the shell's no longer once it is suspended.
+TEST(SuspendE2e, ASuspendPutsTheDefaultColoursBackAndTheContinuePaintsItsOwn) {
+    TempDir dir;
+    ten_names(dir);
+    e2e::Options o = zelto(dir);
+    o.env.push_back({"ZELTO_PALETTE", "fixed"});
+    Session s(o);
+    ASSERT_TRUE(settle(s));
+    ASSERT_NE(s.cell(11, 29).fg, e2e::Color::plain()) << s.dump();
+    std::size_t mark = s.output().size();
+    s.kill(SIGTSTP);
+    ASSERT_TRUE(stopped(s)) << "the process does not stop";
+    s.pump(50);
+    EXPECT_NE(s.output_since(mark).find("\x1b[0m"), std::string::npos) << "the program's colours stay on";
+    EXPECT_TRUE(cooked(s));
+    e2e::Cell before = s.cell(11, 29);
+    s.inject("\x1b[2J");
+    mark = s.output().size();
+    s.kill(SIGCONT);
+    EXPECT_TRUE(s.wait_until([&](const Session& t) { return raw(t) && t.cell(11, 29) == before; }, 5000,
+                             "the screen in its own colours again"));
+    s.kill(SIGTERM);
+    EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
+}
+
 // A stop that comes while the process is suspended is acted on at the continue.
 TEST(SuspendE2e, ATerminateWhileSuspendedEndsTheProgramAtTheContinueAndSaves) {
     Draw start = Draw::full(10, 900486);
