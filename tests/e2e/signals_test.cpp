@@ -38,6 +38,17 @@ char process_state(pid_t pid) {
     return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
 }
 
+// Until the process is stopped; a stop may write nothing to wake a wait on
+// the output, so look often.
+bool stopped(Session& s) {
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (process_state(s.pid()) != 'T') {
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        s.pump(5);
+    }
+    return true;
+}
+
 bool cooked(const Session& s) {
     std::optional<termios> now = s.term_modes();
     return now && now->c_lflag == s.initial_modes().c_lflag && now->c_iflag == s.initial_modes().c_iflag;
@@ -122,7 +133,7 @@ TEST(SuspendE2e, ASuspendGivesTheTerminalBackAndAContinueTakesItAgainAndRepaints
 
         std::size_t mark = s.output().size();
         s.kill(c.signal);
-        ASSERT_TRUE(s.wait_until([](const Session& t) { return process_state(t.pid()) == 'T'; }, 5000, "a stop"));
+        ASSERT_TRUE(stopped(s)) << "the process does not stop";
         s.pump(50);  // the last bytes before the stop
         if (c.gives_back) {
             EXPECT_TRUE(cooked(s)) << "the shell gets a raw terminal";
@@ -162,6 +173,31 @@ TEST(SuspendE2e, ASuspendGivesTheTerminalBackAndAContinueTakesItAgainAndRepaints
     }
 }
 
+// The program's own colours are the shell's no longer once it is suspended.
+TEST(SuspendE2e, ASuspendPutsTheDefaultColoursBackAndTheContinuePaintsItsOwn) {
+    TempDir dir;
+    ten_names(dir);
+    e2e::Options o = zelto(dir);
+    o.env.push_back({"ZELTO_PALETTE", "fixed"});
+    Session s(o);
+    ASSERT_TRUE(settle(s));
+    ASSERT_NE(s.cell(11, 29).fg, e2e::Color::plain()) << s.dump();
+    std::size_t mark = s.output().size();
+    s.kill(SIGTSTP);
+    ASSERT_TRUE(stopped(s)) << "the process does not stop";
+    s.pump(50);
+    EXPECT_NE(s.output_since(mark).find("\x1b[0m"), std::string::npos) << "the program's colours stay on";
+    EXPECT_TRUE(cooked(s));
+    e2e::Cell before = s.cell(11, 29);
+    s.inject("\x1b[2J");
+    mark = s.output().size();
+    s.kill(SIGCONT);
+    EXPECT_TRUE(s.wait_until([&](const Session& t) { return raw(t) && t.cell(11, 29) == before; }, 5000,
+                             "the screen in its own colours again"));
+    s.kill(SIGTERM);
+    EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
+}
+
 // A stop that comes while the process is suspended is acted on at the continue.
 TEST(SuspendE2e, ATerminateWhileSuspendedEndsTheProgramAtTheContinueAndSaves) {
     Draw start = Draw::full(10, 900486);
@@ -172,13 +208,65 @@ TEST(SuspendE2e, ATerminateWhileSuspendedEndsTheProgramAtTheContinueAndSaves) {
     Draw model = start;
     ASSERT_TRUE(continued_and_drawn(s, model, 2));
     s.kill(SIGTSTP);
-    ASSERT_TRUE(s.wait_until([](const Session& t) { return process_state(t.pid()) == 'T'; }, 5000, "a stop"));
+    ASSERT_TRUE(stopped(s)) << "the process does not stop";
     s.kill(SIGTERM);
     s.kill(SIGCONT);
     EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
     EXPECT_TRUE(cooked(s));
     EXPECT_EQ(s.mouse_mode(), 0);
     EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
+}
+
+// The first child of a process (the program a shell started), 0 for none.
+pid_t child_of(pid_t parent) {
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    pid_t child = 0;
+    in >> child;
+    return child;
+}
+
+// As a user meets it: the program in an interactive shell with job control,
+// suspended from outside, and brought back with fg.
+TEST(SuspendE2e, UnderAShellASuspendAndFgGiveTheTerminalBackAndTakeItAgain) {
+    Draw start = Draw::full(10, 900486);
+    TempDir dir;
+    ten_names(dir);
+    dir.write("ZELTO.DAT", start.bytes());
+    e2e::Options o{.program = "/bin/bash",
+                   .args = {"--norc", "--noprofile", "-i"},
+                   .cwd = dir.path(),
+                   .env = {{"PS1", "$ "}, {"MDELAY", "1000"}}};
+    Session sh(o);
+    ASSERT_TRUE(sh.wait_output("$ "));
+    sh.type("'" ZELTO_BINARY "' /M /L20\r");
+    ASSERT_TRUE(at_prompt(sh, true));
+    ASSERT_TRUE(step(sh, e2e::key::enter));
+    Draw model = start;
+    ASSERT_EQ(draw(sh), model.next());
+    pid_t program = child_of(sh.pid());
+    ASSERT_GT(program, 0);
+    ASSERT_NE(sh.mouse_mode(), 0);
+
+    std::size_t mark = sh.output().size();
+    ASSERT_EQ(::kill(program, SIGTSTP), 0);
+    ASSERT_TRUE(sh.wait_output("$ ", mark)) << "the shell does not get the terminal back";
+    EXPECT_EQ(sh.mouse_mode(), 0) << "mouse reporting left on for the shell";
+    EXPECT_EQ(process_state(program), 'T');
+
+    sh.type("fg\r");
+    EXPECT_TRUE(sh.wait_until([](const Session& t) { return raw(t) && at_main(t); }, 5000, "raw mode and a repaint"))
+        << "the program runs in the shell's modes, or without its picture";
+    ASSERT_TRUE(settle(sh));
+    EXPECT_NE(sh.mouse_mode(), 0);
+    EXPECT_EQ(draw(sh), model.next());
+    ASSERT_TRUE(step(sh, e2e::key::esc));
+    ASSERT_TRUE(row_has(sh, 13, "...おわり")) << sh.dump();
+    mark = sh.output().size();
+    sh.type(e2e::key::esc);
+    EXPECT_TRUE(sh.wait_output("$ ", mark)) << "Esc Esc does not end the program";
+    EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
+    sh.type("exit\r");
+    EXPECT_EQ(sh.wait_exit(), 0);
 }
 
 }  // namespace
