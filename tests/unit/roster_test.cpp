@@ -1,0 +1,214 @@
+// The loader of a list the user names: lines and spreadsheet exports, both
+// encodings, the width of the big letters through a stand-in measure, the
+// warnings and the refusals.
+#include "names/roster_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zelto;
+
+namespace {
+
+// Narrow characters 6 columns, wide ones 14 (five fit the field, a sixth
+// does not); the private use area has no font.
+struct StandInMeasure final : LetterMeasure {
+    int columns(char32_t ch) const override { return ch < 0x1100 || (ch >= 0xFF61 && ch <= 0xFF9F) ? 6 : 14; }
+    bool drawable(char32_t ch) const override { return ch < 0xE000 || ch > 0xF8FF; }
+};
+const StandInMeasure measure;
+
+struct Loaded {
+    std::unique_ptr<ListLoad> load = std::make_unique<ListLoad>();
+    RosterOutcome outcome;
+    std::vector<std::string> names() const {
+        std::vector<std::string> v;
+        for (int k = 1; k <= load->list.count; ++k) v.emplace_back(load->list.name(k));
+        return v;
+    }
+    const ListWarning* warning(ListWarning::Kind kind) const {
+        for (int i = 0; i < load->warning_count; ++i)
+            if (load->warnings[static_cast<std::size_t>(i)].kind == kind)
+                return &load->warnings[static_cast<std::size_t>(i)];
+        return nullptr;
+    }
+};
+
+Loaded load(std::string_view bytes, RosterRequest request = {}) {
+    Loaded l;
+    l.outcome = load_roster(bytes, request, measure, *l.load);
+    return l;
+}
+
+RosterRequest csv(int column = 1, std::string_view heading = {}, bool header = true) {
+    return {RosterFormat::csv, header, column, heading};
+}
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    RosterRequest request;
+    std::vector<std::string> names;
+};
+
+// "山田" and "花子" in Shift-JIS.
+const std::string yamada_sj = "\x8e\x52\x93\x63";
+const std::string hanako_sj = "\x89\xd4\x8e\x71";
+
+const std::vector<Case> cases = {
+    {"kanji first characters are names", "山田 花子\n佐藤 一郎\n", {}, {"山田 花子", "佐藤 一郎"}},
+    {"kana", "はなこ\nﾊﾅｺ\n", {}, {"はなこ", "ﾊﾅｺ"}},
+    {"Latin with diacritics, no Shift-JIS form needed", "José Müller\nŁukasz\n", {}, {"José Müller", "Łukasz"}},
+    {"a byte-order mark is no part of the first name",
+     "\xEF\xBB\xBF"
+     "Anna\nBen\n",
+     {},
+     {"Anna", "Ben"}},
+    {"blank lines and # lines are skipped; an empty line ends nothing",
+     "# 3年2組\n\n山田\n   \n　\n#x\n佐藤\n",
+     {},
+     {"山田", "佐藤"}},
+    {"CR LF", "Anna\r\nBen\r\n", {}, {"Anna", "Ben"}},
+    {"a control character becomes ?",
+     "Anna\x01"
+     "Berg\n",
+     {},
+     {"Anna?Berg"}},
+    {"Shift-JIS lines", yamada_sj + "\r\n" + hanako_sj + "\r\n", {}, {"山田", "花子"}},
+    {"CSV: the header is not a name", "番号,氏名\n1,山田\n2,佐藤\n", csv(2), {"山田", "佐藤"}},
+    {"CSV: by heading", "番号,氏名,ふりがな\n1,山田,やまだ\n", csv(1, "ふりがな"), {"やまだ"}},
+    {"CSV: --no-header", "山田,x\n佐藤,y\n", csv(1, {}, false), {"山田", "佐藤"}},
+    {"CSV: quoted names, empty fields skipped",
+     "n\n\"Müller, José\"\n\"\"\n\n\"O\"\"Neil\"\n",
+     csv(),
+     {"Müller, José", "O\"Neil"}},
+    {"CSV: Shift-JIS, as spreadsheet programs export",
+     "\x94\xd4\x8d\x86,\x8e\x81\x96\xbc\r\n1," + yamada_sj + "\r\n2," + hanako_sj + "\r\n",
+     csv(1, "氏名"),
+     {"山田", "花子"}},
+    {"TSV", "no\tname\n1\tAnna, B.\n", {RosterFormat::tsv, true, 2, {}}, {"Anna, B."}},
+    {"CSV: a byte-order mark before the header's first heading",
+     "\xEF\xBB\xBF"
+     "氏名,x\n山田,1\n",
+     csv(1, "氏名"),
+     {"山田"}},
+};
+
+TEST(Roster, LoadsNamesInAnyScript) {
+    for (const Case& c : cases) {
+        Loaded l = load(c.bytes, c.request);
+        EXPECT_EQ(l.outcome.problem, RosterProblem::none) << c.what;
+        EXPECT_EQ(l.names(), c.names) << c.what;
+    }
+}
+
+TEST(Roster, TellsTheEncodingAsTheListLoaderDoes) {
+    EXPECT_TRUE(load("山田\n").load->utf8);
+    EXPECT_FALSE(load(yamada_sj + "\n").load->utf8);
+    EXPECT_TRUE(load("\xEF\xBB\xBF"
+                     "Anna\n")
+                    .load->utf8);
+    // Two-byte characters alone make UTF-8 too: a Latin list has nothing else.
+    EXPECT_TRUE(load("José\n").load->utf8);
+    // Half-width katakana in Shift-JIS ("ｱﾝﾅ" B1 DD C5) are no UTF-8.
+    EXPECT_FALSE(load("\xB1\xDD\xC5\n").load->utf8);
+    EXPECT_EQ(load("\xB1\xDD\xC5\n").names(), (std::vector<std::string>{"ｱﾝﾅ"}));
+}
+
+TEST(Roster, ANameIsCutBeforeTheCharacterThatPassesTheField) {
+    // Five wide characters take 70 of the 72 columns; the sixth does not fit.
+    Loaded l = load("一二三四五六七\nabcdefghijklmn\n");
+    EXPECT_EQ(l.names(), (std::vector<std::string>{"一二三四五", "abcdefghijkl"}));
+    ASSERT_EQ(l.load->warning_count, 2);
+    const ListWarning& w = l.load->warnings[0];
+    EXPECT_EQ(w.kind, ListWarning::Kind::cut_name);
+    EXPECT_EQ(w.name.view(), "一二三四五");
+    EXPECT_EQ(w.character.view(), "六");
+    EXPECT_EQ(w.rest.view(), "七");
+    EXPECT_EQ(l.load->warnings[1].character.view(), "m");
+}
+
+TEST(Roster, CharactersNoFontHasAreKeptAndCountedOnce) {
+    Loaded l = load("A\uE000B\n\uE001\uE002\nC\n");
+    EXPECT_EQ(l.names(), (std::vector<std::string>{"A\uE000B", "\uE001\uE002", "C"}));
+    const ListWarning* w = l.warning(ListWarning::Kind::undrawable);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->count, 3);
+    EXPECT_EQ(l.load->warning_count, 1);
+}
+
+TEST(Roster, SeventyFiveNamesAndTheSeventySixthEndsTheList) {
+    std::string many;
+    for (int i = 1; i <= 10000; ++i) many += "名前" + std::to_string(i) + "\n";
+    Loaded l = load(many);
+    ASSERT_EQ(l.load->list.count, 75);
+    EXPECT_EQ(l.load->list.name(75), "名前75");
+    ASSERT_NE(l.warning(ListWarning::Kind::too_many), nullptr);
+    EXPECT_EQ(l.load->warning_count, 1);
+
+    // Nothing after the 76th name is read: an open quote there goes unseen.
+    std::string records = "name\n";
+    for (int i = 1; i <= 76; ++i) records += "n" + std::to_string(i) + "\n";
+    records += "\"never closed\n";
+    Loaded r = load(records, csv());
+    EXPECT_EQ(r.outcome.problem, RosterProblem::none);
+    EXPECT_EQ(r.load->list.count, 75);
+}
+
+TEST(Roster, RecordsWithoutTheColumnAreSkippedAndCountedOnce) {
+    Loaded l = load("番号,氏名\n1,山田\n合計 2 名\n\n2,佐藤\n3\n", csv(2));
+    EXPECT_EQ(l.names(), (std::vector<std::string>{"山田", "佐藤"}));
+    const ListWarning* w = l.warning(ListWarning::Kind::short_rows);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->count, 2);  // the empty line is a blank line, not a short record
+}
+
+TEST(Roster, RefusesWhatIsNoList) {
+    struct Refusal {
+        const char* what;
+        std::string bytes;
+        RosterRequest request;
+        RosterProblem problem;
+        int line;
+    };
+    std::string noise;
+    for (int i = 0; i < 400; ++i) noise += static_cast<char>((i * 37 + 11) % 32 == 10 ? 'x' : (i * 37 + 11) % 32);
+    const Refusal refusals[] = {
+        {"a NUL byte", std::string("Anna\nB\0en\n", 10), {}, RosterProblem::binary, 0},
+        {"control bytes", noise, {}, RosterProblem::binary, 0},
+        {"broken Shift-JIS", std::string(200, '\x80'), {}, RosterProblem::binary, 0},
+        {"an open quote", "氏名\n山田\n\"佐藤\n鈴木\n", csv(), RosterProblem::unterminated_quote, 3},
+        {"an unknown heading", "番号,氏名\n1,山田\n", csv(1, "名前"), RosterProblem::unknown_heading, 1},
+        {"a heading, and no header row at all", "", csv(1, "氏名"), RosterProblem::unknown_heading, 0},
+    };
+    for (const Refusal& r : refusals) {
+        Loaded l = load(r.bytes, r.request);
+        EXPECT_EQ(l.outcome.problem, r.problem) << r.what;
+        EXPECT_EQ(l.outcome.line, r.line) << r.what;
+        EXPECT_EQ(l.load->list.count, 0) << r.what;
+    }
+    // One stray control character in a list is no reason to refuse it.
+    EXPECT_EQ(load("Anna\x1b\nBen\nCarl\nDora\n").outcome.problem, RosterProblem::none);
+}
+
+TEST(Roster, FormatFollowsTheExtensionInAnyCase) {
+    EXPECT_EQ(roster_format("class.csv"), RosterFormat::csv);
+    EXPECT_EQ(roster_format("dir.x/CLASS.CSV"), RosterFormat::csv);
+    EXPECT_EQ(roster_format("a.Tsv"), RosterFormat::tsv);
+    EXPECT_EQ(roster_format("names.txt"), RosterFormat::lines);
+    EXPECT_EQ(roster_format("csv"), RosterFormat::lines);
+    EXPECT_EQ(roster_format("a.csvx"), RosterFormat::lines);
+}
+
+TEST(Roster, TheDigestTellsListsApart) {
+    Loaded a = load("Anna\nBen\n"), same = load("# heading\nAnna\r\nBen\n"), joined = load("AnnaBen\n"),
+           other = load("Ben\nAnna\n");
+    EXPECT_EQ(names_digest(a.load->list), names_digest(same.load->list));
+    EXPECT_NE(names_digest(a.load->list), names_digest(joined.load->list));
+    EXPECT_NE(names_digest(a.load->list), names_digest(other.load->list));
+}
+
+}  // namespace
