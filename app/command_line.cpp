@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include "names/roster_loader.h"
 #include "text/numbers.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 namespace zelto {
 namespace {
@@ -23,6 +26,47 @@ CommandLine fail(std::string message) {
     return c;
 }
 
+constexpr std::int32_t last_column = 64;  // the fields a record holds
+
+// --column: a number (digits, a sign allowed so that "-1" is no heading) or
+// a heading, which a Shift-JIS terminal gives in Shift-JIS.
+bool take_column(CommandLine& c, std::string_view value) {
+    std::string_view digits = value;
+    if (digits.starts_with('+') || digits.starts_with('-')) digits.remove_prefix(1);
+    bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (number) {
+        std::int32_t n;
+        if (value[0] == '-' || !decimal(digits, 1, last_column, n)) return false;
+        c.column = n;
+        c.heading.clear();
+        return true;
+    }
+    if (value.empty()) return false;
+    if (is_utf8(value)) {
+        c.heading = std::string(value);
+    } else {
+        std::string text(value.size() * 3, '\0');
+        text.resize(sjis_to_utf8(value, text.data(), text.size()));
+        c.heading = text;
+    }
+    return true;
+}
+
+// What --list, --column and --no-header say together.
+CommandLine check_list_options(CommandLine c, bool column_given) {
+    if (c.action == CommandLine::Action::error) return c;
+    if (c.list_file.empty()) {
+        if (column_given) return fail("option '--column' needs '--list FILE'");
+        if (c.no_header) return fail("option '--no-header' needs '--list FILE'");
+        return c;
+    }
+    if (roster_format(c.list_file) == RosterFormat::lines && (column_given || c.no_header))
+        return fail("options '--column' and '--no-header' are for .csv and .tsv lists");
+    if (c.no_header && !c.heading.empty())
+        return fail("a heading for '--column' needs the header row that '--no-header' says is missing");
+    return c;
+}
+
 void add_word(std::string& tail, std::string_view word) {
     if (!tail.empty()) tail += ' ';
     tail += word;
@@ -32,6 +76,7 @@ void add_word(std::string& tail, std::string_view word) {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine c;
+    bool column_given = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view word = argv[i];
         auto next = [&](std::string_view option, std::string_view& value) {
@@ -83,11 +128,31 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             if (!decimal(count, 0, 1000000, c.replay_count))
                 return fail("'" + std::string(count) + "' is not a count of draws");
             c.action = CommandLine::Action::replay;
+        } else if (word == "--list" || word.starts_with("--list=")) {
+            std::string_view value;
+            if (word.starts_with("--list="))
+                value = word.substr(7);
+            else if (!next(word, value))
+                return fail("option '--list' needs a file name");
+            if (value.empty()) return fail("option '--list' needs a file name");
+            c.list_file = std::string(value);
+        } else if (word == "--column" || word.starts_with("--column=")) {
+            std::string_view value;
+            if (word.starts_with("--column="))
+                value = word.substr(9);
+            else if (!next(word, value))
+                return fail("option '--column' needs a column number or a heading");
+            if (!take_column(c, value))
+                return fail("'" + std::string(value) + "' is no column for '--column': give a number from 1 to " +
+                            std::to_string(last_column) + " or a heading of the list's first row");
+            column_given = true;
+        } else if (word == "--no-header") {
+            c.no_header = true;
         } else {
             return fail("unknown option '" + std::string(word) + "'");
         }
     }
-    return c;
+    return check_list_options(std::move(c), column_given);
 }
 
 }  // namespace zelto

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
+#include "names/list_loader.h"
+
 namespace zelto {
 
 // Prints one line per draw, tab-separated: cycle, draw in the cycle, token
 // number, name (UTF-8). Returns the exit status: 0, or 1 when the list
-// cannot be read.
-int replay_draw(std::int32_t seed, std::int32_t count);
+// cannot be read. `roster`: the --list file's names, already loaded; none =
+// ZELTO.ZLT.
+int replay_draw(std::int32_t seed, std::int32_t count, const ListLoad* roster = nullptr);
 
 }  // namespace zelto

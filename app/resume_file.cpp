@@ -2,18 +2,36 @@
 // against the list, written at the ending or on the chooser's way back,
 // deleted when nothing of the cycle is left to continue.
 #include "app/resume_file.h"
-#include "text/numbers.h"
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
 #include "screens/ending.h"
 #include "screens/messages.h"
+#include "text/numbers.h"
 
 namespace zelto {
 namespace {
 
 void stop_on_error(Program& p, FileError error) {
     if (error != FileError::none) p.con.fatal_stop(file_error_text(error));
+}
+
+// The line after the four: what list the draw belongs to.
+ListLine read_list_line(Program& p, FileBlock& block) {
+    std::string_view line;
+    FileError e = read_line(block, line);
+    if (e != FileError::none) {
+        close_file(block);
+        stop_on_error(p, e);
+    }
+    ListLine kept;
+    kept.assign(line);
+    return kept;
+}
+
+bool draw_belongs_to_list(const Program& p, std::string_view list_line) {
+    if (p.roster.active()) return list_line_matches(list_line, p.roster.absolute, p.roster.digest);
+    return !is_list_line(list_line);
 }
 
 }  // namespace
@@ -38,8 +56,9 @@ SavedDrawFile read_resume_file(Program& p) {
         text.assign(line);
         lines.lines[lines.count++] = text.view();
     }
+    ListLine list_line = read_list_line(p, block);
     close_file(block);
-    saved.fits = resume_fits(lines, p.load.list.count);
+    saved.fits = resume_fits(lines, p.load.list.count) && draw_belongs_to_list(p, list_line.view());
     if (saved.fits) saved.draw = resumed_draw(lines);
     return saved;
 }
@@ -54,6 +73,7 @@ void save_resume_file(Program& p) {
     write_line(block, p.draw.pool.view());
     write_line(block, number_to_text(p.draw.seed).view());
     write_line(block, p.draw.reveal_style == RevealStyle::rising ? "1" : "0");
+    if (p.roster.active()) write_line(block, format_list_line(p.roster.absolute, p.roster.digest).view());
     // The write is atomic: a failure (a full disk) left the old file as it
     // was, which must not pass for the saved draw.
     stop_on_error(p, close_file(block));

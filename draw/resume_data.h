@@ -6,6 +6,7 @@
 // give counters and draws that do not fit.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "draw/draw.h"
@@ -33,5 +34,18 @@ Draw resumed_draw(const ResumeLines& lines);
 // Splits file bytes into lines as the file reader does (LF; CR, NUL, 0x1A at
 // a line's end dropped).
 ResumeLines split_resume(std::string_view bytes);
+
+}  // namespace zelto
+
+namespace zelto {
+
+// The fifth line of a saved draw of a list named on the command line:
+// "list", the digest of its names in hex and its absolute path, tab-separated
+// (at most 1024 bytes, as the file reader keeps a line). A draw is offered
+// for that list only; a file without the line belongs to ZELTO.ZLT.
+using ListLine = Text<1024>;
+ListLine format_list_line(std::string_view absolute_path, std::uint64_t digest);
+bool is_list_line(std::string_view line);
+bool list_line_matches(std::string_view line, std::string_view absolute_path, std::uint64_t digest);
 
 }  // namespace zelto

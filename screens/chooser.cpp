@@ -161,7 +161,7 @@ Text<120> visible_text(std::string_view text, Columns width) {
 void add_choice(ListChoices& choices, std::string_view name, std::string_view file) {
     // A name that is not UTF-8 comes from a Shift-JIS file system: shown as
     // the characters it stands for there.
-    Text<48> shown;
+    Text<192> shown;
     if (is_utf8(name))
         shown.assign(name);
     else
