@@ -1,10 +1,10 @@
 #include "app/program.h"
 
-#include <optional>
 #include "app/list_change.h"
 #include "app/list_file.h"
 #include "app/record.h"
 #include "app/resume_file.h"
+#include <optional>
 
 #include "draw/tokens.h"
 

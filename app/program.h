@@ -12,13 +12,13 @@
 #include "names/list_loader.h"
 #include "platform/sound.h"
 #include "screens/called_names.h"
+#include "text/fixed_text.h"
 #include "screens/chooser.h"
 #include "screens/main_screen.h"
 #include "screens/reveal.h"
 #include "screens/ui.h"
 #include "terminal/console.h"
 #include "terminal/timing.h"
-#include "text/fixed_text.h"
 
 namespace zelto {
 
@@ -58,10 +58,10 @@ struct Program {
     const char* sound_device = nullptr;    // ZELTO_SOUND_DEVICE
     SoundCuePlayer cue_player;
     ProgramExits exits{*this};
-    bool sound_missing = false;     // /B, but no sound output: said once on the title screen
-    int cycle = 1;                  // the cycle of this run, for the record
-    Text<63> list_source;           // the list file the list was copied from, for the record
-    std::int64_t notice_until = 0;  // a notice on the main screen goes at this time; 0 = none
+    bool sound_missing = false;            // /B, but no sound output: said once on the title screen
+    int cycle = 1;                         // the cycle of this run, for the record
+    Text<63> list_source;                  // the list file the list was copied from, for the record
+    std::int64_t notice_until = 0;         // a notice on the main screen goes at this time; 0 = none
     Options options;
     bool options_read = false;
     bool started = false;      // the one-time start-up work has run; cleared by a list change
@@ -69,9 +69,11 @@ struct Program {
     // From the moment a draw is set up on the main screen until the pass
     // ends: only then does a stop from outside save or delete the resume file.
     bool draw_in_progress = false;
-    ListLoad load;                           // the name list and what its loading reported
-    Roster roster;                           // --list FILE: the list drawn from instead of ZELTO.ZLT
-    const LetterMeasure* measure = nullptr;  // the big letters' widths, for a --list file
+    ListLoad load;  // the name list and what its loading reported
+    // --list FILE: the list drawn from instead of ZELTO.ZLT, and the big
+    // letters' widths its names are measured with.
+    Roster roster;
+    const LetterMeasure* measure = nullptr;
     Draw draw;
     MainScreen main_screen;
     Sheet sheet;
