@@ -3,6 +3,7 @@
 // cannot be written never stops the draw: a notice says so for 3 s, and the
 // next draw tries again.
 #include "app/record.h"
+#include "text/numbers.h"
 #include "draw/tokens.h"
 #include "platform/append_file.h"
 #include "screens/layout.h"

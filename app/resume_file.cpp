@@ -2,12 +2,12 @@
 // against the list, written at the ending or on the chooser's way back,
 // deleted when nothing of the cycle is left to continue.
 #include "app/resume_file.h"
+#include "text/numbers.h"
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
 #include "screens/ending.h"
 #include "screens/messages.h"
-#include "text/numbers.h"
 
 namespace zelto {
 namespace {
