@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/command_line.h"
+#include "draw/resume_data.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +212,88 @@ TEST(Roster, TheDigestTellsListsApart) {
     EXPECT_EQ(names_digest(a.load->list), names_digest(same.load->list));
     EXPECT_NE(names_digest(a.load->list), names_digest(joined.load->list));
     EXPECT_NE(names_digest(a.load->list), names_digest(other.load->list));
+}
+
+// ---- the command line of a --list file
+
+CommandLine parse(std::vector<std::string> words) {
+    std::vector<const char*> argv{"zelto"};
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    return parse_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(RosterCommandLine, ListColumnAndHeaderInBothForms) {
+    struct Words {
+        std::vector<std::string> words;
+        std::string list;
+        int column;
+        std::string heading;
+        bool no_header;
+    };
+    const Words lines[] = {
+        {{"--list", "class.txt"}, "class.txt", 1, "", false},
+        {{"--list=dir/a.csv", "--column", "3"}, "dir/a.csv", 3, "", false},
+        {{"--column=氏名", "--list", "a.CSV"}, "a.CSV", 1, "氏名", false},
+        {{"--list", "a.tsv", "--no-header", "--column=+2"}, "a.tsv", 2, "", true},
+        {{"--list", "a.csv", "--column", "abc"}, "a.csv", 1, "abc", false},  // a heading; checked against the file
+        {{"--list", "a.csv", "--column", "\x8e\x81\x96\xbc"}, "a.csv", 1, "氏名", false},  // from a Shift-JIS terminal
+    };
+    for (const Words& c : lines) {
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, CommandLine::Action::run) << line.error;
+        EXPECT_EQ(line.list_file, c.list);
+        EXPECT_EQ(line.column, c.column);
+        EXPECT_EQ(line.heading, c.heading);
+        EXPECT_EQ(line.no_header, c.no_header);
+    }
+    CommandLine replay = parse({"--replay", "5", "3", "--list", "a.csv", "--column", "2"});
+    EXPECT_EQ(replay.action, CommandLine::Action::replay);
+    EXPECT_EQ(replay.column, 2);
+}
+
+TEST(RosterCommandLine, MisusedOptionsAreErrors) {
+    struct Words {
+        std::vector<std::string> words;
+        std::string in_message;
+    };
+    const Words lines[] = {
+        {{"--column", "2"}, "'--column' needs '--list FILE'"},
+        {{"--no-header"}, "'--no-header' needs '--list FILE'"},
+        {{"--list", "a.csv", "--column", "0"}, "'0' is no column"},
+        {{"--list", "a.csv", "--column", "-1"}, "'-1' is no column"},
+        {{"--list", "a.csv", "--column", "65"}, "'65' is no column"},
+        {{"--list", "a.csv", "--column="}, "'' is no column"},
+        {{"--list", "a.csv", "--column"}, "needs a column number or a heading"},
+        {{"--list"}, "'--list' needs a file name"},
+        {{"--list="}, "'--list' needs a file name"},
+        {{"--list", "a.txt", "--column", "2"}, "are for .csv and .tsv lists"},
+        {{"--list", "a.txt", "--no-header"}, "are for .csv and .tsv lists"},
+        {{"--list", "a.csv", "--no-header", "--column", "氏名"}, "needs the header row"},
+    };
+    for (const Words& c : lines) {
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, CommandLine::Action::error) << c.in_message;
+        EXPECT_NE(line.error.find(c.in_message), std::string::npos) << line.error;
+        EXPECT_NE(line.error.find("--help"), std::string::npos) << line.error;
+    }
+}
+
+// ---- the fifth line of a saved draw
+
+TEST(RosterResumeLine, NamesTheListAndItsNames) {
+    ListLine line = format_list_line("/home/t/class.csv", 0x0123456789abcdefu);
+    EXPECT_EQ(line.view(), "list\t0123456789abcdef\t/home/t/class.csv");
+    EXPECT_TRUE(is_list_line(line.view()));
+    EXPECT_TRUE(list_line_matches(line.view(), "/home/t/class.csv", 0x0123456789abcdefu));
+    EXPECT_FALSE(list_line_matches(line.view(), "/home/t/other.csv", 0x0123456789abcdefu));
+    EXPECT_FALSE(list_line_matches(line.view(), "/home/t/class.csv", 0x0123456789abcdeeu));
+    EXPECT_FALSE(list_line_matches("", "/home/t/class.csv", 0x0123456789abcdefu));  // a four-line file
+    EXPECT_FALSE(is_list_line(""));
+    // A path too long for the line: cut, and then it fits no list.
+    std::string deep = "/" + std::string(2000, 'd') + "/a.csv";
+    ListLine cut = format_list_line(deep, 1);
+    EXPECT_EQ(cut.length, cut.bytes.size());
+    EXPECT_FALSE(list_line_matches(cut.view(), deep, 1));
 }
 
 }  // namespace
