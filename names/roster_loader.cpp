@@ -73,13 +73,21 @@ bool looks_binary(std::string_view bytes, bool utf8) {
     return bad * 4 >= characters && characters > 0;
 }
 
-bool blank(std::string_view text, bool utf8) {
-    while (!text.empty()) {
-        Decoded d = decode(text, utf8);
-        if (!is_blank(d.ch)) return false;
-        text.remove_prefix(d.length);
+// `text` without the blanks around it (spaces, tabs, full-width spaces):
+// spreadsheet cells often carry them, and they would draw as nothing.
+std::string_view trimmed(std::string_view text, bool utf8) {
+    std::size_t begin = 0, end = 0;
+    bool seen = false;
+    for (std::size_t at = 0; at < text.size();) {
+        Decoded d = decode(text.substr(at), utf8);
+        if (!is_blank(d.ch)) {
+            if (!seen) begin = at;
+            seen = true;
+            end = at + d.length;
+        }
+        at += d.length;
     }
-    return true;
+    return seen ? text.substr(begin, end - begin) : std::string_view{};
 }
 
 struct Loading {
@@ -142,8 +150,9 @@ void load_lines(std::string_view bytes, Loading& loading) {
     std::string_view line;
     bool cut = false;
     while (!loading.done && lines.next_line(line, cut)) {
-        if (line.starts_with('#') || blank(line, loading.utf8)) continue;
-        loading.take(line);
+        std::string_view name = trimmed(line, loading.utf8);
+        if (name.empty() || name.starts_with('#')) continue;
+        loading.take(name);
     }
 }
 
@@ -185,8 +194,8 @@ RosterOutcome load_records(std::string_view bytes, const RosterRequest& request,
             if (!(record.fields == 1 && record.field(0).empty())) ++loading.short_rows;
             continue;
         }
-        std::string_view name = record.field(field);
-        if (blank(name, loading.utf8)) continue;
+        std::string_view name = trimmed(record.field(field), loading.utf8);
+        if (name.empty()) continue;
         loading.take(name);
     }
     if (header && !request.heading.empty()) return {RosterProblem::unknown_heading, 0};

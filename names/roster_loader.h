@@ -3,8 +3,10 @@
 //
 // - The text is UTF-8 (with or without a byte-order mark) or Shift-JIS: a
 //   mark, or well-formed UTF-8 with a character beyond ASCII, is UTF-8.
-// - A file of lines: one name a line; blank lines (nothing but spaces and
-//   tabs) and lines that begin with "#" are skipped.
+// - A name is a line, or a field, without the blanks around it (spaces,
+//   tabs, full-width spaces).
+// - A file of lines: one name a line; blank lines and lines that begin with
+//   "#" (after any blanks) are skipped.
 // - A .csv or .tsv file: records split by csv.h at commas or tabs; the first
 //   record is the header unless `header` is false; the name is field
 //   `column`, or the field under the heading `heading`. An empty (or blank)

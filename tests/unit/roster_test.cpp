@@ -75,6 +75,11 @@ const std::vector<Case> cases = {
      {},
      {"山田", "佐藤"}},
     {"CR LF", "Anna\r\nBen\r\n", {}, {"Anna", "Ben"}},
+    {"the blanks around a name go, the ones inside stay",
+     "  山田　花子 \t\n　Ben\n  # indented comment\n",
+     {},
+     {"山田　花子", "Ben"}},
+    {"CSV: blanks around a field go", "n\n\" Anna \"\n  \n", csv(), {"Anna"}},
     {"a control character becomes ?",
      "Anna\x01"
      "Berg\n",
