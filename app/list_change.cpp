@@ -44,7 +44,7 @@ void install_roster_choice(Program& p, int choice) {
     auto trial = std::make_unique<ListLoad>();
     std::string problem = read_roster(chosen, *p.measure, *trial, RosterMessages::japanese);
     if (!problem.empty()) {
-        show_copy_failed(p.ui, problem);
+        show_list_unusable(p.ui, problem);
         save_resume_file(p);
         pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
         return;

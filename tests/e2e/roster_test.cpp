@@ -259,6 +259,36 @@ TEST(RosterE2e, TheChooserOffersTheListsFolderAndSwitchesWithoutCopying) {
     EXPECT_EQ(fields_of(lines_of(dir.read("ZELTO.DAT"), "\r\n").at(4)).at(2), dir.file("lists/TWO.CSV"));
 }
 
+TEST(RosterE2e, AChosenListThatCannotBeUsedSaysWhyAndKeepsTheDraw) {
+    TempDir dir;
+    dir.write("a.csv", "氏名\nAnna\nBen\nCarl\n");
+    dir.write("b.csv", "氏名\n\"Dora\nEmil\n");  // a quote never closed
+    Session s(zelto(dir, {"--list", "a.csv"}));
+    ASSERT_TRUE(at_main_screen(s));
+    int first = draw(s);
+    ASSERT_TRUE(step(s, e2e::key::esc));
+    ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "上下し"); }, 5000, "the chooser"));
+    ASSERT_TRUE(settle(s, e2e::any_pos));
+    EXPECT_EQ(s.text(4, 9, 2), "a ");
+    s.type(e2e::key::down);
+    ASSERT_TRUE(settle(s, e2e::any_pos));
+    s.type(e2e::key::enter);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "よみこめない"); }, 5000, "the refusal"));
+    EXPECT_TRUE(row_has(s, 13, "2 行目の「\"」が閉じていません")) << s.dump();
+    // The draw of a.csv was saved for its own list, and is offered again.
+    ASSERT_TRUE(at_prompt(s));
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    ASSERT_TRUE(at_main_screen(s));
+    std::vector<std::string> lines = lines_of(dir.read("ZELTO.DAT"), "\r\n");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "2");
+    EXPECT_EQ(fields_of(lines[4]).at(2), dir.file("a.csv"));
+    std::vector<int> left = grid(s);
+    EXPECT_EQ(left.size(), 2u);
+    EXPECT_EQ(std::find(left.begin(), left.end(), first), left.end());
+}
+
 TEST(RosterE2e, LongListsAndCharactersNoFontHas) {
     TempDir dir;
     std::string many;
