@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/big_letter_measure.h"
 #include "app/command_line.h"
+#include "app/roster_file.h"
 #include "draw/resume_data.h"
 
 #include <memory>
@@ -299,6 +301,51 @@ TEST(RosterResumeLine, NamesTheListAndItsNames) {
     ListLine cut = format_list_line(deep, 1);
     EXPECT_EQ(cut.length, cut.bytes.size());
     EXPECT_FALSE(list_line_matches(cut.view(), deep, 1));
+}
+
+// ---- the list's place, and the widths of the big letters
+
+TEST(RosterPlace, TheChooserLooksInTheListsFolderForItsExtension) {
+    struct Place {
+        std::string given;
+        std::string folder, pattern, switched;  // switched: after choosing "other.csv"
+    };
+    const Place places[] = {
+        {"class.csv", ".", "*.csv", "other.csv"},
+        {"lists/3-2.CSV", "lists", "*.CSV", "lists/other.csv"},
+        {"/srv/k/a.tsv", "/srv/k", "*.tsv", "/srv/k/other.csv"},
+        {"/a.txt", "/", "*.txt", "/other.csv"},
+        {"names", ".", "names", "other.csv"},  // no extension: only itself
+    };
+    for (const Place& p : places) {
+        CommandLine line = parse({"--list", p.given});
+        Roster roster = roster_from(line);
+        EXPECT_TRUE(roster.active());
+        EXPECT_EQ(roster.folder, p.folder) << p.given;
+        EXPECT_EQ(roster_pattern(roster), p.pattern) << p.given;
+        EXPECT_TRUE(roster.absolute.starts_with("/")) << roster.absolute;
+        EXPECT_TRUE(roster.absolute.ends_with(p.given)) << roster.absolute;
+        switch_roster(roster, "other.csv");
+        EXPECT_EQ(roster.path, p.switched);
+    }
+    EXPECT_FALSE(roster_from(parse({})).active());
+}
+
+TEST(BigLetterWidths, BuiltInGlyphsPixelGlyphsAndTheBox) {
+    const BigLetterMeasure fourteen(PixelRows::fourteen), seven(PixelRows::seven);
+    // The built-in font: a full glyph and its spacing 12 columns, a narrow one 6.
+    EXPECT_EQ(fourteen.columns(U'A'), 12);
+    EXPECT_EQ(seven.columns(U'A'), 12);
+    EXPECT_EQ(fourteen.columns(U'ﾞ'), 6);
+    EXPECT_TRUE(fourteen.drawable(U'A'));
+    // A kanji: 14 pixels of one column, or 8 pixels of two.
+    EXPECT_EQ(fourteen.columns(U'山'), 14);
+    EXPECT_EQ(seven.columns(U'山'), 16);
+    EXPECT_TRUE(fourteen.drawable(U'山'));
+    // No font has a private-use character: the box, as wide as a kanji.
+    EXPECT_FALSE(fourteen.drawable(U'\uE000'));
+    EXPECT_EQ(fourteen.columns(U'\uE000'), 14);
+    EXPECT_EQ(seven.columns(U'\uE000'), 16);
 }
 
 }  // namespace
