@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     zelto::RosterRequest request;
     int format = data[0] & 3;
-    request.format = format == 1 ? zelto::RosterFormat::csv : format == 2 ? zelto::RosterFormat::tsv
-                                                                          : zelto::RosterFormat::lines;
+    request.format = format == 1   ? zelto::RosterFormat::csv
+                     : format == 2 ? zelto::RosterFormat::tsv
+                                   : zelto::RosterFormat::lines;
     request.header = (data[0] & 4) == 0;
     request.column = ((data[0] >> 3) & 3) + 1;
     if ((data[0] & 32) != 0) request.heading = "name";
