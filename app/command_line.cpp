@@ -2,7 +2,10 @@
 
 #include <getopt.h>
 
+#include "names/roster_loader.h"
 #include "text/numbers.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 namespace zelto {
 namespace {
@@ -25,12 +28,61 @@ CommandLine fail(std::string message) {
     return c;
 }
 
+constexpr std::int32_t last_column = 64;  // the fields a record holds
+
+// --column: a number (digits, a sign allowed so that "-1" is no heading) or
+// a heading, which a Shift-JIS terminal gives in Shift-JIS.
+bool take_column(CommandLine& c, std::string_view value) {
+    std::string_view digits = value;
+    if (digits.starts_with('+') || digits.starts_with('-')) digits.remove_prefix(1);
+    bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (number) {
+        std::int32_t n;
+        if (value[0] == '-' || !decimal(digits, 1, last_column, n)) return false;
+        c.column = n;
+        c.heading.clear();
+        return true;
+    }
+    if (value.empty()) return false;
+    if (is_utf8(value)) {
+        c.heading = std::string(value);
+    } else {
+        std::string text(value.size() * 3, '\0');
+        text.resize(sjis_to_utf8(value, text.data(), text.size()));
+        c.heading = text;
+    }
+    return true;
+}
+
+// What --list, --column and --no-header say together.
+CommandLine check_list_options(CommandLine c, bool column_given) {
+    if (c.action == CommandLine::Action::error) return c;
+    if (c.list_file.empty()) {
+        if (column_given) return fail("option '--column' needs '--list FILE'");
+        if (c.no_header) return fail("option '--no-header' needs '--list FILE'");
+        return c;
+    }
+    if (roster_format(c.list_file) == RosterFormat::lines && (column_given || c.no_header))
+        return fail("options '--column' and '--no-header' are for .csv and .tsv lists");
+    if (c.no_header && !c.heading.empty())
+        return fail("a heading for '--column' needs the header row that '--no-header' says is missing");
+    return c;
+}
+
 void add_word(std::string& tail, std::string_view word) {
     if (!tail.empty()) tail += ' ';
     tail += word;
 }
 
-enum LongOnly : int { version_option = 256, record_option, replay_option, clicker_option };
+enum LongOnly : int {
+    version_option = 256,
+    record_option,
+    replay_option,
+    clicker_option,
+    list_option,
+    column_option,
+    no_header_option,
+};
 
 constexpr option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -42,6 +94,9 @@ constexpr option long_options[] = {
     {"clicker", no_argument, nullptr, clicker_option},
     {"record", required_argument, nullptr, record_option},
     {"replay", required_argument, nullptr, replay_option},
+    {"list", required_argument, nullptr, list_option},
+    {"column", required_argument, nullptr, column_option},
+    {"no-header", no_argument, nullptr, no_header_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -61,6 +116,7 @@ std::string option_name(int opt, const char* word) {
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine c;
+    bool column_given = false;
     // getopt_long keeps its place in globals: start afresh on every call.
     optind = 0;
     opterr = 0;
@@ -101,11 +157,24 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 c.action = CommandLine::Action::replay;
                 break;
             }
+            case list_option:
+                if (*optarg == '\0') return fail("option '--list' needs a file name");
+                c.list_file = optarg;
+                break;
+            case column_option:
+                if (!take_column(c, optarg))
+                    return fail("'" + std::string(optarg) + "' is no column for '--column': give a number from 1 to " +
+                                std::to_string(last_column) + " or a heading of the list's first row");
+                column_given = true;
+                break;
+            case no_header_option: c.no_header = true; break;
             case ':': {
                 int missing = optopt != 0 ? optopt : opt;
                 std::string name = option_name(missing, argv[optind - 1]);
                 if (missing == record_option) return fail("option '--record' needs a file name");
                 if (missing == replay_option) return fail("option '--replay' needs a seed and a count");
+                if (missing == list_option) return fail("option '--list' needs a file name");
+                if (missing == column_option) return fail("option '--column' needs a column number or a heading");
                 return fail("option '" + name + "' needs a number");
             }
             default: {
@@ -121,7 +190,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     }
     // Words after "--" are words, not options.
     for (int i = optind; i < argc; ++i) add_word(c.tail, argv[i]);
-    return c;
+    return check_list_options(std::move(c), column_given);
 }
 
 }  // namespace zelto

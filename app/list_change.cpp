@@ -7,6 +7,9 @@
 // shows the file service's message, and keeps the draw by saving it as the
 // way back does (again, if the failure came after the delete).
 #include "app/list_change.h"
+
+#include <memory>
+
 #include "app/resume_file.h"
 #include "platform/directory.h"
 #include "platform/file_copy.h"
@@ -20,13 +23,36 @@ constexpr int failure_tenths = 50;
 
 void forget_draw() { delete_file(resume_file_name); }  // a missing file is normal here
 
-// Every *.ZLT of the folder: the first 20 by name are offered, the rest counted.
-void fill_choices(ListChoices& choices) {
+// Every *.ZLT of the folder, or with --list the files of the list's folder
+// that share its extension: the first 20 by name are offered, the rest
+// counted.
+void fill_choices(const Program& p, ListChoices& choices) {
     choices.count = 0;
     choices.more = 0;
     DirectorySearch search;
-    for (bool found = find_first(search, "*.ZLT"); found; found = find_next(search))
-        add_choice(choices, search.found_name.view(), search.found_file.view());
+    bool found = p.roster.active() ? find_first_in(search, roster_pattern(p.roster), p.roster.folder.c_str())
+                                   : find_first(search, "*.ZLT");
+    for (; found; found = find_next(search)) add_choice(choices, search.found_name.view(), search.found_file.view());
+}
+
+// With --list a choice is read where it is, never copied: one that cannot be
+// used says why and keeps the draw, as a failed copy does.
+ListChange install_roster_choice(Program& p, int choice) {
+    show_chooser_wait(p.ui);
+    Roster chosen = p.roster;
+    switch_roster(chosen, p.choices.files[static_cast<std::size_t>(choice - 1)].view());
+    auto trial = std::make_unique<ListLoad>();
+    std::string problem = read_roster(chosen, *p.measure, *trial, RosterMessages::japanese);
+    if (!problem.empty()) {
+        show_list_unusable(p.ui, problem);
+        save_resume_file(p);
+        pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
+        return ListChange::kept;
+    }
+    forget_draw();
+    p.roster = chosen;
+    p.draw.remaining = 0;  // nothing of the old draw is left to save
+    return ListChange::new_list;
 }
 
 ListChange install_choice(Program& p, int choice) {
@@ -58,8 +84,9 @@ ListChange install_choice(Program& p, int choice) {
 }  // namespace
 
 ListChange choose_list_file(Program& p) {
-    fill_choices(p.choices);
+    fill_choices(p, p.choices);
     ChooserResult result = run_chooser(p.ui, p.choices);
+    if (result.chosen && p.roster.active()) return install_roster_choice(p, result.choice);
     if (result.chosen) return install_choice(p, result.choice);
     show_chooser_back(p.ui);
     save_resume_file(p);

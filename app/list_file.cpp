@@ -22,6 +22,13 @@ FileError read_list_file(ListLoad& load) {
 }
 
 void load_name_list(Program& p) {
+    if (p.roster.active()) {
+        // Checked before the terminal was set up; a file changed since ends here.
+        std::string problem = read_roster(p.roster, *p.measure, p.load, RosterMessages::japanese);
+        if (!problem.empty()) p.con.fatal_stop(problem);
+        show_list_warnings(p.ui, p.load);
+        return;
+    }
     if (!file_exists(list_file_name)) {
         show_list_missing(p.ui);
         p.con.fatal_stop("");

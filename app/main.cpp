@@ -1,10 +1,14 @@
 // The entry: reads the command line, prepares the terminal and hands over
 // to the program's spine.
+#include <memory>
+
+#include "app/big_letter_measure.h"
 #include "app/command_line.h"
 #include "app/environment.h"
 #include "app/help_text.h"
 #include "app/program.h"
 #include "app/replay.h"
+#include "app/roster_file.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
@@ -20,9 +24,24 @@ int main(int argc, char** argv) {
         case CommandLine::Action::version:
             return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
         case CommandLine::Action::error: report_error(command.error); return 2;
-        case CommandLine::Action::replay: return replay_draw(command.replay_seed, command.replay_count);
+        case CommandLine::Action::replay:
         case CommandLine::Action::run: break;
     }
+    // A --list file that cannot be used is said here, in the shell, before
+    // the terminal is touched and before any saved draw is looked at.
+    static Roster roster = roster_from(command);
+    static const BigLetterMeasure measure(PixelRows::fourteen);
+    auto roster_names = std::make_unique<ListLoad>();
+    if (roster.active()) {
+        std::string problem = read_roster(roster, measure, *roster_names, RosterMessages::english);
+        if (!problem.empty()) {
+            report_error("zelto: " + problem + "\n");
+            return 1;
+        }
+    }
+    if (command.action == CommandLine::Action::replay)
+        return replay_draw(command.replay_seed, command.replay_count, roster.active() ? roster_names.get() : nullptr);
+    roster_names.reset();
     if (lock_current_folder() == FolderLock::held_by_another) {
         report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
         return 1;
@@ -49,6 +68,8 @@ int main(int argc, char** argv) {
     else
         text.assign(tail);
     program.settings.record_file = command.record_file;
+    program.roster = roster;
+    program.measure = &measure;
     program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;

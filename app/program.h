@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "app/roster_file.h"
 #include "draw/draw.h"
 #include "names/list_loader.h"
 #include "platform/sound.h"
@@ -68,6 +69,10 @@ struct Program {
     // For the list in use: its names, the draw, what the main screen shows.
     ListLoad load;          // the name list and what its loading reported
     Text<63> list_source;   // the list file the list was copied from, for the record
+    // --list FILE: the list drawn from instead of ZELTO.ZLT, and the big
+    // letters' widths its names are measured with.
+    Roster roster;
+    const LetterMeasure* measure = nullptr;
     Draw draw;
     MainScreen main_screen;
     Sheet sheet;

@@ -42,8 +42,13 @@ void record_start(Program& p, bool continued) {
     Line line;
     line.append("#");
     add_time(p, line);
-    line.append("\tlist ZELTO.ZLT");
-    if (!p.list_source.empty() && p.list_source.view() != list_file_name) {
+    if (p.roster.active()) {
+        line.append("\tlist ");  // as given: the file system's own bytes
+        line.append(p.roster.path);
+    } else {
+        line.append("\tlist ZELTO.ZLT");
+    }
+    if (!p.roster.active() && !p.list_source.empty() && p.list_source.view() != list_file_name) {
         // As the file system spells it.
         line.append(" from ");
         line.append(p.list_source.view());

@@ -22,9 +22,10 @@ struct StandardOutput final : ReplayOutput {
 
 }  // namespace
 
-int replay_draw(std::int32_t seed, std::int32_t count) {
+int replay_draw(std::int32_t seed, std::int32_t count, const ListLoad* roster) {
     auto load = std::make_unique<ListLoad>();
-    FileError e = read_list_file(*load);
+    FileError e = roster != nullptr ? FileError::none : read_list_file(*load);
+    if (roster != nullptr) *load = *roster;
     if (e != FileError::none) {
         report_error("zelto: ZELTO.ZLT: " + std::string(file_error_text(e)) + "\n");
         return 1;

@@ -6,6 +6,7 @@
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
+#include "text/lines.h"
 #include "screens/ending.h"
 #include "screens/layout.h"
 #include "screens/messages.h"
@@ -20,6 +21,33 @@ void stop_on_error(Program& p, FileError error) {
     if (error != FileError::none) p.con.fatal_stop(file_error_text(error));
 }
 
+// The line after the four: what list the draw belongs to; empty when none.
+std::string_view fifth_line(std::string_view file) {
+    BytesLines lines(file);
+    std::string_view line;
+    bool cut = false;
+    for (int i = 0; i < 5; ++i)
+        if (!lines.next_line(line, cut)) return {};
+    return line;
+}
+
+// The file's bytes: the draw's four lines, and with --list the fifth that
+// names the list.
+Text<resume_read_limit> resume_file_bytes(const Program& p) {
+    Text<resume_read_limit> bytes;
+    bytes.append(format_resume(p.draw).view());
+    if (p.roster.active()) {
+        bytes.append(format_list_line(p.roster.absolute, p.roster.digest).view());
+        bytes.append("\r\n");
+    }
+    return bytes;
+}
+
+bool draw_belongs_to_list(const Program& p, std::string_view list_line) {
+    if (p.roster.active()) return list_line_matches(list_line, p.roster.absolute, p.roster.digest);
+    return !is_list_line(list_line);
+}
+
 }  // namespace
 
 SavedDrawFile read_resume_file(Program& p) {
@@ -29,14 +57,15 @@ SavedDrawFile read_resume_file(Program& p) {
     std::array<char, resume_read_limit> bytes;
     std::size_t length = 0;
     stop_on_error(p, read_file_start(resume_file_name, bytes, length));
-    std::optional<Draw> draw = parse_resume({bytes.data(), length}, p.load.list.count);
-    saved.fits = draw.has_value();
-    if (draw) saved.draw = *draw;
+    std::string_view file{bytes.data(), length};
+    std::optional<Draw> draw = parse_resume(file, p.load.list.count);
+    saved.fits = draw.has_value() && draw_belongs_to_list(p, fifth_line(file));
+    if (saved.fits) saved.draw = *draw;
     return saved;
 }
 
 void save_resume_file(Program& p) {
-    FileError error = replace_file(resume_file_name, format_resume(p.draw).view());
+    FileError error = replace_file(resume_file_name, resume_file_bytes(p).view());
     // Say which file is in the way, or the message names none.
     if (error == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
     // The write is atomic: a failure (a full disk) left the old file as it
@@ -59,7 +88,7 @@ void keep_draw_after_name(Program& p) {
     if (p.draw.remaining <= 0) {
         if (file_exists(resume_file_name)) error = delete_file(resume_file_name);
     } else {
-        error = replace_file(resume_file_name, format_resume(p.draw).view());
+        error = replace_file(resume_file_name, resume_file_bytes(p).view());
     }
     if (error == FileError::none) return;
     show_notice(p.ui, layout::notice_row, Style::bright_on_red, " ★ 続きの記録を保存できません ★ ");

@@ -110,3 +110,27 @@ std::optional<Draw> parse_resume(std::string_view bytes, int name_count) {
 }
 
 }  // namespace zelto
+
+namespace zelto {
+
+ListLine format_list_line(std::string_view absolute_path, std::uint64_t digest) {
+    ListLine line;
+    line.append("list\t");
+    char hex[16];
+    for (int i = 15; i >= 0; --i, digest >>= 4) hex[i] = "0123456789abcdef"[digest & 0xF];
+    line.append({hex, 16});
+    line.append("\t");
+    // A path too long for the line is cut: the draw is then offered for no list.
+    absolute_path = absolute_path.substr(0, line.bytes.size() - line.length);
+    line.append(absolute_path);
+    return line;
+}
+
+bool is_list_line(std::string_view line) { return line.starts_with("list\t"); }
+
+bool list_line_matches(std::string_view line, std::string_view absolute_path, std::uint64_t digest) {
+    ListLine expected = format_list_line(absolute_path, digest);
+    return expected.length < expected.bytes.size() && line == expected.view();
+}
+
+}  // namespace zelto

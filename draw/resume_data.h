@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -34,5 +35,18 @@ inline constexpr std::size_t resume_read_limit = 4096;
 // most 150 bytes; a seed 0..999999; a mode 0 or 1. What follows the fourth
 // line is not looked at. The draw's cycle is 1: the file does not keep it.
 std::optional<Draw> parse_resume(std::string_view bytes, int name_count);
+
+}  // namespace zelto
+
+namespace zelto {
+
+// The fifth line of a saved draw of a list named on the command line:
+// "list", the digest of its names in hex and its absolute path, tab-separated
+// (at most 1024 bytes, as the file reader keeps a line). A draw is offered
+// for that list only; a file without the line belongs to ZELTO.ZLT.
+using ListLine = Text<1024>;
+ListLine format_list_line(std::string_view absolute_path, std::uint64_t digest);
+bool is_list_line(std::string_view line);
+bool list_line_matches(std::string_view line, std::string_view absolute_path, std::uint64_t digest);
 
 }  // namespace zelto

@@ -50,16 +50,21 @@ struct ListWarning {
         cut_name,         // a name wider than the limit was cut
         too_many,         // a 76th name line ended the list
         characters_lost,  // characters without a Shift-JIS form were left out (once)
+        undrawable,       // a --list file: `count` characters no font has were kept (once)
+        short_rows,       // a spreadsheet export: `count` records lacked the name's field (once)
     };
     Kind kind;
-    Text<name_capacity> name;        // cut_name: the name as stored
-    Text<4> character;               // cut_name: the character that did not fit
+    std::int32_t count = 0;         // undrawable, short_rows
+    Text<name_capacity> name;       // cut_name: the name as stored
+    Text<4> character;              // cut_name: the character that did not fit
     Text<work_line_capacity> rest;  // cut_name: the rest of the line after that character
 };
 
 struct ListLoad {
     NameList list;
-    std::array<ListWarning, max_names + 2> warnings{};  // in the order they arose
+    // In the order they arose: a cut per name, the end of the list and the
+    // warnings given once.
+    std::array<ListWarning, max_names + 3> warnings{};
     int warning_count = 0;
     bool utf8 = false;  // the list was read as UTF-8
 };

@@ -17,11 +17,12 @@ constexpr std::string_view key_instruction = " ｶｰｿﾙを上下し､ENTER 
 constexpr std::string_view wait_message = " ★ちょっとまって★ ";
 constexpr std::string_view back_message = " ★もとにもどるよ★ ";
 constexpr std::string_view copy_failed_message = " ★コピーできない★ ";
+constexpr std::string_view unusable_message = " ★ よみこめない ★ ";
 
 static_assert(columns_of(box_edge) == 24_cols);
 static_assert(columns_of(mouse_instruction) == 20_cols && columns_of(key_instruction) == 20_cols);
 static_assert(columns_of(wait_message) == 20_cols && columns_of(back_message) == 20_cols &&
-              columns_of(copy_failed_message) == 20_cols);
+              columns_of(copy_failed_message) == 20_cols && columns_of(unusable_message) == 20_cols);
 
 using namespace layout;
 constexpr std::string_view edge_dash = "－";
@@ -162,7 +163,7 @@ Text<120> visible_text(std::string_view text, Columns width) {
 void add_choice(ListChoices& choices, std::string_view name, std::string_view file) {
     // A name that is not UTF-8 comes from a Shift-JIS file system: shown as
     // the characters it stands for there.
-    Text<48> shown;
+    Text<192> shown;
     if (is_utf8(name))
         shown.assign(name);
     else
@@ -211,16 +212,24 @@ void show_chooser_back(Ui& ui) {
     park_cursor(ui.con);
 }
 
-void show_copy_failed(Ui& ui, std::string_view reason) {
+namespace {
+
+void show_failure(Ui& ui, std::string_view message, std::string_view reason) {
     Output& out = ui.con.out;
     out.ring_bell();
     out.move_cursor(chooser_instruction.row, chooser_instruction.column);
-    out.put_styled(Style::bright_on_red, copy_failed_message);
+    out.put_styled(Style::bright_on_red, message);
     out.move_cursor(copy_failure.row, copy_failure.column - 1);
     out.put_text(failure_blank);
     out.move_cursor(copy_failure.row, copy_failure.column);
     out.put_styled(Style::bright_on_red, visible_text(reason, copy_failure_width).view());
     park_cursor(ui.con);
 }
+
+}  // namespace
+
+void show_copy_failed(Ui& ui, std::string_view reason) { show_failure(ui, copy_failed_message, reason); }
+
+void show_list_unusable(Ui& ui, std::string_view reason) { show_failure(ui, unusable_message, reason); }
 
 }  // namespace zelto

@@ -46,5 +46,8 @@ void show_chooser_wait(Ui& ui);
 void show_chooser_back(Ui& ui);
 // The copy failed: " ★コピーできない★ " and the reason beside the box.
 void show_copy_failed(Ui& ui, std::string_view reason);
+// A list chosen to be read where it is cannot be used: " ★ よみこめない ★ "
+// and the reason beside the box.
+void show_list_unusable(Ui& ui, std::string_view reason);
 
 }  // namespace zelto

@@ -90,6 +90,9 @@ constexpr At cut_warning{12, 26};
 constexpr At too_many_warning{13, 26};
 constexpr At too_many_cut_warning{14, 26};
 constexpr At lost_warning{15, 26};
+// A --list file's own: it drops no character, so the row of the loss is free.
+constexpr At undrawable_warning{15, 26};
+constexpr At short_rows_warning{16, 26};
 constexpr At list_missing{13, 24};
 constexpr At warnings_hint{20, 23};
 constexpr Columns warnings_hint_width{36};

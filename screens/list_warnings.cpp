@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "screens/layout.h"
+#include "text/numbers.h"
 #include "text/width.h"
 
 namespace zelto {
@@ -15,6 +16,8 @@ constexpr std::string_view cut_text = " ★ 切り捨て発生 ★ ";
 constexpr std::string_view too_many_text = " ★ データは７５件までです ★ ";
 constexpr std::string_view too_many_cut_text = "      ★ 切り捨て発生 ★      ";
 constexpr std::string_view lost_text = " ★ 表示できない文字を除きました ★ ";
+constexpr std::string_view undrawable_text = " ★ 表示できない文字があります：";
+constexpr std::string_view short_rows_text = " ★ 名前の列がない行を除きました：";
 constexpr std::string_view key_hint = " ★ キーをおすと、つづきます ★ ";
 constexpr std::string_view mouse_hint = " ★ クリックすると、つづきます ★ ";
 constexpr std::string_view hint_blank = "                                    ";
@@ -48,6 +51,19 @@ void show_loss(Output& out, bool bells) {
     out.put_styled(Style::bright_on_red, lost_text);
 }
 
+// A warning with the count of what it is about: " ★ text：N unit ★ ".
+void show_counted(Output& out, layout::At at, std::string_view text, std::int32_t count, std::string_view unit,
+                  bool bells) {
+    Text<96> line;
+    line.append(text);
+    append_number(line, count);
+    line.append(unit);
+    line.append(" ★ ");
+    out.move_cursor(at.row, at.column);
+    if (bells) out.ring_bell();
+    out.put_styled(Style::bright_on_red, line.view());
+}
+
 }  // namespace
 
 void show_list_warnings(Ui& ui, const ListLoad& load, bool bells) {
@@ -57,6 +73,12 @@ void show_list_warnings(Ui& ui, const ListLoad& load, bool bells) {
             case ListWarning::Kind::cut_name: show_cut(ui.con.out, w, bells); break;
             case ListWarning::Kind::too_many: show_too_many(ui.con.out, bells); break;
             case ListWarning::Kind::characters_lost: show_loss(ui.con.out, bells); break;
+            case ListWarning::Kind::undrawable:
+                show_counted(ui.con.out, undrawable_warning, undrawable_text, w.count, " 文字", bells);
+                break;
+            case ListWarning::Kind::short_rows:
+                show_counted(ui.con.out, short_rows_warning, short_rows_text, w.count, " 行", bells);
+                break;
         }
     }
 }
