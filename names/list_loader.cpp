@@ -76,11 +76,6 @@ void take_utf8_line(WorkLine& work, std::string_view line, bool first) {
     }
 }
 
-template <std::size_t N>
-void append_char(Text<N>& text, char32_t ch) {
-    char bytes[4];
-    text.append({bytes, encode_utf8(ch, bytes)});
-}
 
 // One way of reading the list, line after line.
 struct Reading {
@@ -88,14 +83,7 @@ struct Reading {
     bool utf8;
     bool done = false;
 
-    // There is room for a cut per name, the loss and the end of the list.
-    ListWarning& warn(ListWarning::Kind kind) {
-        if (load.warning_count == static_cast<int>(load.warnings.size())) --load.warning_count;
-        ListWarning& w = load.warnings[static_cast<std::size_t>(load.warning_count++)];
-        w = ListWarning{};
-        w.kind = kind;
-        return w;
-    }
+    ListWarning& warn(ListWarning::Kind kind) { return add_warning(load, kind); }
 
     void warn_loss_once() {
         for (int i = 0; i < load.warning_count; ++i)
@@ -203,6 +191,14 @@ struct Survey {
 };
 
 }  // namespace
+
+ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind) {
+    if (load.warning_count == static_cast<int>(load.warnings.size())) --load.warning_count;
+    ListWarning& w = load.warnings[static_cast<std::size_t>(load.warning_count++)];
+    w = ListWarning{};
+    w.kind = kind;
+    return w;
+}
 
 void load_list(LineSource& lines, ListLoad& load) {
     load = ListLoad{};

@@ -69,6 +69,11 @@ struct ListLoad {
     bool utf8 = false;  // the list was read as UTF-8
 };
 
+// A new warning of the load, after the ones before it. There is room for a
+// cut per name and every other kind once; the last one is taken again if
+// more come.
+ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind);
+
 // Reads the list's lines, each once, into `load`; stops where the list ends
 // (an empty line, the 76th name): the rest of the file is not read.
 void load_list(LineSource& lines, ListLoad& load);

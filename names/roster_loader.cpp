@@ -34,14 +34,10 @@ Decoded decode(std::string_view s, bool utf8) {
     return {ch != 0 ? ch : U'?', 1, ch != 0};
 }
 
-// The character as a name holds it.
-char32_t shown(char32_t ch) { return is_control(ch) ? U'?' : ch; }
+// A control character stays in the name, one for one: it is drawn as the
+// blank glyph, and text on the screen shows it as "?".
+char32_t shown(char32_t ch) { return ch; }
 
-template <std::size_t N>
-bool append_char(Text<N>& text, char32_t ch) {
-    char bytes[4];
-    return text.append({bytes, encode_utf8(ch, bytes)});
-}
 
 // A byte-order mark, or well-formed UTF-8 with a character beyond ASCII.
 // Unlike ZELTO.ZLT, two-byte characters count: a list in Latin letters with
@@ -98,13 +94,7 @@ struct Loading {
     int undrawable = 0;
     int short_rows = 0;
 
-    ListWarning& warn(ListWarning::Kind kind) {
-        if (load.warning_count == static_cast<int>(load.warnings.size())) --load.warning_count;
-        ListWarning& w = load.warnings[static_cast<std::size_t>(load.warning_count++)];
-        w = ListWarning{};
-        w.kind = kind;
-        return w;
-    }
+    ListWarning& warn(ListWarning::Kind kind) { return add_warning(load, kind); }
 
     // The name of the next slot, from `text`; a 76th name ends the list.
     void take(std::string_view text) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/utf8.h"
+
 namespace zelto {
 
 template <std::size_t Cap>
@@ -35,5 +37,12 @@ struct Text {
         length = static_cast<std::uint16_t>(length - n);
     }
 };
+
+// Appends the UTF-8 form of a code point; false when it does not fit.
+template <std::size_t Cap>
+constexpr bool append_char(Text<Cap>& text, char32_t ch) {
+    char bytes[4]{};
+    return text.append({bytes, encode_utf8(ch, bytes)});
+}
 
 }  // namespace zelto

@@ -67,7 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::string_view rest = name; !rest.empty();) {
             zelto::Utf8Char c = zelto::decode_utf8(rest);
             rest.remove_prefix(c.length);
-            FUZZ_CHECK(c.code_point >= 0x20 && c.code_point != 0x7F);
             columns += measure.columns(c.code_point);
             undrawable += measure.drawable(c.code_point) ? 0 : 1;
             blank = blank && (c.code_point == U' ' || c.code_point == U'　');

@@ -82,11 +82,12 @@ const std::vector<Case> cases = {
      {},
      {"山田　花子", "Ben"}},
     {"CSV: blanks around a field go", "n\n\" Anna \"\n  \n", csv(), {"Anna"}},
-    {"a control character becomes ?",
+    {"a control character stays, drawn as a blank",
      "Anna\x01"
      "Berg\n",
      {},
-     {"Anna?Berg"}},
+     {"Anna\x01"
+      "Berg"}},
     {"Shift-JIS lines", yamada_sj + "\r\n" + hanako_sj + "\r\n", {}, {"山田", "花子"}},
     {"CSV: the header is not a name", "番号,氏名\n1,山田\n2,佐藤\n", csv(2), {"山田", "佐藤"}},
     {"CSV: by heading", "番号,氏名,ふりがな\n1,山田,やまだ\n", csv(1, "ふりがな"), {"やまだ"}},
