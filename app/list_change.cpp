@@ -5,9 +5,12 @@
 // deleted only once the copy is complete on disk, just before it replaces
 // ZELTO.ZLT. A failed copy leaves the old ZELTO.ZLT (the copy is atomic),
 // shows the file service's message, and keeps the draw by saving it as the
-// way back does (again, if the failure came after the delete).
+// way back does (again, if the failure came after the delete). On a full or
+// read-only disk that save fails as well: the draw is then held in memory and
+// offered at the next prompt, and the message area says it is not on disk.
 #include "app/list_change.h"
 #include "app/resume_file.h"
+#include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/file_copy.h"
 #include "platform/text_file.h"
@@ -29,6 +32,14 @@ void fill_choices(ListChoices& choices) {
         add_choice(choices, search.found_name.view(), search.found_file.view());
 }
 
+// The copy's failure must not end the program: the list on disk is whole,
+// and the draw goes on from memory when the disk cannot take it either.
+void keep_draw_after_failed_copy(Program& p) {
+    if (replace_file(resume_file_name, format_resume(p.draw).view()) == FileError::none) return;
+    p.draw_held = true;
+    show_draw_not_saved(p.ui);
+}
+
 void install_choice(Program& p, int choice) {
     show_chooser_wait(p.ui);
     std::string_view file = p.choices.files[static_cast<std::size_t>(choice - 1)].view();
@@ -43,7 +54,7 @@ void install_choice(Program& p, int choice) {
         }
         if (error != FileError::none) {
             show_copy_failed(p.ui, file_error_text(error));
-            save_resume_file(p);
+            keep_draw_after_failed_copy(p);
             pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
             return;
         }

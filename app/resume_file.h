@@ -1,6 +1,6 @@
 // The resume file ZELTO.DAT: read once at each start-up pass and checked
-// against the list, written at the ending or on the chooser's way back,
-// deleted when nothing of the cycle is left to continue.
+// against the list, written after every name shown, at the ending and on the
+// chooser's way back, deleted when nothing of the cycle is left to continue.
 #pragma once
 
 #include "app/program.h"

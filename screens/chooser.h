@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/fixed_text.h"
 #include "screens/ui.h"
+#include "text/fixed_text.h"
 #include "text/units.h"
 
 namespace zelto {
@@ -46,5 +46,7 @@ void show_chooser_wait(Ui& ui);
 void show_chooser_back(Ui& ui);
 // The copy failed: " ★コピーできない★ " and the reason beside the box.
 void show_copy_failed(Ui& ui, std::string_view reason);
+// Below that reason: the draw could not be saved either (it goes on from memory).
+void show_draw_not_saved(Ui& ui);
 
 }  // namespace zelto
