@@ -5,12 +5,15 @@
 // deleted only once the copy is complete on disk, just before it replaces
 // ZELTO.ZLT. A failed copy leaves the old ZELTO.ZLT (the copy is atomic),
 // shows the file service's message, and keeps the draw by saving it as the
-// way back does (again, if the failure came after the delete).
+// way back does (again, if the failure came after the delete). On a full or
+// read-only disk that save fails as well: the draw is then held in memory and
+// offered at the next prompt, and the message area says it is not on disk.
 #include "app/list_change.h"
 
 #include <memory>
 
 #include "app/resume_file.h"
+#include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/file_copy.h"
 #include "platform/text_file.h"
@@ -35,6 +38,14 @@ void fill_choices(const Program& p, ListChoices& choices) {
     for (; found; found = find_next(search)) add_choice(choices, search.found_name.view(), search.found_file.view());
 }
 
+// The copy's failure must not end the program: the list on disk is whole,
+// and the draw goes on from memory when the disk cannot take it either.
+void keep_draw_after_failed_copy(Program& p) {
+    if (replace_file(resume_file_name, resume_file_bytes(p).view()) == FileError::none) return;
+    p.draw_held = true;
+    show_draw_not_saved(p.ui);
+}
+
 // With --list a choice is read where it is, never copied: one that cannot be
 // used says why and keeps the draw, as a failed copy does.
 ListChange install_roster_choice(Program& p, int choice) {
@@ -45,7 +56,7 @@ ListChange install_roster_choice(Program& p, int choice) {
     std::string problem = read_roster(chosen, *p.measure, *trial, RosterMessages::japanese);
     if (!problem.empty()) {
         show_list_unusable(p.ui, problem);
-        save_resume_file(p);
+        keep_draw_after_failed_copy(p);
         pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
         return ListChange::kept;
     }
@@ -69,7 +80,7 @@ ListChange install_choice(Program& p, int choice) {
         }
         if (error != FileError::none) {
             show_copy_failed(p.ui, file_error_text(error));
-            save_resume_file(p);
+            keep_draw_after_failed_copy(p);
             pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
             return ListChange::kept;
         }

@@ -72,8 +72,15 @@ void start_up_work(Program& p) {
     load_name_list(p);
 }
 
+// What the prompt offers: the file, or the draw a failed copy could not save.
+SavedDrawFile saved_draw(Program& p) {
+    if (!p.draw_held) return read_resume_file(p);
+    p.draw_held = false;
+    return {.present = true, .fits = true, .draw = p.draw};
+}
+
 void begin_draw(Program& p) {
-    SavedDrawFile saved = read_resume_file(p);
+    SavedDrawFile saved = saved_draw(p);
     SavedDraw offer = !saved.present ? SavedDraw::none : saved.fits ? SavedDraw::fits : SavedDraw::unfit;
     bool continued = ask_resume(p.ui, offer);
     if (continued) {

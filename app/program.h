@@ -12,13 +12,13 @@
 #include "names/list_loader.h"
 #include "platform/sound.h"
 #include "screens/called_names.h"
-#include "text/fixed_text.h"
 #include "screens/chooser.h"
 #include "screens/main_screen.h"
 #include "screens/reveal.h"
 #include "screens/ui.h"
 #include "terminal/console.h"
 #include "terminal/timing.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
 
@@ -73,6 +73,9 @@ struct Program {
     // letters' widths its names are measured with.
     Roster roster;
     const LetterMeasure* measure = nullptr;
+    // A failed list copy could not save the draw either: the next prompt
+    // offers the draw as it is in memory instead of reading the file.
+    bool draw_held = false;
     Draw draw;
     MainScreen main_screen;
     Sheet sheet;

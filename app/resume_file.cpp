@@ -31,8 +31,8 @@ std::string_view fifth_line(std::string_view file) {
     return line;
 }
 
-// The file's bytes: the draw's four lines, and with --list the fifth that
-// names the list.
+}  // namespace
+
 Text<resume_read_limit> resume_file_bytes(const Program& p) {
     Text<resume_read_limit> bytes;
     bytes.append(format_resume(p.draw).view());
@@ -42,6 +42,8 @@ Text<resume_read_limit> resume_file_bytes(const Program& p) {
     }
     return bytes;
 }
+
+namespace {
 
 bool draw_belongs_to_list(const Program& p, std::string_view list_line) {
     if (p.roster.active()) return list_line_matches(list_line, p.roster.absolute, p.roster.digest);

@@ -1,10 +1,11 @@
 // The resume file ZELTO.DAT: read once at each start-up pass and checked
-// against the list, written at the ending or on the chooser's way back,
-// deleted when nothing of the cycle is left to continue.
+// against the list, written after every name shown, at the ending and on the
+// chooser's way back, deleted when nothing of the cycle is left to continue.
 #pragma once
 
 #include "app/program.h"
 #include "draw/draw.h"
+#include "draw/resume_data.h"
 
 namespace zelto {
 
@@ -15,6 +16,9 @@ struct SavedDrawFile {
     Draw draw;
 };
 SavedDrawFile read_resume_file(Program& p);
+// The file's bytes: the draw's four lines, and with --list the fifth that
+// names the list.
+Text<resume_read_limit> resume_file_bytes(const Program& p);
 void save_resume_file(Program& p);
 // The ending's rule for the file: a partly drawn cycle is saved, nothing or
 // everything drawn deletes it.

@@ -18,6 +18,7 @@ constexpr std::string_view wait_message = " ★ちょっとまって★ ";
 constexpr std::string_view back_message = " ★もとにもどるよ★ ";
 constexpr std::string_view copy_failed_message = " ★コピーできない★ ";
 constexpr std::string_view unusable_message = " ★ よみこめない ★ ";
+constexpr std::string_view draw_not_saved_message = " ★ 続きの記録を保存できません ★ ";
 
 static_assert(columns_of(box_edge) == 24_cols);
 static_assert(columns_of(mouse_instruction) == 20_cols && columns_of(key_instruction) == 20_cols);
@@ -231,5 +232,15 @@ void show_failure(Ui& ui, std::string_view message, std::string_view reason) {
 void show_copy_failed(Ui& ui, std::string_view reason) { show_failure(ui, copy_failed_message, reason); }
 
 void show_list_unusable(Ui& ui, std::string_view reason) { show_failure(ui, unusable_message, reason); }
+
+void show_draw_not_saved(Ui& ui) {
+    static_assert(columns_of(draw_not_saved_message) <= copy_failure_width);
+    Output& out = ui.con.out;
+    out.move_cursor(copy_failure.row + 1, copy_failure.column - 1);
+    out.put_text(failure_blank);
+    out.move_cursor(copy_failure.row + 1, copy_failure.column);
+    out.put_styled(Style::bright_on_red, draw_not_saved_message);
+    park_cursor(ui.con);
+}
 
 }  // namespace zelto

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/fixed_text.h"
 #include "screens/ui.h"
+#include "text/fixed_text.h"
 #include "text/units.h"
 
 namespace zelto {
@@ -49,5 +49,7 @@ void show_copy_failed(Ui& ui, std::string_view reason);
 // A list chosen to be read where it is cannot be used: " ★ よみこめない ★ "
 // and the reason beside the box.
 void show_list_unusable(Ui& ui, std::string_view reason);
+// Below that reason: the draw could not be saved either (it goes on from memory).
+void show_draw_not_saved(Ui& ui);
 
 }  // namespace zelto

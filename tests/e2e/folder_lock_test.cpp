@@ -22,13 +22,15 @@ TEST(FolderLockE2e, ASecondProgramInTheFolderRefusesAndAKilledOneLeavesNoLock) {
     dir.write("ZELTO.ZLT", names_list(10));
     Draw start = Draw::full(10, 900486);
     dir.write("ZELTO.DAT", start.bytes());
-    dir.set_mtime("ZELTO.DAT", 1200000000);
 
     Session first(zelto(dir));
     ASSERT_TRUE(at_prompt(first));
     ASSERT_TRUE(step(first, e2e::key::enter));
     Draw model = start;
     ASSERT_EQ(draw(first), model.next());
+    // The first program keeps its draw on disk; the second must leave it so.
+    ASSERT_EQ(dir.read("ZELTO.DAT"), model.bytes());
+    dir.set_mtime("ZELTO.DAT", 1200000000);
     const std::vector<std::string> files = dir.list();
 
     {
@@ -41,7 +43,7 @@ TEST(FolderLockE2e, ASecondProgramInTheFolderRefusesAndAKilledOneLeavesNoLock) {
         ASSERT_TRUE(modes);
         EXPECT_EQ(modes->c_lflag, second.initial_modes().c_lflag);
         EXPECT_EQ(modes->c_iflag, second.initial_modes().c_iflag);
-        EXPECT_EQ(dir.read("ZELTO.DAT"), start.bytes());
+        EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
         EXPECT_EQ(dir.mtime("ZELTO.DAT"), 1200000000);
         EXPECT_EQ(dir.list(), files);
     }

@@ -168,6 +168,7 @@ TEST(RecordE2e, ARecordThatCannotBeWrittenNeverStopsTheDraw) {
     ::mkdir(dir.file("draws.tsv").c_str(), 0755);  // a folder stands where the record goes
     for (const std::string& record : {std::string("draws.tsv"), std::string("/dev/full")}) {
         SCOPED_TRACE(record);
+        dir.remove("ZELTO.DAT");  // the last start's draw is not offered: each begins afresh
         Session s(zelto(dir, {"--record", record}));
         ASSERT_TRUE(settle(s, e2e::any_pos));
         for (int i = 1; i <= 3; ++i) {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/sjis.h"
 #include "tests/e2e/harness.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -238,6 +238,7 @@ TEST(ResizeE2e, DuringTheRevealTheFinishedNameIsIntact) {
 
     for (bool through_small : {false, true}) {
         SCOPED_TRACE(through_small ? "to 60 x 20 and back" : "to 120 x 40");
+        dir.remove("ZELTO.DAT");  // the last round's draw is not offered: each begins afresh
         Session s(options(dir, {"/L300"}));
         ASSERT_TRUE(s.wait_quiet(250));
         s.type(e2e::key::enter);
@@ -445,7 +446,8 @@ TEST(ResizeE2e, StartTooSmallWaitsForAGoodSize) {
     s.type(e2e::key::enter);
     ASSERT_TRUE(s.wait_text(5, 10, " 今 １ 回目 "));
     ASSERT_TRUE(s.wait_quiet());
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"OTHER.ZLT", "ZELTO.ZLT"}));
+    // Only the draw's own file is new: the first name shown keeps it on disk.
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"OTHER.ZLT", "ZELTO.DAT", "ZELTO.ZLT"}));
 }
 
 // Waiting for a good size is no trap: a stop from outside still ends the

@@ -165,7 +165,11 @@ TEST(ResumeFileE2e, NoFileBlanksThePromptRowAndBeginsAFreshDraw) {
     EXPECT_GE(first, 1);
     EXPECT_LE(first, 10);
     EXPECT_TRUE(counters_read(s, 1, 9)) << s.dump();
-    EXPECT_FALSE(dir.exists("ZELTO.DAT"));  // nothing is written while drawing
+    // The draw is kept on disk from the first name on.
+    std::optional<Draw> kept = parse_resume(dir.read("ZELTO.DAT"), 10);
+    ASSERT_TRUE(kept) << e2e::escaped(dir.read("ZELTO.DAT"));
+    EXPECT_EQ(kept->remaining, 9);
+    EXPECT_EQ(std::find(kept->pool.begin(), kept->pool.end(), first), kept->pool.end()) << *kept;
 }
 
 TEST(ResumeFileE2e, ThreeDrawnEndedAndContinuedGoesOnWithDrawFour) {
@@ -203,10 +207,11 @@ TEST(ResumeFileE2e, ThreeDrawnEndedAndContinuedGoesOnWithDrawFour) {
     ASSERT_TRUE(step(s, e2e::key::enter));
     EXPECT_TRUE(s.output_since(mark).starts_with(blank_prompt));  // the prompt is taken away first
     EXPECT_EQ(grid(s), left);
+    EXPECT_EQ(dir.read("ZELTO.DAT"), saved->bytes());  // continuing leaves the file as it was
     Draw model = *saved;
     EXPECT_EQ(draw(s), model.next());
     EXPECT_TRUE(counters_read(s, 4, 6)) << s.dump();
-    EXPECT_EQ(dir.read("ZELTO.DAT"), saved->bytes());  // continuing leaves the file as it was
+    EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());  // until the next name replaces it
 }
 
 TEST(ResumeFileE2e, SavedBytesAreExactlyTheFourLines) {
@@ -351,13 +356,15 @@ TEST(ResumeFileE2e, MousePromptContinuesWithALeftClickAndBeginsAgainWithARightOn
                     s.find("★ 左ｸﾘｯｸ...続き     ★ 右ｸﾘｯｸ...はじめから"))
             << s.dump();
         ASSERT_TRUE(click(s, b, 14, 41));
+        EXPECT_EQ(dir.read("ZELTO.DAT"), saved.bytes());  // either choice leaves the file as it was
         if (b == Button::left) {
             EXPECT_EQ(grid(s), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9}));
-            EXPECT_EQ(draw(s), 5);
+            Draw model = saved;
+            EXPECT_EQ(draw(s), model.next());
+            EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
         } else {
             EXPECT_EQ(grid(s).size(), 10u);
         }
-        EXPECT_EQ(dir.read("ZELTO.DAT"), saved.bytes());
     }
 }
 
@@ -405,13 +412,16 @@ TEST(ResumeFileE2e, FileThatDoesNotFitIsNotOfferedAndStaysOnDisk) {
         ASSERT_TRUE(at_main_screen(s));
         EXPECT_EQ(s.output().find("続き"), std::string::npos);
         EXPECT_NE(s.output().find("前回の記録はリストと合わず、はじめから"), std::string::npos);
-        EXPECT_EQ(grid(s).size(), 10u);  // a fresh draw
+        EXPECT_EQ(grid(s).size(), 10u);             // a fresh draw
+        EXPECT_EQ(dir.read("ZELTO.DAT"), c.bytes);  // on disk until the first draw replaces it
         int n = draw(s);
         EXPECT_GE(n, 1);
         EXPECT_LE(n, 10);
         EXPECT_TRUE(counters_read(s, 1, 9)) << s.dump();
-        EXPECT_EQ(dir.read("ZELTO.DAT"), c.bytes);
-        // The next save replaces it with a good one.
+        std::optional<Draw> kept = parse_resume(dir.read("ZELTO.DAT"), 10);
+        ASSERT_TRUE(kept) << e2e::escaped(dir.read("ZELTO.DAT"));
+        EXPECT_EQ(kept->remaining, 9);
+        // The ending keeps the good one.
         EXPECT_EQ(end_program(s), 0);
         std::optional<Draw> saved = parse_resume(dir.read("ZELTO.DAT"), 10);
         ASSERT_TRUE(saved);

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "text/sjis.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/golden.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -654,6 +654,7 @@ TEST(Utf8ColumnsE2e, EveryCharacterOnItsModelColumnOnBothWidths) {
     dir.write("ZELTO.ZLT", list_file(all_a(27)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        dir.remove("ZELTO.DAT");  // the last case's draw is not offered: each begins afresh
         e2e::Options o = options(dir);
         o.ambiguous_wide = c.wide;
         if (c.forced)
