@@ -7,6 +7,7 @@ namespace zelto {
 namespace {
 
 constexpr std::size_t work_line_sjis_bytes = 150;
+constexpr int columns_per_weight = 6;  // a full-size built-in letter is 12 columns
 
 struct Char {
     char32_t ch;
@@ -86,6 +87,7 @@ void append_char(Text<N>& text, char32_t ch) {
 struct Reading {
     ListLoad& load;
     bool utf8;
+    const LetterMeasure* measure;
     bool done = false;
 
     // There is room for a cut per name, the loss and the end of the list.
@@ -109,8 +111,9 @@ struct Reading {
         name.clear();
         int width = 0;
         for (std::size_t i = 0; i < work.count; ++i) {
-            width += character_weight(work.chars[i].ch);
-            if (width <= width_limit) {
+            char32_t ch = work.chars[i].ch;
+            width += measure != nullptr ? measure->columns(ch) : columns_per_weight * character_weight(ch);
+            if (width <= width_limit * columns_per_weight) {
                 append_char(name, work.chars[i].ch);
                 continue;
             }
@@ -179,11 +182,11 @@ struct Survey {
 
 }  // namespace
 
-void load_list(LineSource& lines, ListLoad& load) {
+void load_list(LineSource& lines, ListLoad& load, const LetterMeasure* measure) {
     load = ListLoad{};
     ListLoad as_utf8;
-    Reading sjis{load, false};
-    Reading utf8{as_utf8, true};
+    Reading sjis{load, false, measure};
+    Reading utf8{as_utf8, true, measure};
     Survey survey;
     std::string_view line;
     bool cut = false;

@@ -12,8 +12,8 @@
 //   the whole characters that fit are taken, the rest of the line is dropped
 //   unseen. The width rule cuts every name long before that.
 // - Two-byte characters after the first character of a name line stay in
-//   the name as one character of weight 2 (drawn as the blank full-size
-//   glyph), never split.
+//   the name as one character of weight 2 (drawn from the bitmap fonts),
+//   never split.
 // - Control characters would reach the terminal in the truncation report and
 //   in the record: each becomes "?", one for one, so the weights stay as they
 //   were. In a Shift-JIS list a lead byte without a valid second byte becomes
@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "names/letter_measure.h"
 #include "names/name_list.h"
 #include "text/fixed_text.h"
 #include "text/lines.h"
@@ -51,8 +52,8 @@ struct ListWarning {
         characters_lost,  // characters without a Shift-JIS form were left out (once)
     };
     Kind kind;
-    Text<name_capacity> name;        // cut_name: the name as stored
-    Text<4> character;               // cut_name: the character that did not fit
+    Text<name_capacity> name;       // cut_name: the name as stored
+    Text<4> character;              // cut_name: the character that did not fit
     Text<work_line_capacity> rest;  // cut_name: the rest of the line after that character
 };
 
@@ -64,7 +65,10 @@ struct ListLoad {
 };
 
 // Reads the list's lines, each once, into `load`; stops where the list ends
-// (an empty line, the 76th name): the rest of the file is not read.
-void load_list(LineSource& lines, ListLoad& load);
+// (an empty line, the 76th name): the rest of the file is not read. A name
+// keeps the characters whose big letters fit the field's 72 columns, as
+// `measure` gives their columns; without one, by the weights (6 columns a
+// unit of weight, as the built-in font draws them).
+void load_list(LineSource& lines, ListLoad& load, const LetterMeasure* measure = nullptr);
 
 }  // namespace zelto

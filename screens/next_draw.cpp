@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "draw/tokens.h"
+#include "screens/big_letters.h"
 #include "screens/layout.h"
 #include "text/width.h"
 
@@ -61,7 +62,7 @@ void next_draw(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen, She
     screen.drawn_number = token_number(draw.drawn_token.view());
     if (ui.on_drawn.drawn) ui.on_drawn.drawn(ui.on_drawn.context);
     // Slots above the list's count hold nothing of this list: a blank field.
-    build_sheet(sheet, list.name(screen.drawn_number));
+    build_sheet(sheet, list.name(screen.drawn_number), sharpest_pixel_rows(ui.con.out));
     reveal_name(ui, sheet, draw.reveal_style);
     mark_grid_number(ui, screen.drawn_number);
     write_draw_counter(ui, draw, list.count, Style::bright_on_yellow);
