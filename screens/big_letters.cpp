@@ -43,7 +43,9 @@ PixelRows sharpest_pixel_rows(const Output& out) {
     return half_blocks ? PixelRows::fourteen : PixelRows::seven;
 }
 
-bool built_in_letter(char32_t ch) { return ch == U' ' || glyph_of(ch) != glyph_blank; }
+// Every one-byte Shift-JIS character: the ones without a picture ("{" to "~")
+// keep the blank glyph they have always had.
+bool built_in_letter(char32_t ch) { return (ch >= 0x20 && ch < 0x7F) || glyph_of(ch) != glyph_blank; }
 
 PixelRows name_pixel_rows(std::string_view name, PixelRows sharpest) {
     if (sharpest == PixelRows::seven) return sharpest;

@@ -28,8 +28,8 @@ constexpr int letter_text_rows = 7;
 // The resolution the terminal can show at best.
 PixelRows sharpest_pixel_rows(const Output& out);
 
-// True for the characters the built-in font draws (the space included, as
-// its blank glyph).
+// True for the characters the built-in font draws: printable ASCII (the space
+// and "{" to "~" as its blank glyph), the yen sign, half-width katakana.
 bool built_in_letter(char32_t ch);
 
 // The resolution a name is drawn at: fourteen rows only where the terminal

@@ -115,13 +115,13 @@ TEST(BigLetters, OnlyANameWithABitmapLetterUsesFourteenRows) {
     EXPECT_EQ(name_pixel_rows("佐藤", PixelRows::fourteen), PixelRows::fourteen);
     EXPECT_EQ(name_pixel_rows("Renée", PixelRows::fourteen), PixelRows::fourteen);
     EXPECT_EQ(name_pixel_rows("Aya佐藤", PixelRows::seven), PixelRows::seven);
-    for (std::string_view name : {"KENJI", "ｶﾞｯｺｳ", "A b_c", "¥100"})
+    for (std::string_view name : {"KENJI", "ｶﾞｯｺｳ", "A b_c", "¥100", "a~{|}"})
         EXPECT_EQ(name_pixel_rows(name, PixelRows::fourteen), PixelRows::seven) << name;
 }
 
 // Today's picture, byte for byte, whatever the terminal allows.
 TEST(BigLetters, BuiltInNameKeepsTheBuiltInPictureOnEveryTerminal) {
-    for (std::string_view name : {"KENJI", "ｶﾞｯｺｳ", "0･_ﾟ"}) {
+    for (std::string_view name : {"KENJI", "ｶﾞｯｺｳ", "0･_ﾟ", "a ~"}) {
         std::string expected;
         for (int r = 1; r <= glyph_rows; ++r) {
             std::string row;
@@ -264,25 +264,34 @@ TEST(BigLetters, LoaderCutsANameToTheColumnsOfItsResolution) {
 
 // ---------------------------------------------------------------- on the terminal
 
-// The picture goes out through put_picture: half blocks in UTF-8 at 14 rows.
-TEST(BigLetters, StillRevealWritesHalfBlocksAtFourteenRows) {
+// A sheet row as a UTF-8 terminal with narrow ambiguous characters gets it:
+// each full or half cell one column, with nothing after it.
+std::string terminal_text(std::string_view row) {
+    std::string out;
+    for (char c : row) out += c == 'F' ? "█" : c == 'T' ? "▀" : c == 'B' ? "▄" : " ";
+    return out;
+}
+
+// The picture goes out through put_picture: half blocks in UTF-8 at 14 rows,
+// one column each, in the reveal and in a repaint of the screen.
+TEST(BigLetters, FourteenRowPictureReachesTheTerminalOneColumnACell) {
     test_rig::Rig rig;
     rig.con.configure(Encoding::utf8, 1);
     Sheet sheet;
     build_sheet(sheet, "Aya佐藤", sharpest_pixel_rows(rig.con.out));
     reveal_name(rig.ui, sheet, RevealStyle::still);
-    std::string out = rig.output();
-    EXPECT_NE(out.find("▀"), std::string::npos);
-    EXPECT_NE(out.find("▄"), std::string::npos);
-    EXPECT_NE(out.find("█"), std::string::npos);
-    EXPECT_EQ(out.find("■"), std::string::npos);
-    // The field's cells hold what the sheet says, row by row.
-    for (int r = 1; r <= 7; ++r) {
-        std::string_view row = sheet.rows[static_cast<std::size_t>(7 + r)].view();
+    std::string revealed = rig.output();
+    EXPECT_EQ(revealed.find("■"), std::string::npos);
+    rig.con.out.repaint();
+    std::string repainted = rig.output();
+    for (std::size_t r = 1; r <= 7; ++r) {
+        std::string_view row = sheet.rows[7 + r].view();
+        EXPECT_NE(revealed.find(terminal_text(row)), std::string::npos) << "row " << r;
+        EXPECT_NE(repainted.find(terminal_text(row)), std::string::npos) << "row " << r;
         for (int c = 0; c < 72; ++c) {
             char symbol = row[static_cast<std::size_t>(c)];
             char32_t expected = symbol == 'F' ? U'█' : symbol == 'T' ? U'▀' : symbol == 'B' ? U'▄' : U' ';
-            ASSERT_EQ(rig.con.out.cell(9 + r, 5 + c).ch, expected) << "row " << r << " column " << c;
+            ASSERT_EQ(rig.con.out.cell(9 + static_cast<int>(r), 5 + c).ch, expected) << "row " << r << " column " << c;
         }
     }
 }
