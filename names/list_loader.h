@@ -4,8 +4,9 @@
 // A list is text, one name per line, in Shift-JIS or UTF-8. A line whose
 // first character is a two-byte (full-width) Shift-JIS character is a
 // comment, the first empty line ends the list, and a name keeps its
-// characters from the front until their weights would pass 12, the width of
-// the big-letter field. At most 75 names are taken.
+// characters from the front until their big letters would pass the 72
+// columns of the field (weights up to 12 for the built-in font's letters).
+// At most 75 names are taken.
 //
 // Choices beyond that:
 // - Long lines. The work line holds what 150 bytes of Shift-JIS hold: only
