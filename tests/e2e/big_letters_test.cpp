@@ -4,7 +4,8 @@
 // blocks) or wide (7 rows: blocks), and on a Shift-JIS terminal (7 rows).
 // The field must show ink exactly where the name's picture has it; the
 // pictures are the golden sheets of the unit tests (tests/golden/big_letters/),
-// one symbol a column as the program's picture rows write them.
+// one symbol a column as the program's picture rows write them. A roster of
+// thirty Japanese names is drawn whole, with ink in every letter.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -246,6 +247,97 @@ TEST(BigLettersE2e, TheLoaderCutsANameToTheColumnsOfTheTerminalsPicture) {
                 if (v->cell(r, col).text != " " && v->cell(r, col).width != 0) ink_end = std::max(ink_end, col);
         EXPECT_GT(ink_end, wide ? 5 + 12 + 2 * 16 : 5 + 12 + 3 * 14) << v->dump();
         EXPECT_LE(ink_end, wide ? 5 + 12 + 3 * 16 : 5 + 12 + 4 * 14) << v->dump();
+    }
+}
+
+// ------------------------------------------------------------ a roster
+
+// Thirty common Japanese names, family name and given name.
+const char* const roster[] = {
+    "佐藤健太", "鈴木花子", "高橋翔", "田中陽菜", "伊藤蓮",   "渡辺結衣", "山本大輝", "中村美咲",
+    "小林悠真", "加藤愛",   "吉田陸", "山田太郎", "佐々木凛", "山口葵",   "松本翼",   "井上結菜",
+    "木村颯",   "林美優",   "斎藤湊", "清水彩",   "山崎蒼",   "森千尋",   "池田樹",   "橋本楓",
+    "阿部拓海", "石川杏",   "渡部誠", "長谷川翔", "近藤茜",   "斉藤舞",
+};
+
+int count_characters(std::string_view utf8) {
+    int n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The number marked bright on yellow in the grid, 0 when none.
+int marked_number(const Session& v) {
+    for (int n = 1; n <= 75; ++n) {
+        int c = n % 25 == 0 ? 25 : n % 25;
+        e2e::Cell cell = v.cell(20 + 2 * ((n - 1) / 25), 3 * c + 1);
+        if (cell.bold && cell.bg == Color::palette(e2e::ansi::yellow)) return n;
+    }
+    return 0;
+}
+
+// Draws the whole roster (names after `lead_columns` of a narrow lead-in):
+// every letter of every name shows ink in its columns, and the field after
+// the last letter is blank.
+void roster_is_drawn_whole(Session& s, bool wide, int lead_columns) {
+    const int letter_columns = wide ? 16 : 14;  // a kanji's advance
+    std::vector<bool> seen(std::size(roster) + 1);
+    for (std::size_t k = 0; k < std::size(roster); ++k) {
+        ASSERT_TRUE(draw(s));
+        Screen v = settled(s, wide);
+        int n = marked_number(*v);
+        ASSERT_TRUE(n >= 1 && n <= static_cast<int>(std::size(roster))) << v->dump();
+        seen[static_cast<std::size_t>(n)] = true;
+        std::string_view name = roster[n - 1];
+        SCOPED_TRACE(std::string(name));
+        int letters = count_characters(name);
+        for (int i = 0; i <= letters; ++i) {
+            int first = 5 + lead_columns + i * letter_columns;
+            int last = i < letters ? first + letter_columns - 1 : 76;
+            bool ink = false;
+            for (int r = 10; r <= 16; ++r)
+                for (int col = first; col <= last; ++col) ink = ink || v->cell(r, col).text != " ";
+            EXPECT_EQ(ink, i < letters) << (i < letters ? "no ink in letter " : "ink after the name ") << i + 1 << "\n"
+                                        << v->dump();
+        }
+    }
+    for (std::size_t n = 1; n <= std::size(roster); ++n) EXPECT_TRUE(seen[n]) << roster[n - 1];
+}
+
+// In ZELTO.ZLT a line that begins with a kanji is a comment: each name comes
+// after a "_" (a narrow blank letter, 6 columns).
+TEST(BigLettersE2e, ARosterOfJapaneseNamesIsDrawnWholeWithInkInEveryLetter) {
+    std::string list;
+    for (const char* name : roster) list += "_" + std::string(name) + "\r\n";
+    for (Terminal terminal : {Terminal::narrow, Terminal::wide}) {
+        bool wide = terminal == Terminal::wide;
+        SCOPED_TRACE(wide ? "wide ambiguous: 7 pixel rows" : "narrow ambiguous: 14 pixel rows");
+        TempDir dir;
+        dir.write("ZELTO.ZLT", list);
+        Session s(options(dir, {"", terminal, false, wide ? 7 : 14}));
+        ASSERT_TRUE(s.wait_quiet(100));
+        roster_is_drawn_whole(s, wide, 6);
+    }
+}
+
+// The same roster read with --list, where a name may begin with a kanji.
+// Skipped while the program has no --list.
+TEST(BigLettersE2e, ARosterReadWithListIsDrawnWhole) {
+    Session help({.args = {"--help"}});
+    help.wait_exit();
+    if (help.output().find("--list") == std::string::npos) GTEST_SKIP() << "this zelto has no --list";
+    std::string list;
+    for (const char* name : roster) list += std::string(name) + "\n";
+    for (Terminal terminal : {Terminal::narrow, Terminal::wide}) {
+        bool wide = terminal == Terminal::wide;
+        SCOPED_TRACE(wide ? "wide ambiguous: 7 pixel rows" : "narrow ambiguous: 14 pixel rows");
+        TempDir dir;
+        dir.write("roster.txt", list);
+        e2e::Options o = options(dir, {"", terminal, false, wide ? 7 : 14});
+        o.args.insert(o.args.end(), {"--list", "roster.txt"});
+        Session s(o);
+        ASSERT_TRUE(s.wait_quiet(100));
+        roster_is_drawn_whole(s, wide, 0);
     }
 }
 
