@@ -6,17 +6,18 @@
 #include "names/list_loader.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
+#include "screens/big_letters.h"
 #include "screens/list_warnings.h"
 #include "screens/messages.h"
 
 namespace zelto {
 
-FileError read_list_file(ListLoad& load) {
+FileError read_list_file(ListLoad& load, const LetterMeasure* measure) {
     FileBlock block;
     FileError e = open_for_reading(block, list_file_name);
     if (e != FileError::none) return e;
     FileLines lines(block);
-    load_list(lines, load);
+    load_list(lines, load, measure);
     close_file(block);
     return lines.error();
 }
@@ -33,7 +34,9 @@ void load_name_list(Program& p) {
         show_list_missing(p.ui);
         p.con.fatal_stop("");
     }
-    FileError e = read_list_file(p.load);
+    // The console has started: its names are cut to the letters it will draw.
+    BigLetterMeasure measure(sharpest_pixel_rows(p.con.out));
+    FileError e = read_list_file(p.load, &measure);
     if (e != FileError::none) p.con.fatal_stop(file_error_text(e));
     show_list_warnings(p.ui, p.load);
 }

@@ -2,7 +2,6 @@
 // to the program's spine.
 #include <memory>
 
-#include "app/big_letter_measure.h"
 #include "app/command_line.h"
 #include "app/environment.h"
 #include "app/help_text.h"
@@ -12,6 +11,7 @@
 #include "platform/folder_lock.h"
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
+#include "screens/big_letters.h"
 #include "screens/title.h"
 #include "text/sjis.h"
 
@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
         case CommandLine::Action::help: return print_out(help_text) == 0 ? 0 : 1;
-        case CommandLine::Action::version:
-            return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
+        case CommandLine::Action::version: return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
         case CommandLine::Action::error: report_error(command.error); return 2;
         case CommandLine::Action::replay:
         case CommandLine::Action::run: break;
@@ -30,6 +29,9 @@ int main(int argc, char** argv) {
     // A --list file that cannot be used is said here, in the shell, before
     // the terminal is touched and before any saved draw is looked at.
     static Roster roster = roster_from(command);
+    // Before the terminal is known, names are measured at the finer picture,
+    // which holds the fewest letters; the load for the screen measures them
+    // again at the terminal's own.
     static const BigLetterMeasure measure(PixelRows::fourteen);
     auto roster_names = std::make_unique<ListLoad>();
     if (roster.active()) {
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
         text.assign(tail);
     program.settings.record_file = command.record_file;
     program.roster = roster;
-    program.measure = &measure;
+    static const BigLetterMeasure screen_measure(sharpest_pixel_rows(console.out));
+    program.measure = &screen_measure;
     program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;

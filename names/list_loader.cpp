@@ -7,6 +7,7 @@ namespace zelto {
 namespace {
 
 constexpr std::size_t work_line_sjis_bytes = 150;
+constexpr int columns_per_weight = 6;  // a full-size built-in letter is 12 columns
 
 struct Char {
     char32_t ch;
@@ -76,11 +77,11 @@ void take_utf8_line(WorkLine& work, std::string_view line, bool first) {
     }
 }
 
-
 // One way of reading the list, line after line.
 struct Reading {
     ListLoad& load;
     bool utf8;
+    const LetterMeasure* measure;
     bool done = false;
 
     ListWarning& warn(ListWarning::Kind kind) { return add_warning(load, kind); }
@@ -97,8 +98,9 @@ struct Reading {
         name.clear();
         int width = 0;
         for (std::size_t i = 0; i < work.count; ++i) {
-            width += character_weight(work.chars[i].ch);
-            if (width <= width_limit) {
+            char32_t ch = work.chars[i].ch;
+            width += measure != nullptr ? measure->columns(ch) : columns_per_weight * character_weight(ch);
+            if (width <= width_limit * columns_per_weight) {
                 append_char(name, work.chars[i].ch);
                 continue;
             }
@@ -152,8 +154,8 @@ struct Survey {
         for (std::size_t i = 0; i < line.size() && valid_sjis;) {
             auto b = static_cast<unsigned char>(line[i]);
             if (is_lead_byte(b)) {
-                valid_sjis = i + 1 < line.size() &&
-                             sjis_pair_code_point(b, static_cast<unsigned char>(line[i + 1])) != 0;
+                valid_sjis =
+                    i + 1 < line.size() && sjis_pair_code_point(b, static_cast<unsigned char>(line[i + 1])) != 0;
                 i += 2;
                 continue;
             }
@@ -200,11 +202,11 @@ ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind) {
     return w;
 }
 
-void load_list(LineSource& lines, ListLoad& load) {
+void load_list(LineSource& lines, ListLoad& load, const LetterMeasure* measure) {
     load = ListLoad{};
     ListLoad as_utf8;
-    Reading sjis{load, false};
-    Reading utf8{as_utf8, true};
+    Reading sjis{load, false, measure};
+    Reading utf8{as_utf8, true, measure};
     Survey survey;
     std::string_view line;
     bool cut = false;

@@ -4,16 +4,17 @@
 // A list is text, one name per line, in Shift-JIS or UTF-8. A line whose
 // first character is a two-byte (full-width) Shift-JIS character is a
 // comment, the first empty line ends the list, and a name keeps its
-// characters from the front until their weights would pass 12, the width of
-// the big-letter field. At most 75 names are taken.
+// characters from the front until their big letters would pass the 72
+// columns of the field (weights up to 12 for the built-in font's letters).
+// At most 75 names are taken.
 //
 // Choices beyond that:
 // - Long lines. The work line holds what 150 bytes of Shift-JIS hold: only
 //   the whole characters that fit are taken, the rest of the line is dropped
 //   unseen. The width rule cuts every name long before that.
 // - Two-byte characters after the first character of a name line stay in
-//   the name as one character of weight 2 (drawn as the blank full-size
-//   glyph), never split.
+//   the name as one character of weight 2 (drawn from the bitmap fonts),
+//   never split.
 // - Control characters stay in the name, one for one, and are drawn as the
 //   blank glyph, as a space is; only text output (the screen's text, the
 //   record) shows them as "?". In a Shift-JIS list a lead byte without a
@@ -35,6 +36,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "names/letter_measure.h"
 #include "names/name_list.h"
 #include "text/fixed_text.h"
 #include "text/lines.h"
@@ -75,7 +77,10 @@ struct ListLoad {
 ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind);
 
 // Reads the list's lines, each once, into `load`; stops where the list ends
-// (an empty line, the 76th name): the rest of the file is not read.
-void load_list(LineSource& lines, ListLoad& load);
+// (an empty line, the 76th name): the rest of the file is not read. A name
+// keeps the characters whose big letters fit the field's 72 columns, as
+// `measure` gives their columns; without one, by the weights (6 columns a
+// unit of weight, as the built-in font draws them).
+void load_list(LineSource& lines, ListLoad& load, const LetterMeasure* measure = nullptr);
 
 }  // namespace zelto

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "screens/big_letters.h"
 #include "screens/layout.h"
 #include "text/width.h"
 
@@ -52,12 +53,11 @@ Text<12> number_word(std::int32_t value) {
     return word;
 }
 
-void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen,
-                     Sheet& sheet) {
+void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {
     write_draw_counter(ui, draw, list.count, Style::bright_on_white);
     screen.drawn_number = step.number;
     // Slots above the list's count hold nothing of this list: a blank field.
-    build_sheet(sheet, list.name(step.number));
+    build_sheet(sheet, list.name(step.number), sharpest_pixel_rows(ui.con.out));
     reveal_name(ui, sheet, draw.reveal_style);
     mark_grid_number(ui, step.number);
     write_draw_counter(ui, draw, list.count, Style::bright_on_yellow);

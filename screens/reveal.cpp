@@ -1,6 +1,6 @@
 #include "screens/reveal.h"
 
-#include "font/font.h"
+#include "screens/big_letters.h"
 #include "text/utf8.h"
 
 namespace zelto {
@@ -11,17 +11,12 @@ using layout::field_top;
 constexpr auto field_width = static_cast<std::size_t>(layout::field_width.value);
 constexpr int picture_first_row = 8;  // sheet row of picture row 1
 
-void append_letter(Sheet& sheet, int glyph) {
-    bool narrow = glyph_narrow(glyph);
-    for (int r = 1; r <= glyph_rows; ++r) {
-        Text<glyph_full_width + 2> piece;
-        if (!narrow) piece.append(".");
-        piece.append(glyph_row(glyph, r));
-        piece.append(".");
-        auto& row = sheet.rows[static_cast<std::size_t>(picture_first_row - 1 + r)];
-        if (piece.length > field_width - row.length) return;
-        row.append(piece.view());
-    }
+// A letter that would not fit whole is left out of every row alike.
+void append_letter(Sheet& sheet, const BigLetter& letter) {
+    auto width = static_cast<std::size_t>(letter.columns());
+    if (width > field_width - sheet.rows[picture_first_row].length) return;
+    for (int r = 1; r <= letter_text_rows; ++r)
+        sheet.rows[static_cast<std::size_t>(picture_first_row - 1 + r)].append(letter_row(letter, r).view());
 }
 
 void put_sheet_row(Output& out, int screen_row, std::string_view row, Style style) {
@@ -42,16 +37,17 @@ void rising_reveal(Ui& ui, const Sheet& sheet) {
 void still_reveal(Ui& ui, const Sheet& sheet) {
     ui.send_cue(10);
     for (int j = 1; j <= layout::field_rows; ++j)
-        put_sheet_row(ui.con.out, field_top - 1 + j, sheet.rows[static_cast<std::size_t>(picture_first_row - 1 + j)].view(),
-                      Style::bright_on_green);
+        put_sheet_row(ui.con.out, field_top - 1 + j,
+                      sheet.rows[static_cast<std::size_t>(picture_first_row - 1 + j)].view(), Style::bright_on_green);
 }
 
 }  // namespace
 
-void build_sheet(Sheet& sheet, std::string_view name) {
+void build_sheet(Sheet& sheet, std::string_view name, PixelRows sharpest) {
     for (auto& row : sheet.rows) row.clear();
-    for (Utf8Reader r(name); !r.done();) append_letter(sheet, glyph_of(r.next()));
-    for (int r = picture_first_row; r < picture_first_row + glyph_rows; ++r) {
+    PixelRows rows = name_pixel_rows(name, sharpest);
+    for (Utf8Reader r(name); !r.done();) append_letter(sheet, big_letter(r.next(), rows));
+    for (int r = picture_first_row; r < picture_first_row + letter_text_rows; ++r) {
         auto& row = sheet.rows[static_cast<std::size_t>(r)];
         while (row.length < field_width) row.append(".");
     }

@@ -1,12 +1,13 @@
-// The big letters: a name turned into seven rows of block letters from the
-// font, in the 72-column field inside the frame, revealed rising from the
-// bottom in seven timed steps or all at once.
+// The big letters: a name turned into seven text rows of big letters in the
+// 72-column field inside the frame, revealed rising from the bottom in seven
+// timed steps or all at once.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 #include "draw/draw.h"
+#include "font/pixel_font.h"
 #include "screens/layout.h"
 #include "screens/ui.h"
 #include "text/fixed_text.h"
@@ -21,9 +22,11 @@ struct Sheet {
     std::array<Text<layout::field_width.value>, 15> rows{};
 };
 
-// The letters of a UTF-8 name from the field's left edge, then blanks to 72
-// columns; a letter that would not fit whole is left out of every row alike.
-void build_sheet(Sheet& sheet, std::string_view name);
+// The big letters of a UTF-8 name from the field's left edge, then blanks to
+// 72 columns; a letter that would not fit whole is left out of every row
+// alike. `sharpest` is what the terminal can show (sharpest_pixel_rows): a
+// name with a character outside the built-in font is drawn at it.
+void build_sheet(Sheet& sheet, std::string_view name, PixelRows sharpest = PixelRows::seven);
 
 // Shows the name in the style given: rising (cue values 32, 28, ..., 8, one
 // per step, each followed by a twentieth of a second) or still (cue 10).

@@ -10,14 +10,15 @@ namespace {
 
 // What one character becomes on a UTF-8 terminal. A two-column character
 // that the terminal draws one column wide is padded to its two columns;
-// `left_size` is then the bytes of its first column, 0 otherwise.
+// `left_size` is then the bytes of its first column, 0 otherwise. `columns`
+// is the cell's: the big letters' half blocks take one.
 struct Utf8Glyph {
     char bytes[8];
     std::uint8_t size;
     std::uint8_t left_size;
 };
 
-Utf8Glyph utf8_glyph(char32_t ch, int ambiguous_width) {
+Utf8Glyph utf8_glyph(char32_t ch, int ambiguous_width, int columns = 2) {
     Utf8Glyph g{};
     // A one-column character that the terminal would draw two columns wide:
     // the overline is the JIS glyph of "~", which stands in for it.
@@ -26,7 +27,7 @@ Utf8Glyph utf8_glyph(char32_t ch, int ambiguous_width) {
         g.size = 1;
         return g;
     }
-    if (columns_of(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2}) {
+    if (columns == 2 && columns_of(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2}) {
         if (ch == U'■') {
             // A filled block stays solid across both columns.
             g.size = static_cast<std::uint8_t>(encode_utf8(U'█', g.bytes));
@@ -110,7 +111,7 @@ void Output::emit_character(char32_t ch, int columns) {
         emit({bytes, n});
         return;
     }
-    Utf8Glyph g = utf8_glyph(ch, ambiguous_width_);
+    Utf8Glyph g = utf8_glyph(ch, ambiguous_width_, columns);
     emit({g.bytes, g.size});
 }
 
@@ -196,16 +197,22 @@ void Output::put_picture(Style style, std::string_view row) {
     drawing_ = style;
     for (std::size_t i = 0; i < row.size();) {
         std::string_view text;
+        char32_t cell = 0;  // a full or half cell: one column, as the notation says
         switch (row[i]) {
             case 'X': text = "■"; break;
             case 'O': text = "●"; break;
-            case 'F': text = "█"; break;
-            case 'T': text = "▀"; break;
-            case 'B': text = "▄"; break;
+            case 'F': cell = U'█'; break;
+            case 'T': cell = U'▀'; break;
+            case 'B': cell = U'▄'; break;
             case '.': text = " "; break;
             default: text = row.substr(i, 1); break;
         }
-        write_text(text);
+        if (cell != 0) {
+            model_.put(cell, Columns{1}, drawing_);
+            emit_character(cell, 1);
+        } else {
+            write_text(text);
+        }
         i += row[i] == 'X' || row[i] == 'O' ? 2 : 1;
     }
     drawing_ = Style::plain;

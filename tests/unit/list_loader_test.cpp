@@ -16,6 +16,7 @@
 #include "app/list_file.h"
 #include "app/program.h"
 #include "platform/text_file.h"
+#include "screens/big_letters.h"
 #include "screens/list_warnings.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
@@ -46,9 +47,13 @@ const std::string too_many_warning = at(13, 26) + "\a" + styled("1;41", " ★ �
 
 const std::string loss_warning = at(15, 26) + "\a" + styled("1;41", " ★ 表示できない文字を除きました ★ "_sj);
 
+// The program measures the letters at the resolution of the console, which
+// is 7 pixel rows on the rig's Shift-JIS terminal: the pure loader is given
+// the same measure, so both ways cut a name alike.
 void load_bytes(ListLoad& load, std::string_view bytes) {
     BytesLines lines(bytes);
-    load_list(lines, load);
+    const BigLetterMeasure measure(PixelRows::seven);
+    load_list(lines, load, &measure);
 }
 
 std::vector<std::string> names_of(const NameList& list) {
@@ -125,9 +130,9 @@ TEST(ListLoader, ShiftJisLines) {
          cut_report("ABCDEF", "G", "HIJ") + cut_report("abcdef", "g", "")},
         {"a two-byte character inside a name weighs 2", sj("ｱ漢ｲ"_sj) + "\n", {"ｱ漢ｲ"}, ""},
         {"a two-byte character is never split",
-         sj("ABCDE漢字"_sj) + "\n",
-         {"ABCDE漢"},
-         cut_report("ABCDE漢"_sj, "字"_sj, "")},
+         sj("ABCDEﾞ漢字"_sj) + "\n",
+         {"ABCDEﾞ"},
+         cut_report("ABCDEﾞ"_sj, "漢"_sj, "字"_sj)},
     });
 }
 
@@ -302,11 +307,12 @@ TEST(ListLoader, LongLinesDoNotOverrunTheWorkLine) {
          std::string(300, 'A') + "\nB\n",
          {"AAAAAA", "B"},
          cut_report("AAAAAA", "A", std::string(143, 'A'))},
-        // 150 bytes end inside the 75th two-byte character: it is not taken.
+        // 150 bytes end inside the 75th two-byte character: it is not
+        // taken. A kanji takes 16 columns at 7 pixel rows.
         {"a two-byte character across byte 150",
          kanji_line + "\n",
-         {"A漢漢漢漢漢"},
-         cut_report("A漢漢漢漢漢"_sj, "漢"_sj, kanji_rest)},
+         {"A漢漢漢"},
+         cut_report("A漢漢漢"_sj, "漢"_sj, kanji_rest + repeat("漢"_sj, 2))},
         {"longer than the line reader's limit",
          std::string(5000, 'x') + "\nB\n",
          {"xxxxxx", "B"},
@@ -410,7 +416,10 @@ TEST(ListLoader, UnassignedShiftJisPairIsAReplacementCharacter) {
          "B\n",
          {"A\uFFFDB"},
          ""},
-        {"in the truncation report", "ABCDE\x85\x40\x85\x40\n", {"ABCDE\uFFFD"}, cut_report("ABCDE？"_sj, "？"_sj, "")},
+        {"in the truncation report",
+         "ABCDE\xDE\x85\x40\x85\x40\n",
+         {"ABCDEﾞ"},
+         cut_report("ABCDEﾞ"_sj, "？"_sj, "？"_sj)},
     });
 }
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/big_letter_measure.h"
 #include "app/command_line.h"
 #include "app/roster_file.h"
 #include "draw/resume_data.h"
+#include "screens/big_letters.h"
 
 #include <memory>
 #include <string>
