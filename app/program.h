@@ -67,8 +67,8 @@ struct Program {
     ProgramExits exits{*this};
 
     // For the list in use: its names, the draw, what the main screen shows.
-    ListLoad load;          // the name list and what its loading reported
-    Text<63> list_source;   // the list file the list was copied from, for the record
+    ListLoad load;         // the name list and what its loading reported
+    Text<63> list_source;  // the list file the list was copied from, for the record
     // --list FILE: the list drawn from instead of ZELTO.ZLT, and the big
     // letters' widths its names are measured with.
     Roster roster;
@@ -79,7 +79,7 @@ struct Program {
     Draw draw;
     MainScreen main_screen;
     Sheet sheet;
-    CalledNames called;     // who has been called in this cycle, for "h"
+    CalledNames called;  // who has been called in this cycle, for "h"
     // From the moment a draw is set up on the main screen until the pass
     // ends: only then does a stop from outside save or delete the resume file.
     bool draw_in_progress = false;

@@ -6,11 +6,11 @@
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
-#include "text/lines.h"
 #include "screens/ending.h"
 #include "screens/layout.h"
 #include "screens/messages.h"
 #include "screens/notice.h"
+#include "text/lines.h"
 
 namespace zelto {
 namespace {

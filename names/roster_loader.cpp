@@ -38,7 +38,6 @@ Decoded decode(std::string_view s, bool utf8) {
 // blank glyph, and text on the screen shows it as "?".
 char32_t shown(char32_t ch) { return ch; }
 
-
 // A byte-order mark, or well-formed UTF-8 with a character beyond ASCII.
 // Unlike ZELTO.ZLT, two-byte characters count: a list in Latin letters with
 // diacritics ("José") has nothing else, and Shift-JIS text is well-formed

@@ -26,16 +26,16 @@ enum class FileState : std::uint8_t { closed, reading, writing };
 struct FileBlock {
     FileState file_state = FileState::closed;
     int fd = -1;
-    int slot = -1;                    // its entry in the table of open blocks
+    int slot = -1;                     // its entry in the table of open blocks
     std::array<char, 16384> buffer{};  // read-ahead or write-behind bytes: large reads for long files
     std::uint16_t fill = 0;            // bytes held in `buffer`
     std::uint16_t position = 0;        // next byte to read from `buffer`
-    bool at_end = false;              // the end of the file was reached by `read_line`
-    bool write_failed = false;        // a write to the file failed
-    bool disk_full = false;           // a write stored fewer bytes than given
-    Text<64> target;                  // name of the file being written
-    Text<line_capacity> line;         // the line returned by the latest `read_line`
-    bool line_cut = false;            // that line had more than 1024 bytes
+    bool at_end = false;               // the end of the file was reached by `read_line`
+    bool write_failed = false;         // a write to the file failed
+    bool disk_full = false;            // a write stored fewer bytes than given
+    Text<64> target;                   // name of the file being written
+    Text<line_capacity> line;          // the line returned by the latest `read_line`
+    bool line_cut = false;             // that line had more than 1024 bytes
 };
 
 FileError open_for_reading(FileBlock& block, std::string_view name);

@@ -67,16 +67,14 @@ static_assert(columns_of(starred.top) == 78_cols && columns_of(starred.bottom) =
 
 // The numbers as the grid shows them, each two columns wide.
 constexpr std::array<std::string_view, 75> grid_labels{
-    "１", "２", "３", "４", "５", "６", "７", "８", "９", "10", "11", "12", "13", "14", "15",
-    "16",    "17",    "18",    "19",    "20",    "21",    "22",    "23",    "24",    "25", "26", "27", "28", "29", "30",
-    "31",    "32",    "33",    "34",    "35",    "36",    "37",    "38",    "39",    "40", "41", "42", "43", "44", "45",
-    "46",    "47",    "48",    "49",    "50",    "51",    "52",    "53",    "54",    "55", "56", "57", "58", "59", "60",
-    "61",    "62",    "63",    "64",    "65",    "66",    "67",    "68",    "69",    "70", "71", "72", "73", "74", "75",
+    "１", "２", "３", "４", "５", "６", "７", "８", "９", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19",
+    "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32", "33", "34", "35", "36", "37", "38",
+    "39", "40", "41", "42", "43", "44", "45", "46", "47", "48", "49", "50", "51", "52", "53", "54", "55", "56", "57",
+    "58", "59", "60", "61", "62", "63", "64", "65", "66", "67", "68", "69", "70", "71", "72", "73", "74", "75",
 };
 static_assert(columns_of(grid_labels[0]) == 2_cols && columns_of(grid_labels[74]) == 2_cols);
 
 bool on_grid(int n) { return n >= 1 && n <= static_cast<int>(grid_labels.size()); }
-
 
 }  // namespace
 
@@ -127,7 +125,6 @@ void paint_name_frame(Ui& ui, RevealStyle style) {
     out.move_cursor(frame_bottom, frame_left);
     out.put_styled(f.pattern, f.bottom);
 }
-
 
 GridCell grid_cell(int n) {
     using layout::grid_cells_per_row;

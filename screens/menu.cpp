@@ -16,7 +16,8 @@ constexpr std::string_view choice_text = "〔ESC〕...おわり          〔ENTE
 constexpr std::string_view choice_right = "     ◆ ";
 
 static_assert(columns_of(edge_row) == menu_width_check && columns_of(side_row) == menu_width_check);
-static_assert(columns_of(choice_left) == 8_cols && columns_of(choice_text) == 46_cols && columns_of(choice_right) == 8_cols);
+static_assert(columns_of(choice_left) == 8_cols && columns_of(choice_text) == 46_cols &&
+              columns_of(choice_right) == 8_cols);
 
 using namespace layout;
 
@@ -31,7 +32,8 @@ void paint_menu_box(Output& out) {
             out.put_styled(Style::yellow, choice_left);
             out.move_cursor(menu_choice_row, menu_column + columns_of(choice_left).value);
             out.put_styled(Style::bright_yellow, choice_text);
-            out.move_cursor(menu_choice_row, menu_column + columns_of(choice_left).value + columns_of(choice_text).value);
+            out.move_cursor(menu_choice_row,
+                            menu_column + columns_of(choice_left).value + columns_of(choice_text).value);
             out.put_styled(Style::yellow, choice_right);
         }
     }

@@ -1,6 +1,5 @@
 #include "screens/messages.h"
 
-
 namespace zelto {
 
 std::string_view file_error_text(FileError error) {

@@ -6,10 +6,10 @@
 
 #include "draw/draw.h"
 #include "names/name_list.h"
-#include "text/fixed_text.h"
 #include "screens/main_screen.h"
 #include "screens/reveal.h"
 #include "screens/ui.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
 

@@ -13,7 +13,8 @@ void show_notice(Ui& ui, int row, Style style, std::string_view text) {
 
 void clear_notice_row(Ui& ui) {
     ui.con.out.move_cursor(layout::notice_row, 1);
-    ui.con.out.put_text(std::string_view("                                                                                "));
+    ui.con.out.put_text(
+        std::string_view("                                                                                "));
     park_cursor(ui.con);
 }
 

@@ -16,8 +16,8 @@ inline constexpr int screen_columns = 80;
 inline constexpr int parked_row = 24, parked_column = 79;
 
 struct Cell {
-    char32_t ch;            // the character; ' ' when blank; 0 in the right half of a two-column one
-    std::uint8_t columns;   // 1 or 2; 0 = the right half of a two-column character
+    char32_t ch;           // the character; ' ' when blank; 0 in the right half of a two-column one
+    std::uint8_t columns;  // 1 or 2; 0 = the right half of a two-column character
     Style style;
     bool shadow;  // a shadow cell: one cell of the style's foreground colour
     // On a terminal that draws a two-column character narrower, it is sent

@@ -94,8 +94,9 @@ Text<Cap> printable(std::string_view utf8) {
         Utf8Char c = decode_utf8(utf8);
         utf8.remove_prefix(c.length);
         char bytes[4];
-        std::size_t n = c.status == Utf8Status::whole && !is_unprintable(c.code_point) ? encode_utf8(c.code_point, bytes)
-                                                                                        : encode_utf8(U'?', bytes);
+        std::size_t n = c.status == Utf8Status::whole && !is_unprintable(c.code_point)
+                            ? encode_utf8(c.code_point, bytes)
+                            : encode_utf8(U'?', bytes);
         if (!out.append({bytes, n})) break;
     }
     return out;

@@ -11,12 +11,11 @@
 #include "app/program.h"
 #include "app/replay.h"
 #include "screens/main_screen.h"
-#include "screens/main_screen.h"
-#include "text/utf8.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -49,8 +48,7 @@ std::string model_text(AppRig& app, int row, int first, int last) {
 // Both counters as they read on yellow once the draw is over.
 void expect_counters(AppRig& app, std::string_view draw_word, std::string_view remaining_word) {
     EXPECT_EQ(model_text(app, 5, 10, 21), std::string(" 今") + std::string(draw_word) + std::string("回目 "));
-    EXPECT_EQ(model_text(app, 5, 60, 71),
-              std::string(" あと") + std::string(remaining_word) + std::string("回 "));
+    EXPECT_EQ(model_text(app, 5, 60, 71), std::string(" あと") + std::string(remaining_word) + std::string("回 "));
     for (int column : {10, 13, 21, 60, 65, 71}) EXPECT_EQ(app.con.out.cell(5, column).style, Style::bright_on_yellow);
 }
 

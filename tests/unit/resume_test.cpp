@@ -18,11 +18,11 @@
 #include "app/program.h"
 #include "app/resume_file.h"
 #include "screens/resume_prompt.h"
-#include "text/sjis.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
+#include "text/sjis.h"
 
 namespace fs = std::filesystem;
 using namespace zelto;
