@@ -17,9 +17,11 @@ void Console::configure(Encoding encoding, int ambiguous_width) {
 void Console::start(const ConsoleSetup& setup) {
     Encoding encoding = setup.encoding;
     escape_delay_ms = setup.escape_delay_ms;
-    out.set_palette(setup.palette);
-    host_.set_own_colours(out.palette() == Palette::fixed);
+    out.set_palette(setup.palette.palette);
     decoder_.set_encoding(encoding);
+    // The pictures go to the alternate screen: the user's own comes back as
+    // it was at the end.
+    host_.set_alternate_screen(true);
     int rows = 25, columns = 80;
     if (!host_.size(rows, columns)) rows = 25, columns = 80;  // no size reported: the classic screen
     out.set_terminal_size(rows, columns);
@@ -33,17 +35,27 @@ void Console::start(const ConsoleSetup& setup) {
         }
         out.put_raw("\x1b[2J");
     }
-    int ambiguous = 1;
-    if (setup.ambiguous_width != 0) {
-        ambiguous = setup.ambiguous_width;
-    } else if (encoding == Encoding::utf8) {
-        // Draw one ambiguous character and see where the cursor ends up; a
-        // terminal that does not answer counts as narrow.
-        out.put_raw("\x1b[1;1H\xe2\x96\xa0");
-        if (ask_cursor_column(300) == 3) ambiguous = 2;
+    int ambiguous = setup.ambiguous_width != 0 ? setup.ambiguous_width : 1;
+    bool measure_width = setup.ambiguous_width == 0 && encoding == Encoding::utf8;
+    if (measure_width || !setup.palette.settled) probe_terminal(setup, measure_width, ambiguous);
+    host_.set_own_colours(own_colours(out.palette()));
+    configure(encoding, ambiguous);
+}
+
+void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int& ambiguous) {
+    // A terminal answers in order: a position report with no colour answer
+    // before it means the terminal has none, and nothing more is waited for.
+    colour_answered_ = false;
+    if (!setup.palette.settled) out.put_raw("\x1b]4;16;?\x07");
+    // One ambiguous character drawn shows where the cursor ends up; a
+    // terminal that does not answer counts as narrow.
+    if (measure_width) out.put_raw("\x1b[1;1H\xe2\x96\xa0");
+    int column = ask_cursor_column(300);
+    if (measure_width) {
+        if (column == 3) ambiguous = 2;
         out.put_raw("\x1b[1;1H  \x1b[1;1H");
     }
-    configure(encoding, ambiguous);
+    out.set_palette(palette_after_probe(setup.palette, colour_answered_));
 }
 
 // ------------------------------------------------------------------ input
@@ -229,7 +241,14 @@ int Console::ask_cursor_column(int timeout_ms) {
 
 // ------------------------------------------------------------------ ending
 
+void Console::leave_screen() {
+    out.flush();
+    host_.set_alternate_screen(false);
+    out.to_user_screen();
+}
+
 void Console::end_process(int status) {
+    leave_screen();
     if (close_all_files() > 0) {
         out.put_text("オープン中のファイルをクローズします。");
         out.new_line();
@@ -242,11 +261,8 @@ void Console::end_process(int status) {
 }
 
 void Console::fatal_stop(std::string_view message) {
-    // At the start of a cleared bottom row, where it can neither land in the
-    // middle of a screen nor wrap and scroll it.
-    out.move_cursor(screen_rows - 1, 1);
-    out.put_text("                                                                                ");
-    out.move_cursor(screen_rows - 1, 1);
+    // On the user's own screen, where it stays after the end.
+    leave_screen();
     out.put_text(message);
     out.new_line();
     out.ring_bell();

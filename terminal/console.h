@@ -36,7 +36,9 @@ inline constexpr int default_escape_delay_ms = 10;
 // How the console is set up at start.
 struct ConsoleSetup {
     Encoding encoding = Encoding::utf8;
-    Palette palette = Palette::terminal;
+    // What the environment decided; when it decided nothing, the start-up
+    // probe asks the terminal for a colour.
+    PaletteChoice palette;
     int ambiguous_width = 0;  // 1 or 2; 0 = measure it on a UTF-8 terminal
     int escape_delay_ms = default_escape_delay_ms;
 };
@@ -99,6 +101,9 @@ public:
     // ---- ending
     [[noreturn]] void fatal_stop(std::string_view message);
     [[noreturn]] void normal_exit();
+    // Leaves the alternate screen for the user's own, where what is written
+    // from here on stays after the end (the banner, a fatal message).
+    void leave_screen();
 
     // Sends the cursor position request and waits briefly for the answer;
     // returns the reported column, or 0 when the terminal did not answer.
@@ -111,6 +116,11 @@ private:
         cursor_report_ = column;
         (void)row;
     }
+    void colour_report() override { colour_answered_ = true; }
+    // The start-up probe: the colour query when the palette is not settled,
+    // and the width of ambiguous characters when it is to be measured, both
+    // answered before the one cursor position report.
+    void probe_terminal(const ConsoleSetup& setup, bool measure_width, int& ambiguous);
 
     // The next typed key, looking at the terminal once when none is waiting.
     bool next_key(Key& key);
@@ -131,6 +141,7 @@ private:
     MouseState mouse_;
     bool mouse_ready_ = false;
     int cursor_report_ = 0;
+    bool colour_answered_ = false;
 };
 
 }  // namespace zelto
