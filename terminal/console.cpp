@@ -19,9 +19,6 @@ void Console::start(const ConsoleSetup& setup) {
     escape_delay_ms = setup.escape_delay_ms;
     out.set_palette(setup.palette.palette);
     decoder_.set_encoding(encoding);
-    // The pictures go to the alternate screen: the user's own comes back as
-    // it was at the end.
-    host_.set_alternate_screen(true);
     int rows = 25, columns = 80;
     if (!host_.size(rows, columns)) rows = 25, columns = 80;  // no size reported: the classic screen
     out.set_terminal_size(rows, columns);
@@ -47,13 +44,14 @@ void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int&
     // before it means the terminal has none, and nothing more is waited for.
     colour_answered_ = false;
     if (!setup.palette.settled) out.put_raw("\x1b]4;16;?\x07");
-    // One ambiguous character drawn shows where the cursor ends up; a
-    // terminal that does not answer counts as narrow.
-    if (measure_width) out.put_raw("\x1b[1;1H\xe2\x96\xa0");
+    // One ambiguous character drawn at the start of the cursor's line shows
+    // where the cursor ends up; a terminal that does not answer counts as
+    // narrow. It may be the user's own screen: the character is wiped.
+    if (measure_width) out.put_raw("\r\xe2\x96\xa0");
     int column = ask_cursor_column(300);
     if (measure_width) {
         if (column == 3) ambiguous = 2;
-        out.put_raw("\x1b[1;1H  \x1b[1;1H");
+        out.put_raw("\r  \r");
     }
     out.set_palette(palette_after_probe(setup.palette, colour_answered_));
 }
@@ -241,11 +239,7 @@ int Console::ask_cursor_column(int timeout_ms) {
 
 // ------------------------------------------------------------------ ending
 
-void Console::leave_screen() {
-    out.flush();
-    host_.set_alternate_screen(false);
-    out.to_user_screen();
-}
+void Console::leave_screen() { out.to_user_screen(); }
 
 void Console::end_process(int status) {
     leave_screen();

@@ -180,6 +180,7 @@ void Output::new_line() {
 void Output::ring_bell() { emit("\a"); }
 
 void Output::clear_screen() {
+    enter_alternate_screen();
     // The own palettes' clear paints the whole terminal black.
     if (own_colours(palette_)) write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
     emit("\x1b[2J");
@@ -285,6 +286,7 @@ Notice size_notice(int rows, int columns) {
 }  // namespace
 
 void Output::show_size_notice() {
+    enter_alternate_screen();
     Notice notice = size_notice(terminal_rows_, terminal_columns_);
     int columns = terminal_columns_ > 0 ? terminal_columns_ : 1;
     int rows = terminal_rows_ > 0 ? terminal_rows_ : 1;
@@ -306,7 +308,17 @@ void Output::show_size_notice() {
     }
 }
 
+void Output::enter_alternate_screen() {
+    if (screen_ != Screen::user) return;
+    frame_.flush();
+    host_.set_alternate_screen(true);
+    screen_ = Screen::alternate;
+}
+
 void Output::to_user_screen() {
+    frame_.flush();
+    host_.set_alternate_screen(false);
+    screen_ = Screen::left;
     too_small_ = false;
     top_ = left_ = 0;
     palette_ = Palette::terminal;
@@ -317,6 +329,7 @@ void Output::repaint() {
         show_size_notice();
         return;
     }
+    enter_alternate_screen();
     if (own_colours(palette_))
         write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
     else

@@ -73,6 +73,10 @@ public:
     // alternate one was left: plain text where the cursor stands, in the
     // terminal's colours.
     void to_user_screen();
+    // The first picture (a clear, a repaint, the size notice) goes to the
+    // alternate screen; what comes before it (the list's warnings) stays on
+    // the user's own.
+    void enter_alternate_screen();
 
     const ScreenModel& model() const { return model_; }
     // Puts back a model saved earlier and repaints it: a picture shown for a
@@ -109,6 +113,8 @@ private:
     int terminal_rows_ = 25, terminal_columns_ = 80;
     int top_ = 0, left_ = 0;  // offset of the picture in a larger terminal
     bool too_small_ = false;
+    enum class Screen : std::uint8_t { user, alternate, left };
+    Screen screen_ = Screen::user;
     Style drawing_ = Style::plain;  // style of the write in progress
 };
 
