@@ -22,7 +22,8 @@ ConsoleSetup console_setup(const Environment& e, const char* locale_charset) {
     setup.encoding = encoding_from(e.encoding, locale_charset);
     setup.palette = palette_from({e.palette, e.colorterm, e.term});
     const char* forced = e.ambiwidth;
-    if (forced != nullptr && (forced[0] == '1' || forced[0] == '2') && forced[1] == 0) setup.ambiguous_width = forced[0] - '0';
+    if (forced != nullptr && (forced[0] == '1' || forced[0] == '2') && forced[1] == 0)
+        setup.ambiguous_width = forced[0] - '0';
     setup.escape_delay_ms = escape_delay_from(e.escape_delay, setup.escape_delay_ms);
     return setup;
 }

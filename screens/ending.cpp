@@ -1,7 +1,7 @@
 #include "screens/ending.h"
 
-#include "screens/title.h"
 #include "screens/layout.h"
+#include "screens/title.h"
 
 namespace zelto {
 

@@ -105,12 +105,19 @@ int painted_columns(char32_t ch) {
     return 0;
 }
 
+// A block of one cell of a picture (full, upper or lower half).
+bool is_cell_block(char32_t ch) { return ch == U'█' || ch == U'▀' || ch == U'▄'; }
+
 }  // namespace
 
 // Writes one character in the terminal's encoding.
 void Output::emit_character(char32_t ch, int columns) {
     if (own_colours(palette_) && painted_columns(ch) > 0) {
-        emit_painted(painted_columns(ch));
+        emit_painted(columns);
+        return;
+    }
+    if (columns == 1 && is_cell_block(ch)) {
+        emit_cell_block(ch);
         return;
     }
     if (encoding_ == Encoding::sjis) {
@@ -136,6 +143,23 @@ void Output::emit_shadow() {
         return;
     }
     emit(drawing_ == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
+}
+
+// A half cell of a picture: the block character, one column, on a terminal
+// that draws it one column wide; elsewhere (Shift-JIS has no half blocks, a
+// CJK terminal draws them two wide) the cell is inked whole in the own
+// palettes, a "?" in the terminal's.
+void Output::emit_cell_block(char32_t ch) {
+    bool drawable = encoding_ == Encoding::utf8 && ambiguous_width_ == 1;
+    if (!drawable) {
+        if (own_colours(palette_))
+            emit_painted(1);
+        else
+            emit("?");
+        return;
+    }
+    char bytes[4];
+    emit({bytes, encode_utf8(ch, bytes)});
 }
 
 // One piece of a character sent as two (only on UTF-8 terminals).
@@ -207,21 +231,26 @@ void Output::put_picture(Style style, std::string_view row) {
     start_style(style);
     drawing_ = style;
     for (std::size_t i = 0; i < row.size();) {
-        std::string_view text;
         switch (row[i]) {
-            case 'X': text = "■"; break;
-            case 'O': text = "●"; break;
-            case 'F': text = "█"; break;
-            case 'T': text = "▀"; break;
-            case 'B': text = "▄"; break;
-            case '.': text = " "; break;
-            default: text = row.substr(i, 1); break;
+            case 'X': write_text("■"); break;
+            case 'O': write_text("●"); break;
+            case 'F': put_cell(U'█'); break;
+            case 'T': put_cell(U'▀'); break;
+            case 'B': put_cell(U'▄'); break;
+            case '.': write_text(" "); break;
+            default: write_text(row.substr(i, 1)); break;
         }
-        write_text(text);
         i += row[i] == 'X' || row[i] == 'O' ? 2 : 1;
     }
     drawing_ = Style::plain;
     end_style();
+}
+
+// A full or half cell of a picture: one column, whatever width the
+// terminal gives the block characters elsewhere.
+void Output::put_cell(char32_t ch) {
+    model_.put(ch, Columns{1}, drawing_);
+    emit_character(ch, 1);
 }
 
 void Output::put_shadow(Style style, int count) {

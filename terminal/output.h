@@ -100,6 +100,8 @@ private:
     void emit_character(char32_t ch, int columns);
     void emit_shadow();
     void emit_painted(int count);
+    void emit_cell_block(char32_t ch);
+    void put_cell(char32_t ch);
     void emit_remnant(const Cell& cell);
     void show_size_notice();
 

@@ -69,7 +69,6 @@ Palette palette_after_probe(PaletteChoice choice, bool colour_answered);
 // The index in the 256-colour palette of the cube colour nearest to a PC colour.
 int cube_index(Rgb colour);
 
-
 // The 16 colours of the PC text screen: 0..7 the normal ones in ANSI order
 // (black, red, green, brown, blue, magenta, cyan, light grey), 8..15 their
 // bright forms.

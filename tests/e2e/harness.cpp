@@ -313,13 +313,13 @@ struct VtermFallbacks {
 namespace {
 
 const VTermParserCallbacks parser_fallbacks = {
-    nullptr,                // text
-    nullptr,                // control
-    nullptr,                // escape
-    nullptr,                // csi
-    VtermFallbacks::osc,    // osc
-    nullptr,                // dcs
-    nullptr,                // resize
+    nullptr,              // text
+    nullptr,              // control
+    nullptr,              // escape
+    nullptr,              // csi
+    VtermFallbacks::osc,  // osc
+    nullptr,              // dcs
+    nullptr,              // resize
 };
 
 const VTermScreenCallbacks screen_callbacks = {
