@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/e2e/harness.h"
 #include "text/sjis.h"
+#include "tests/e2e/harness.h"
 
 namespace {
 
