@@ -14,6 +14,7 @@ Environment read_environment(Host& host) {
     e.escape_delay = host.environment("ZELTO_ESCDELAY");
     e.delay_unit = host.environment("MDELAY");
     e.sound_device = host.environment("ZELTO_SOUND_DEVICE");
+    e.screen_session = host.environment("STY");
     return e;
 }
 
@@ -25,6 +26,7 @@ ConsoleSetup console_setup(const Environment& e, const char* locale_charset) {
     if (forced != nullptr && (forced[0] == '1' || forced[0] == '2') && forced[1] == 0)
         setup.ambiguous_width = forced[0] - '0';
     setup.escape_delay_ms = escape_delay_from(e.escape_delay, setup.escape_delay_ms);
+    setup.in_gnu_screen = e.screen_session != nullptr && *e.screen_session != '\0';
     return setup;
 }
 

@@ -17,6 +17,7 @@ void Console::configure(Encoding encoding, int ambiguous_width) {
 void Console::start(const ConsoleSetup& setup) {
     Encoding encoding = setup.encoding;
     escape_delay_ms = setup.escape_delay_ms;
+    in_gnu_screen_ = setup.in_gnu_screen;
     out.set_palette(setup.palette.palette);
     decoder_.set_encoding(encoding);
     int rows = 25, columns = 80;
@@ -202,12 +203,30 @@ void Console::resume_after_stop() {
 
 void Console::wait_for_input() { wait_for_input(no_deadline); }
 
+namespace {
+
+// How long a held Esc may wait inside GNU screen, and the status request
+// (ESC [ 5 n, answered ESC [ 0 n) that screen passes through to the terminal.
+constexpr std::int64_t held_escape_wait_us = 150000;
+constexpr std::string_view status_request_through_screen = "\x1bP\x1b[5n\x1b\\";
+
+}  // namespace
+
 void Console::wait_for_input(std::int64_t deadline_us) {
     service_events();
     out.flush();
     // A release still waiting for its press to be seen settles at the next
     // polls, without any more input: do not sleep through it.
-    pump(mouse_ready_ && mouse_.settling() ? 0 : deadline_us);
+    std::int64_t until = mouse_ready_ && mouse_.settling() ? 0 : deadline_us;
+    bool ask_status = false;
+    if (in_gnu_screen_ && mouse_ready_ && until != 0) {
+        std::int64_t soon = host_.now_us() + held_escape_wait_us;
+        if (soon < until) {
+            until = soon;
+            ask_status = true;
+        }
+    }
+    if (!pump(until) && ask_status) host_.write(status_request_through_screen);
     service_events();
     drop_unseen_input();
 }

@@ -41,6 +41,9 @@ struct ConsoleSetup {
     PaletteChoice palette;
     int ambiguous_width = 0;  // 1 or 2; 0 = measure it on a UTF-8 terminal
     int escape_delay_ms = default_escape_delay_ms;
+    // Inside GNU screen, which holds a lone Esc while a mouse mode is on
+    // until the terminal sends more.
+    bool in_gnu_screen = false;
 };
 
 class Console : private InputSink {
@@ -85,7 +88,10 @@ public:
     // Nothing to do until the user does something: sends the output and
     // sleeps until input, a resize or a stop comes.
     void wait_for_input();
-    // The same, but no later than the monotonic deadline.
+    // The same, but no later than the monotonic deadline. Inside GNU screen
+    // with the mouse on, a wait with nothing read asks the terminal for its
+    // status now and then (passed through screen): its answer lets go of an
+    // Esc that screen holds back.
     void wait_for_input(std::int64_t deadline_us);
     // Sleeps until the monotonic deadline, acting on resizes and stops meanwhile.
     void sleep_until(std::int64_t deadline_us);
@@ -142,6 +148,7 @@ private:
     bool mouse_ready_ = false;
     int cursor_report_ = 0;
     bool colour_answered_ = false;
+    bool in_gnu_screen_ = false;
 };
 
 }  // namespace zelto

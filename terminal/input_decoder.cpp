@@ -133,6 +133,7 @@ void InputDecoder::finish_csi(InputSink& sink) {
             return;
         }
     }
+    if (final == 'n') return;  // a status report: the terminal's answer, no key
     int first = 1;
     if (!key_parameters(p, end, first)) {
         sink.key(Key::unnamed);

@@ -214,3 +214,25 @@ TEST(MouseFaultsE2e, UrxvtMotionAfterALongRightPressLeavesTheMenuItsClicks) {
 }
 
 }  // namespace
+
+// GNU screen, while a mouse mode is on, holds a lone Esc until the terminal
+// sends it something more: the program has to make the terminal send.
+TEST(MouseFaultsE2e, InGnuScreenTheFirstEscOpensTheMenu) {
+    const char* screen_binary = "/usr/bin/screen";
+    if (::access(screen_binary, X_OK) != 0) GTEST_SKIP() << "GNU screen is not installed";
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(12));
+    dir.write("screenrc", "startup_message off\n");
+    e2e::Options o;
+    o.program = screen_binary;
+    o.args = {"-c", dir.file("screenrc"), "-q", ZELTO_BINARY, "/L20", "/M"};
+    o.cwd = dir.path();
+    o.env = {{"MDELAY", "1000"}, {"SCREENDIR", dir.file("sockets")}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 18, "さん"); }, 10000, "the main screen"));
+    // The program asks the terminal for its status now and then: the output
+    // never goes quiet. The parked cursor says the main screen waits.
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return t.cursor() == Pos{24, 79}; }, 5000, "the parked cursor"));
+    s.type(e2e::key::esc);
+    EXPECT_TRUE(s.wait_text(10, 10, " ◆ ◆ ◆", 3000));
+}

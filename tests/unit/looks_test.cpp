@@ -190,6 +190,9 @@ TEST(ColourAnswerTest, TheOscAnswerIsNeverKeys) {
          0,
          {char_key('a')}},
         {"\x1b]4;16;rgb:0000/0000/0000\x07\r", 1, {Key::enter}},
+        // A status report (the answer GNU screen passes back) is no key either.
+        {"\x1b[0n", 0, {}},
+        {"\x1b\x1b[0n", 0, {Key::esc}},
         // Cut short by another sequence: the string ends, the key counts.
         {"\x1b]4;16;rgb:00\x1b[A", 0, {Key::up}},
     };
