@@ -44,16 +44,19 @@ void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int&
     // A terminal answers in order: a position report with no colour answer
     // before it means the terminal has none, and nothing more is waited for.
     colour_answered_ = false;
-    if (!setup.palette.settled) out.put_raw("\x1b]4;16;?\x07");
+    bool query = !setup.palette.settled;
+    if (query) out.put_raw("\r\x1b]4;16;?\x07");
     // One ambiguous character drawn at the start of the cursor's line shows
     // where the cursor ends up; a terminal that does not answer counts as
     // narrow. It may be the user's own screen: the character is wiped.
     if (measure_width) out.put_raw("\r\xe2\x96\xa0");
     int column = ask_cursor_column(300);
-    if (measure_width) {
-        if (column == 3) ambiguous = 2;
+    if (measure_width && column == 3) ambiguous = 2;
+    // Wiped: the character, and the query on a terminal that shows it as text.
+    if (query)
+        out.put_raw("\r        \r");
+    else if (measure_width)
         out.put_raw("\r  \r");
-    }
     out.set_palette(palette_after_probe(setup.palette, colour_answered_));
 }
 

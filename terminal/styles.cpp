@@ -147,8 +147,11 @@ PaletteChoice palette_from(const PaletteClues& clues) {
     }
     if (const char* c = clues.colorterm; c != nullptr && (same(c, "truecolor") || same(c, "24bit")))
         return {Palette::fixed, true};
-    if (const char* t = clues.term; t != nullptr && std::string_view(t).find("256col") != std::string_view::npos)
-        return {Palette::cube, true};
+    if (const char* t = clues.term; t != nullptr) {
+        if (std::string_view(t).find("256col") != std::string_view::npos) return {Palette::cube, true};
+        // The Linux console has sixteen colours and would print a query.
+        if (same(t, "linux")) return {Palette::terminal, true};
+    }
     return {Palette::terminal, false};
 }
 

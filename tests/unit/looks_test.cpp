@@ -57,7 +57,8 @@ TEST(PaletteChoiceTest, TheEnvironmentThenTheColourAnswerDecide) {
         {"256", "truecolor", nullptr, false, Palette::cube, true},
         {"FIXED", nullptr, nullptr, false, Palette::fixed, true},
         {"bogus", nullptr, "xterm-256color", false, Palette::cube, true},
-        {"bogus", nullptr, "linux", false, Palette::terminal, false},
+        {"bogus", nullptr, "vt220", false, Palette::terminal, false},
+        {nullptr, nullptr, "linux", false, Palette::terminal, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zelto_palette ? c.zelto_palette : "-") + " " + (c.colorterm ? c.colorterm : "-") +
@@ -239,7 +240,7 @@ TEST(StartUpProbeTest, TheColourQueryGoesBeforeThePositionRequestOnlyWhenUnsettl
         EXPECT_EQ(rig.con.out.palette(), c.palette);
         EXPECT_EQ(rig.host.own_colours, c.palette != Palette::terminal);
         if (c.query) {
-            EXPECT_EQ(out, "\x1b]4;16;?\a\x1b[6n");
+            EXPECT_EQ(out, "\r\x1b]4;16;?\a\x1b[6n\r        \r");
             // No waiting past the position report.
             EXPECT_LT(rig.host.now, 300000);
         } else {
