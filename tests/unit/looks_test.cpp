@@ -250,3 +250,48 @@ TEST(StartUpProbeTest, TheColourQueryGoesBeforeThePositionRequestOnlyWhenUnsettl
 }
 
 }  // namespace
+
+// ---------------------------------------------------- the alternate screen
+
+int exit_status_of(Console& con, bool fatal) {
+    try {
+        if (fatal)
+            con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
+        else
+            con.normal_exit();
+    } catch (const FakeHost::Exit& e) {
+        return e.status;
+    }
+    return -1;
+}
+
+TEST(AlternateScreenTest, TheFirstPictureEntersItAndTheEndWritesOnTheUsersScreen) {
+    for (bool fatal : {false, true}) {
+        SCOPED_TRACE(fatal ? "a fatal stop" : "the ending");
+        Rig rig;
+        rig.con.configure(Encoding::utf8, 1);
+        rig.con.out.set_palette(Palette::fixed);
+        // What comes before the first picture (the list's warnings) stays on
+        // the user's screen.
+        rig.con.out.move_cursor(13, 24);
+        rig.con.out.put_text("warning");
+        rig.output();
+        EXPECT_FALSE(rig.host.alternate_screen);
+        rig.con.out.clear_screen();
+        EXPECT_TRUE(rig.host.alternate_screen);
+        rig.con.out.move_cursor(24, 79);
+        rig.output();
+        // A picture drawn at the centre of a larger terminal: the end writes
+        // at the cursor all the same, in the terminal's colours.
+        rig.con.out.set_terminal_size(40, 120);
+        EXPECT_EQ(exit_status_of(rig.con, fatal), fatal ? 1 : 0);
+        EXPECT_FALSE(rig.host.alternate_screen);
+        EXPECT_TRUE(rig.host.restored);
+        std::string out = rig.host.take_output();
+        if (fatal) {
+            EXPECT_EQ(out, "ZELTO.DAT はフォルダなので、記録を保存できません。\r\n\a");
+        } else {
+            EXPECT_EQ(out, "");
+        }
+    }
+}
