@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -223,9 +224,18 @@ TEST(MouseFaultsE2e, InGnuScreenTheFirstEscOpensTheMenu) {
     TempDir dir;
     dir.write("ZELTO.ZLT", names_list(12));
     dir.write("screenrc", "startup_message off\n");
+    // screen's backend outlives the front end that the session kills: it is
+    // told to quit, before its folder goes.
+    struct QuitScreen {
+        std::string command;
+        ~QuitScreen() {
+            int ignored = std::system(command.c_str());
+            (void)ignored;
+        }
+    } quit{"SCREENDIR='" + dir.file("sockets") + "' " + screen_binary + " -S zelto-looks -X quit >/dev/null 2>&1"};
     e2e::Options o;
     o.program = screen_binary;
-    o.args = {"-c", dir.file("screenrc"), "-q", ZELTO_BINARY, "/L20", "/M"};
+    o.args = {"-c", dir.file("screenrc"), "-S", "zelto-looks", "-q", ZELTO_BINARY, "/L20", "/M"};
     o.cwd = dir.path();
     o.env = {{"MDELAY", "1000"}, {"SCREENDIR", dir.file("sockets")}};
     Session s(o);
