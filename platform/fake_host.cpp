@@ -88,6 +88,7 @@ int FakeHost::take_stop_signal() {
 void FakeHost::restore_terminal() {
     restored = true;
     mouse_reports = false;
+    alternate_screen = false;
     if (own_colours) output += "\x1b[0m";
     own_colours = false;
 }

@@ -54,6 +54,10 @@ public:
     // nothing to repaint until the next continue.
     virtual bool resume_terminal() = 0;
     virtual void set_own_colours(bool on) = 0;
+    // Switches to the terminal's alternate screen (true) or back to the
+    // user's own (false); restoring the terminal also goes back, so that the
+    // shell's screen returns as it was on every way out.
+    virtual void set_alternate_screen(bool on) = 0;
     [[noreturn]] virtual void exit(int status) = 0;
     // Ends the process as the signal would have, once the program has cleaned up.
     [[noreturn]] virtual void die_by_signal(int signal_number) = 0;

@@ -27,6 +27,7 @@ termios raw_modes;
 volatile sig_atomic_t modes_saved = 0;
 volatile sig_atomic_t mouse_on = 0;
 volatile sig_atomic_t own_colours = 0;
+volatile sig_atomic_t alternate_screen = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t stop_signal = 0;
@@ -34,10 +35,13 @@ volatile sig_atomic_t stopping = 0;  // a stop was taken: the last writes may no
 // What a suspend switched off, to be switched on again after the continue.
 volatile sig_atomic_t resume_mouse = 0;
 volatile sig_atomic_t resume_colours = 0;
+volatile sig_atomic_t resume_alternate = 0;
 int wake_pipe[2] = {-1, -1};  // the handlers write a byte: every wait wakes
 
 constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr char mouse_off_bytes[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+constexpr char alternate_on_bytes[] = "\x1b[?1049h";
+constexpr char alternate_off_bytes[] = "\x1b[?1049l";
 
 // Signals whose default action ends the process. A stop is acted on by the
 // program at its next wait: it saves the draw, restores the terminal and ends
@@ -74,6 +78,11 @@ void restore_now() {
         (void)ignored;
         mouse_on = 0;
     }
+    if (alternate_screen) {
+        ssize_t ignored = ::write(1, alternate_off_bytes, sizeof alternate_off_bytes - 1);
+        (void)ignored;
+        alternate_screen = 0;
+    }
     if (flags >= 0) fcntl(1, F_SETFL, flags);
     if (modes_saved) tcsetattr(0, TCSANOW, &saved_modes);
 }
@@ -109,6 +118,7 @@ void on_suspend(int) {
     if (modes_saved && in_foreground()) {
         if (mouse_on) resume_mouse = 1;
         if (own_colours) resume_colours = 1;
+        if (alternate_screen) resume_alternate = 1;
         restore_now();
     }
     raise(SIGSTOP);
@@ -390,9 +400,12 @@ bool PosixHost::resume_terminal() {
     if (ours) {
         if (resume_mouse) mouse_on = 1;
         if (resume_colours) own_colours = 1;
+        bool alternate = resume_alternate;
         resume_mouse = 0;
         resume_colours = 0;
+        resume_alternate = 0;
         tcsetattr(0, TCSANOW, &raw_modes);
+        if (alternate) set_alternate_screen(true);
         if (mouse_on) write({mouse_on_bytes, sizeof mouse_on_bytes - 1});
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -400,6 +413,16 @@ bool PosixHost::resume_terminal() {
 }
 
 void PosixHost::set_own_colours(bool on) { own_colours = on ? 1 : 0; }
+
+void PosixHost::set_alternate_screen(bool on) {
+    if (on) {
+        alternate_screen = 1;
+        write({alternate_on_bytes, sizeof alternate_on_bytes - 1});
+    } else if (alternate_screen) {
+        write({alternate_off_bytes, sizeof alternate_off_bytes - 1});
+        alternate_screen = 0;
+    }
+}
 
 void PosixHost::exit(int status) { _exit(status); }
 

@@ -13,10 +13,11 @@ void show_ending_text(Ui& ui) {
     out.ring_bell();
 }
 
+// On the user's own screen, where the shell's lines come back as they were
+// and the banner stays below them.
 void show_ending_banner(Ui& ui) {
     Output& out = ui.con.out;
-    out.clear_screen();
-    out.move_cursor(layout::banner_at_end.row, layout::banner_at_end.column);
+    ui.con.leave_screen();
     out.put_text(banner);
     out.new_line();
 }

@@ -17,8 +17,8 @@ void Console::configure(Encoding encoding, int ambiguous_width) {
 void Console::start(const ConsoleSetup& setup) {
     Encoding encoding = setup.encoding;
     escape_delay_ms = setup.escape_delay_ms;
-    out.set_palette(setup.palette);
-    host_.set_own_colours(out.palette() == Palette::fixed);
+    in_gnu_screen_ = setup.in_gnu_screen;
+    out.set_palette(setup.palette.palette);
     decoder_.set_encoding(encoding);
     int rows = 25, columns = 80;
     if (!host_.size(rows, columns)) rows = 25, columns = 80;  // no size reported: the classic screen
@@ -33,17 +33,31 @@ void Console::start(const ConsoleSetup& setup) {
         }
         out.put_raw("\x1b[2J");
     }
-    int ambiguous = 1;
-    if (setup.ambiguous_width != 0) {
-        ambiguous = setup.ambiguous_width;
-    } else if (encoding == Encoding::utf8) {
-        // Draw one ambiguous character and see where the cursor ends up; a
-        // terminal that does not answer counts as narrow.
-        out.put_raw("\x1b[1;1H\xe2\x96\xa0");
-        if (ask_cursor_column(300) == 3) ambiguous = 2;
-        out.put_raw("\x1b[1;1H  \x1b[1;1H");
-    }
+    int ambiguous = setup.ambiguous_width != 0 ? setup.ambiguous_width : 1;
+    bool measure_width = setup.ambiguous_width == 0 && encoding == Encoding::utf8;
+    if (measure_width || !setup.palette.settled) probe_terminal(setup, measure_width, ambiguous);
+    host_.set_own_colours(own_colours(out.palette()));
     configure(encoding, ambiguous);
+}
+
+void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int& ambiguous) {
+    // A terminal answers in order: a position report with no colour answer
+    // before it means the terminal has none, and nothing more is waited for.
+    colour_answered_ = false;
+    bool query = !setup.palette.settled;
+    if (query) out.put_raw("\r\x1b]4;16;?\x07");
+    // One ambiguous character drawn at the start of the cursor's line shows
+    // where the cursor ends up; a terminal that does not answer counts as
+    // narrow. It may be the user's own screen: the character is wiped.
+    if (measure_width) out.put_raw("\r\xe2\x96\xa0");
+    int column = ask_cursor_column(300);
+    if (measure_width && column == 3) ambiguous = 2;
+    // Wiped: the character, and the query on a terminal that shows it as text.
+    if (query)
+        out.put_raw("\r        \r");
+    else if (measure_width)
+        out.put_raw("\r  \r");
+    out.set_palette(palette_after_probe(setup.palette, colour_answered_));
 }
 
 // ------------------------------------------------------------------ input
@@ -192,12 +206,30 @@ void Console::resume_after_stop() {
 
 void Console::wait_for_input() { wait_for_input(no_deadline); }
 
+namespace {
+
+// How long a held Esc may wait inside GNU screen, and the status request
+// (ESC [ 5 n, answered ESC [ 0 n) that screen passes through to the terminal.
+constexpr std::int64_t held_escape_wait_us = 150000;
+constexpr std::string_view status_request_through_screen = "\x1bP\x1b[5n\x1b\\";
+
+}  // namespace
+
 void Console::wait_for_input(std::int64_t deadline_us) {
     service_events();
     out.flush();
     // A release still waiting for its press to be seen settles at the next
     // polls, without any more input: do not sleep through it.
-    pump(mouse_ready_ && mouse_.settling() ? 0 : deadline_us);
+    std::int64_t until = mouse_ready_ && mouse_.settling() ? 0 : deadline_us;
+    bool ask_status = false;
+    if (in_gnu_screen_ && mouse_ready_ && until != 0) {
+        std::int64_t soon = host_.now_us() + held_escape_wait_us;
+        if (soon < until) {
+            until = soon;
+            ask_status = true;
+        }
+    }
+    if (!pump(until) && ask_status) host_.write(status_request_through_screen);
     service_events();
     drop_unseen_input();
 }
@@ -229,7 +261,10 @@ int Console::ask_cursor_column(int timeout_ms) {
 
 // ------------------------------------------------------------------ ending
 
+void Console::leave_screen() { out.to_user_screen(); }
+
 void Console::end_process(int status) {
+    leave_screen();
     if (close_all_files() > 0) {
         out.put_text("オープン中のファイルをクローズします。");
         out.new_line();
@@ -242,11 +277,8 @@ void Console::end_process(int status) {
 }
 
 void Console::fatal_stop(std::string_view message) {
-    // At the start of a cleared bottom row, where it can neither land in the
-    // middle of a screen nor wrap and scroll it.
-    out.move_cursor(screen_rows - 1, 1);
-    out.put_text("                                                                                ");
-    out.move_cursor(screen_rows - 1, 1);
+    // On the user's own screen, where it stays after the end.
+    leave_screen();
     out.put_text(message);
     out.new_line();
     out.ring_bell();

@@ -36,9 +36,14 @@ inline constexpr int default_escape_delay_ms = 10;
 // How the console is set up at start.
 struct ConsoleSetup {
     Encoding encoding = Encoding::utf8;
-    Palette palette = Palette::terminal;
+    // What the environment decided; when it decided nothing, the start-up
+    // probe asks the terminal for a colour.
+    PaletteChoice palette;
     int ambiguous_width = 0;  // 1 or 2; 0 = measure it on a UTF-8 terminal
     int escape_delay_ms = default_escape_delay_ms;
+    // Inside GNU screen, which holds a lone Esc while a mouse mode is on
+    // until the terminal sends more.
+    bool in_gnu_screen = false;
 };
 
 class Console : private InputSink {
@@ -83,7 +88,10 @@ public:
     // Nothing to do until the user does something: sends the output and
     // sleeps until input, a resize or a stop comes.
     void wait_for_input();
-    // The same, but no later than the monotonic deadline.
+    // The same, but no later than the monotonic deadline. Inside GNU screen
+    // with the mouse on, a wait with nothing read asks the terminal for its
+    // status now and then (passed through screen): its answer lets go of an
+    // Esc that screen holds back.
     void wait_for_input(std::int64_t deadline_us);
     // Sleeps until the monotonic deadline, acting on resizes and stops meanwhile.
     void sleep_until(std::int64_t deadline_us);
@@ -99,6 +107,9 @@ public:
     // ---- ending
     [[noreturn]] void fatal_stop(std::string_view message);
     [[noreturn]] void normal_exit();
+    // Leaves the alternate screen for the user's own, where what is written
+    // from here on stays after the end (the banner, a fatal message).
+    void leave_screen();
 
     // Sends the cursor position request and waits briefly for the answer;
     // returns the reported column, or 0 when the terminal did not answer.
@@ -111,6 +122,11 @@ private:
         cursor_report_ = column;
         (void)row;
     }
+    void colour_report() override { colour_answered_ = true; }
+    // The start-up probe: the colour query when the palette is not settled,
+    // and the width of ambiguous characters when it is to be measured, both
+    // answered before the one cursor position report.
+    void probe_terminal(const ConsoleSetup& setup, bool measure_width, int& ambiguous);
 
     // The next typed key, looking at the terminal once when none is waiting.
     bool next_key(Key& key);
@@ -131,6 +147,8 @@ private:
     MouseState mouse_;
     bool mouse_ready_ = false;
     int cursor_report_ = 0;
+    bool colour_answered_ = false;
+    bool in_gnu_screen_ = false;
 };
 
 }  // namespace zelto

@@ -1,5 +1,7 @@
 #include "terminal/input_decoder.h"
 
+#include <string_view>
+
 #include "text/sjis.h"
 
 namespace zelto {
@@ -131,6 +133,7 @@ void InputDecoder::finish_csi(InputSink& sink) {
             return;
         }
     }
+    if (final == 'n') return;  // a status report: the terminal's answer, no key
     int first = 1;
     if (!key_parameters(p, end, first)) {
         sink.key(Key::unnamed);
@@ -151,6 +154,14 @@ void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
     int n = sequence_length_;
     if (n == 2) {
         if (ch == '[' || ch == 'O') return;
+        if (ch == ']') {
+            // An OSC string: a terminal's answer, never keys.
+            sequence_length_ = 0;
+            in_string_ = true;
+            string_escape_ = false;
+            string_length_ = 0;
+            return;
+        }
         // ESC and an ordinary byte: a lone Esc, then that byte.
         sequence_length_ = 0;
         sink.key(Key::esc);
@@ -191,8 +202,39 @@ void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
     if (b < 0x20) feed_byte(ch, sink);
 }
 
+// Collects an OSC string up to BEL or ST (ESC backslash); the colour
+// query's answer starts "4;16;".
+void InputDecoder::feed_string_byte(char ch, InputSink& sink) {
+    bool ends = ch == '\a' || (string_escape_ && ch == '\\');
+    if (string_escape_ && !ends) {
+        // ESC and another byte: the string is over, and that ESC starts anew.
+        in_string_ = false;
+        string_escape_ = false;
+        sequence_[0] = '\x1b';
+        sequence_length_ = 1;
+        feed_byte(ch, sink);
+        return;
+    }
+    if (ends) {
+        in_string_ = false;
+        string_escape_ = false;
+        std::string_view text(sequence_, static_cast<std::size_t>(string_length_));
+        if (text.starts_with("4;16;")) sink.colour_report();
+        return;
+    }
+    if (ch == '\x1b') {
+        string_escape_ = true;
+        return;
+    }
+    if (string_length_ < static_cast<int>(sizeof sequence_)) sequence_[string_length_++] = ch;
+}
+
 void InputDecoder::feed_byte(char ch, InputSink& sink) {
     auto b = static_cast<unsigned char>(ch);
+    if (in_string_) {
+        feed_string_byte(ch, sink);
+        return;
+    }
     if (sequence_length_ > 0) {
         feed_sequence_byte(ch, sink);
         return;
@@ -235,6 +277,12 @@ void InputDecoder::feed(const char* bytes, int count, InputSink& sink) {
 }
 
 void InputDecoder::flush_pending(InputSink& sink) {
+    if (in_string_) {
+        // Cut short: typed by hand (Esc, then "]"), it counts as one key.
+        in_string_ = false;
+        string_escape_ = false;
+        sink.key(Key::unnamed);
+    }
     if (sequence_length_ == 1)
         sink.key(Key::esc);
     else if (sequence_length_ > 1)

@@ -8,7 +8,8 @@
 // or Shift-JIS) is one `Key::other`. Mouse reports (xterm SGR mode 1006, and
 // the legacy form) come out in terminal cells; a report that does not parse,
 // or whose numbers are out of range, is dropped whole. Cursor position
-// reports answer the program's width probe.
+// reports answer the program's width probe, and an OSC string (ESC ] ...
+// BEL or ST) is never keys: the answer to the colour query is reported.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     virtual void key(Key key) = 0;
     virtual void mouse(const MouseReport& report) = 0;
     virtual void cursor_report(int row, int column) = 0;
+    // The terminal answered the colour query (OSC 4 of colour 16).
+    virtual void colour_report() {}
 
 protected:
     ~InputSink() = default;
@@ -43,7 +46,7 @@ public:
     void feed(const char* bytes, int count, InputSink& sink);
     // An ESC, an unfinished sequence or part of a character waits at the end
     // of the input.
-    bool pending() const { return sequence_length_ > 0 || utf8_needed_ > 0 || sjis_lead_; }
+    bool pending() const { return sequence_length_ > 0 || utf8_needed_ > 0 || sjis_lead_ || in_string_; }
     // No more bytes came: decides what is left (a lone Esc, an unnamed key,
     // a broken character).
     void flush_pending(InputSink& sink);
@@ -53,10 +56,14 @@ private:
     void feed_sequence_byte(char ch, InputSink& sink);
     void finish_csi(InputSink& sink);
     void finish_utf8(InputSink& sink);
+    void feed_string_byte(char ch, InputSink& sink);
 
     Encoding encoding_;
     char sequence_[40]{};  // an escape sequence not yet complete
     int sequence_length_ = 0;
+    bool in_string_ = false;  // inside an OSC string: up to BEL or ESC backslash
+    bool string_escape_ = false;
+    int string_length_ = 0;
     int utf8_length_ = 0, utf8_needed_ = 0;  // a UTF-8 character not yet complete
     bool sjis_lead_ = false;                 // the first byte of a two-byte Shift-JIS character came
 };

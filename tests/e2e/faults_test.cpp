@@ -198,10 +198,11 @@ TEST(FullDiskE2e, ASaveThatDoesNotFitStopsWithTheMessageAndKeepsTheOldFile) {
         }
         EXPECT_EQ(s.wait_exit(), 1);
         EXPECT_NE(s.output().find(disk_full), std::string::npos) << s.dump();
-        EXPECT_EQ(s.output().find("\x1b[10;29HZELTO version 1.0"), std::string::npos)
+        EXPECT_EQ(s.output().find("\x1b[?1049lZELTO version 1.0"), std::string::npos)
             << "the ending must not pass for a success";
         if (c.how == Case::ending) {
-            EXPECT_TRUE(s.find("お・わ・り")) << s.dump();  // the ending text, then the message
+            // The ending text, then the message on the user's own screen.
+            EXPECT_LT(s.output().find("お・わ・り"), s.output().find("\x1b[?1049l")) << e2e::escaped(s.output());
             EXPECT_TRUE(s.find(disk_full)) << s.dump();
         }
         EXPECT_EQ(dir.read("ZELTO.DAT"), kept);

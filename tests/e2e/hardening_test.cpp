@@ -217,10 +217,11 @@ e2e::Options size_limited(const TempDir& dir) {
     return e2e::shell("ulimit -f 0; exec '" ZELTO_BINARY "' /L20", zelto(dir));
 }
 
+// On the user's own screen after the end, where the cursor stood.
 bool file_message_at_bottom(const Session& s) {
     for (std::string_view m :
          {"ディスク容量限界です。", "ファイルの書き込みで異常が発生しました。", "ファイルの生成に異常が有ります。"})
-        if (row_has(s, 24, m)) return true;
+        if (row_has(s, 1, m)) return true;
     return false;
 }
 

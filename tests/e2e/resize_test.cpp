@@ -211,7 +211,7 @@ TEST(ResizeE2e, TooSmallShowsANoticeAndDrawsNothingUnseen) {
     ASSERT_TRUE(s.wait_quiet());
     s.type(e2e::key::esc);
     EXPECT_EQ(s.wait_exit(), 0);
-    s.expect_text(10, 29, "ZELTO version 1.0");
+    s.expect_text(1, 1, "ZELTO version 1.0");  // on the user's own screen
 }
 
 // A resize while a name rises into view: the repaint comes between two
@@ -297,7 +297,7 @@ TEST(ResizeE2e, DuringTheMenuTheMenuStays) {
         s.type(e2e::key::esc);
         EXPECT_EQ(s.wait_exit(), 0);
         // The ending screen, centred as well.
-        s.expect_text(17, 49, "ZELTO version 1.0");
+        s.expect_text(1, 1, "ZELTO version 1.0");  // on the user's own screen
     }
 }
 
@@ -319,7 +319,7 @@ TEST(ResizeE2e, MouseIsReadInsideTheCentredPicture) {
     s.pump(30);
     s.release(e2e::Button::left, 20, 50);
     EXPECT_EQ(s.wait_exit(), 0);
-    s.expect_text(17, 49, "ZELTO version 1.0");
+    s.expect_text(1, 1, "ZELTO version 1.0");  // on the user's own screen
 }
 
 // Ctrl-L repaints whatever someone else wrote over the screen: at the

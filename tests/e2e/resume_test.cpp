@@ -128,7 +128,8 @@ int end_program(Session& s, e2e::Where where = e2e::Where::current()) {
     if (!menu_shown(s)) ADD_FAILURE_AT(where.file_name(), where.line()) << "no menu\n" << s.dump();
     s.type(e2e::key::esc);
     int status = s.wait_exit(5000, where);
-    if (!s.has_text(10, 29, banner)) ADD_FAILURE_AT(where.file_name(), where.line()) << "no banner\n" << s.dump();
+    // The banner stays on the user's own screen, where the cursor stood.
+    if (!s.has_text(1, 1, banner)) ADD_FAILURE_AT(where.file_name(), where.line()) << "no banner\n" << s.dump();
     return status;
 }
 
@@ -474,7 +475,7 @@ TEST(MenuE2e, KeysAndClicksEndOrChange) {
         }
         if (c.ends) {
             EXPECT_EQ(s.wait_exit(), 0);
-            EXPECT_TRUE(s.has_text(10, 29, banner)) << s.dump();
+            EXPECT_TRUE(s.has_text(1, 1, banner)) << s.dump();
             EXPECT_EQ(dir.read("ZELTO.DAT"), saved.bytes());
             continue;
         }
@@ -748,7 +749,9 @@ TEST(ChooserE2e, FileNamesNeverDriveTheTerminal) {
         ASSERT_TRUE(utf8 ? at_main_screen(s) : settle(s));
         ASSERT_TRUE(step(s, e2e::key::esc));
         ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
-        const std::string& out = s.output();
+        // After the start-up probe, whose colour query is the program's own.
+        std::string out = s.output();
+        if (std::size_t q = out.find("\x1b]4;16;?\a"); q != std::string::npos) out = out.substr(q + 10);
         EXPECT_EQ(out.find("\x1b]"), std::string::npos);
         EXPECT_EQ(out.find("pwned"), std::string::npos);
         EXPECT_EQ(out.find("\x1b[5;5Hzz"), std::string::npos);
@@ -779,7 +782,8 @@ TEST(ChooserE2e, ListContentNeverDrivesTheTerminal) {
     ASSERT_TRUE(past_list_warnings(s));
     ASSERT_TRUE(at_main_screen(s));
     draws(s, 2);
-    EXPECT_EQ(s.output().find("\x1b]"), std::string::npos);
+    // The start-up probe's colour query is the program's own; nothing else.
+    EXPECT_EQ(s.output().find("\x1b]", s.output().find("\x1b]4;16;?\a") + 1), std::string::npos);
     EXPECT_EQ(s.output().find("B\x1b[2J"), std::string::npos);
     EXPECT_EQ(s.output().find("\x1b[5;5Hz"), std::string::npos);
 }

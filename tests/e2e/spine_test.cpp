@@ -159,20 +159,22 @@ TEST(StartUpStreamE2e, ShiftJisBytesAreExactlyTheScreensRules) {
     dir.write("ZELTO.ZLT", list_file(twelve));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
-        e2e::Options o = options(dir, c.args, {{"ZELTO_ENCODING", "sjis"}});
-        o.unset.push_back("ZELTO_AMBIWIDTH");  // nothing to probe on a Shift-JIS terminal
+        // The terminal palette said outright: nothing to probe on a Shift-JIS terminal.
+        e2e::Options o = options(dir, c.args, {{"ZELTO_ENCODING", "sjis"}, {"ZELTO_PALETTE", "terminal"}});
+        o.unset.push_back("ZELTO_AMBIWIDTH");
         Session s(o);
         ASSERT_TRUE(s.wait_quiet());
         const std::string& out = s.output();
         EXPECT_EQ(out.find("\x1b[6n"), std::string::npos) << "a cursor probe in Shift-JIS mode";
         // Mouse reporting is switched on first, while the options are read;
-        // otherwise nothing comes before the first clear.
+        // otherwise nothing but the switch to the alternate screen comes
+        // before the first clear.
         std::size_t first_clear = out.find("\x1b[2J");
         ASSERT_NE(first_clear, std::string::npos);
         if (c.mouse)
             EXPECT_NE(out.substr(0, first_clear).find("\x1b[?1006h"), std::string::npos);
         else
-            EXPECT_EQ(first_clear, 0u);
+            EXPECT_EQ(out.substr(0, first_clear), "\x1b[?1049h");
         std::string stream = out.substr(first_clear);
         EXPECT_TRUE(same_bytes(stream, test_golden::expect(c.golden, stream)));
         EXPECT_FALSE(dir.exists("ZELTO.DAT"));
@@ -329,11 +331,12 @@ TEST(ExitE2e, EveryWayOutRestoresTheTerminal) {
         EXPECT_TRUE(modes->c_lflag & ECHO);
         EXPECT_TRUE(modes->c_lflag & ICANON);
         EXPECT_EQ(s.mouse_mode(), 0);
-        if (c.signal == 0) {
-            s.expect_text(10, 29, banner);  // the ending screen
-        } else {
-            s.expect_text(8, 2, "・・");  // the screen stays as it was
-        }
+        // The user's own screen is back, as it was: the picture is gone,
+        // and the banner of the ending stays where the cursor stood.
+        const std::string& out = s.output();
+        EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h")) << e2e::escaped(out.substr(out.size() - 80));
+        EXPECT_EQ(s.find("・・"), std::nullopt) << s.dump();
+        if (c.signal == 0) s.expect_text(1, 1, banner);
     }
 }
 

@@ -22,11 +22,9 @@ inline std::string repeat(std::string_view s, int n) {
     return out;
 }
 
-// What a fatal stop writes: the message at the start of a cleared bottom
-// row, CR LF and the bell.
-inline std::string fatal_bytes(std::string_view message) {
-    return at(24, 1) + std::string(80, ' ') + at(24, 1) + std::string(message) + "\r\n\a";
-}
+// What a fatal stop writes once it has left the program's screen for the
+// user's own (a fake host has none to leave): the message, CR LF and the bell.
+inline std::string fatal_bytes(std::string_view message) { return std::string(message) + "\r\n\a"; }
 
 // The token of name n as the resume file holds it and the grid shows it
 // (Shift-JIS): full-width digits for 1..9, two ASCII digits for 10..75.

@@ -240,7 +240,7 @@ TEST(MainScreenGrid, PictureOfAPoolAndAMark) {
 
 // ---------------------------------------------------------------- title
 
-std::string shadow(int cells) { return test_bytes::repeat("\x1b\xfe", cells); }
+std::string shadow(int cells) { return test_bytes::repeat("\x1b[7m \x1b[27m", cells); }
 
 TEST(Title, BytesInEveryStyle) {
     struct Case {

@@ -395,7 +395,8 @@ TEST(Finish, KeepsAPartlyDrawnCycleAndDeletesOtherwise) {
         }
         std::string out = app.output();
         EXPECT_TRUE(out.starts_with(at(3, 32) + styled("1;33", ending) + "\r\n\a"));
-        EXPECT_TRUE(out.ends_with("\x1b[2J" + at(10, 29) + "ZELTO version 1.0\r\n"));
+        // The banner goes to the user's own screen, below what was there.
+        EXPECT_TRUE(out.ends_with("ZELTO version 1.0\r\n"));
     }
 }
 

@@ -112,11 +112,13 @@ TEST(Output, TextReachesEachTerminalAsPrintableCharacters) {
     }
 }
 
-TEST(Output, ShadowCellsAreEscFeOnAShiftJisTerminal) {
+// A shadow cell on a Shift-JIS terminal is a blank in reverse video, which
+// every terminal shows one column wide; ESC 0xFE inside text is no shadow.
+TEST(Output, ShadowCellsAreReversedBlanksOnAShiftJisTerminal) {
     Rig rig;
     rig.con.out.put_shadow(Style::blue, 2);
-    EXPECT_EQ(rig.output(), styled("34", "\x1b\xfe\x1b\xfe"));
-    rig.con.out.put_styled(Style::blue, "\x1b\xfe");  // inside text they are no shadow
+    EXPECT_EQ(rig.output(), styled("34", "\x1b[7m \x1b[27m\x1b[7m \x1b[27m"));
+    rig.con.out.put_styled(Style::blue, "\x1b\xfe");
     EXPECT_EQ(rig.output(), styled("34", "??"));
 }
 
@@ -324,7 +326,7 @@ TEST(Output, RepaintOnAShiftJisTerminalSendsTheSameCharacters) {
     rig.output();
     out.repaint();
     EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(3, 1) + "\x1b[1;47m" + std::string("名ｱ？"_sj) +
-                                "\x1b[0m\x1b[34m\x1b\xfe\x1b[0m" + at(3, 7));
+                                "\x1b[0m\x1b[34m\x1b[7m \x1b[27m\x1b[0m" + at(3, 7));
 }
 
 // ---- the input decoder on its own ----
