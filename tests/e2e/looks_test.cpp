@@ -130,8 +130,10 @@ TEST(AlternateScreenE2e, TheUserScreenComesBackOnEveryWayOut) {
             ASSERT_TRUE(step(s, e2e::key::esc));
             s.type(e2e::key::esc);
         } else if (c.signal == -1) {
-            // The ending cannot save the draw: ZELTO.DAT has become a folder.
+            // The ending cannot save the draw: ZELTO.DAT, kept after each
+            // name, has become a folder.
             ASSERT_TRUE(step(s, e2e::key::enter));
+            ::unlink(dir.file("ZELTO.DAT").c_str());
             ASSERT_EQ(::mkdir(dir.file("ZELTO.DAT").c_str(), 0755), 0);
             ASSERT_TRUE(step(s, e2e::key::esc));
             s.type(e2e::key::esc);
