@@ -1,0 +1,38 @@
+// The key after an Esc: it is taken when it waits, even behind input that
+// brings no key, however the terminal cut the bytes into reads.
+#include <gtest/gtest.h>
+
+#include "tests/support/rig.h"
+
+using namespace zelto;
+
+namespace {
+
+TEST(EscKey, TakesTheKeyBehindAMouseReport) {
+    for (bool apart : {false, true}) {
+        test_rig::Rig rig;
+        rig.con.start_mouse();
+        // Delete (an Esc), a click and "H": one read, or each in a read of its own.
+        if (apart) {
+            rig.host.type("\x7f");
+            rig.host.type("\x1b[<0;1;1M\x1b[<0;1;1m");
+            rig.host.type("H");
+        } else {
+            rig.host.type("\x7f\x1b[<0;1;1M\x1b[<0;1;1mH");
+        }
+        EXPECT_EQ(rig.con.read_key(), Key::up) << apart;
+        EXPECT_EQ(rig.con.read_key(), Key::none) << apart;
+        EXPECT_EQ(rig.con.mouse_state(), Buttons::left) << apart;  // the click still counts
+    }
+}
+
+TEST(EscKey, AloneWhenNothingFollows) {
+    test_rig::Rig rig;
+    rig.con.start_mouse();
+    rig.host.type("\x7f");
+    rig.host.type("\x1b[<0;1;1M");
+    EXPECT_EQ(rig.con.read_key(), Key::esc);
+    EXPECT_EQ(rig.con.read_key(), Key::none);
+}
+
+}  // namespace
