@@ -34,13 +34,15 @@ void MouseState::report(const MouseReport& r, int top, int left) {
     int button = b & 3;  // modifier bits 4, 8, 16 do not change the button
     if (b & 32) {
         // Motion: the buttons it reports held are the truth, which also
-        // clears a press whose release happened outside the window.
+        // clears a press whose release happened outside the window, and
+        // overtakes a release that still waits for its press to be seen.
+        auto up = [](const Button& button_state) { return !button_state.held || button_state.release_waits > 0; };
         if (button == 3) {
             release(left_);
             release(right_);
-        } else if (button == 0 && !left_.held) {
+        } else if (button == 0 && up(left_)) {
             press(left_);
-        } else if (button == 2 && !right_.held) {
+        } else if (button == 2 && up(right_)) {
             press(right_);
         }
         return;
