@@ -1,8 +1,12 @@
 // The record of every draw (--record FILE).
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "app/program.h"
 #include "draw/draw.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
 

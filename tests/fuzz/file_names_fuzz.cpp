@@ -86,7 +86,7 @@ void check_sweep(const std::string& name) {
     std::string init = ".zelto-1-7.tmp";
     touch(mine);
     touch(init);
-    bool made = name != mine && name != init && exists(name) == false && valid(name) && name != "." && name != "..";
+    bool made = valid(name) && name != mine && name != init;
     if (made) touch(name);
     zelto::remove_stale_temporary_files();
     FUZZ_CHECK(exists(mine) && exists(init));
