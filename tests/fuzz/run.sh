@@ -6,15 +6,18 @@
 # seconds instead. The inputs it found are left in
 # build-fuzz/fuzz-runs/<target>/, a failing one as crash-* (or leak-*,
 # timeout-*, oom-*), its bytes printed in hex.
-#   tests/fuzz/run.sh               every target
+#   tests/fuzz/run.sh               every target of tests/fuzz/CMakeLists.txt
 #   tests/fuzz/run.sh codec resume  only these
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(list_loader resume input_decoder codec options
-  command_line environment file_lines file_names record keys)
+if [ ${#targets[@]} -eq 0 ]; then
+  # Every target the build knows: the list in tests/fuzz/CMakeLists.txt.
+  read -r -a targets <<<"$(sed -n '/^set(ZELTO_FUZZ_TARGETS/,/)/p' tests/fuzz/CMakeLists.txt |
+    tr '()\n' '   ' | sed 's/set *ZELTO_FUZZ_TARGETS//')"
+fi
 budget="${FUZZ_BUDGET:-300}"
 seconds=$((budget / ${#targets[@]}))
 [ "$seconds" -lt 10 ] && seconds=10
