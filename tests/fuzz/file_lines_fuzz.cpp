@@ -10,22 +10,12 @@
 
 #include "platform/text_file.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_folder.h"
 #include "text/lines.h"
 
 namespace {
 
 constexpr const char* file_name = "lines.txt";
-
-// A folder of its own, entered only while a file is written and read: the
-// fuzzer keeps its own paths relative to where it started.
-int scratch_folder() {
-    static int fd = [] {
-        char path[] = "/tmp/zelto-fuzz-lines-XXXXXX";
-        if (::mkdtemp(path) == nullptr) std::abort();
-        return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }();
-    return fd;
-}
 
 void write_file(const std::string& bytes) {
     int fd = ::open(file_name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -55,17 +45,9 @@ std::size_t line_count(std::string_view bytes) {
     return count;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    std::string bytes;
-    for (int i = 0; i <= (data[0] & 7); ++i) bytes.append(fuzz::bytes_of(data + 1, size - 1));
-
-    int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    FUZZ_CHECK(back >= 0 && ::fchdir(scratch_folder()) == 0);
+// The file read back line by line, against the same bytes in memory.
+void check_file(const std::string& bytes) {
     write_file(bytes);
-
     zelto::FileBlock block;
     FUZZ_CHECK(zelto::open_for_reading(block, file_name) == zelto::FileError::none);
     zelto::FileLines file(block);
@@ -92,8 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool cut = false;
     FUZZ_CHECK(!file.next_line(line, cut));
     FUZZ_CHECK(zelto::close_file(block) == zelto::FileError::none);
+}
 
-    FUZZ_CHECK(::fchdir(back) == 0);
-    ::close(back);
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    std::string bytes;
+    for (int i = 0; i <= (data[0] & 7); ++i) bytes.append(fuzz::bytes_of(data + 1, size - 1));
+
+    static fuzz::ScratchFolder folder;
+    folder.run([&] { check_file(bytes); });
     return 0;
 }

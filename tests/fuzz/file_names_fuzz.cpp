@@ -14,6 +14,7 @@
 #include "platform/file_names.h"
 #include "platform/temporary_files.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/scratch_folder.h"
 
 namespace {
 
@@ -58,16 +59,6 @@ bool valid(std::string_view name) {
 
 bool running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
-// A folder of its own, entered only for a look at the stale temporaries.
-int scratch_folder() {
-    static int fd = [] {
-        char path[] = "/tmp/zelto-fuzz-names-XXXXXX";
-        if (::mkdtemp(path) == nullptr) std::abort();
-        return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    }();
-    return fd;
-}
-
 bool exists(const std::string& name) { return ::access(name.c_str(), F_OK) == 0; }
 
 void touch(const std::string& name) {
@@ -76,12 +67,10 @@ void touch(const std::string& name) {
     ::close(fd);
 }
 
-// The stale-file sweep, in a folder with the name, a temporary of this
+// The stale-file sweep, in a folder of its own with the name, a temporary of this
 // process and one of process 1: it removes the name only when it is a
 // temporary of a process that has ended, and never the other two.
 void check_sweep(const std::string& name) {
-    int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    FUZZ_CHECK(back >= 0 && ::fchdir(scratch_folder()) == 0);
     std::string mine = ".zelto-" + std::to_string(::getpid()) + "-1.tmp";
     std::string init = ".zelto-1-7.tmp";
     touch(mine);
@@ -97,8 +86,6 @@ void check_sweep(const std::string& name) {
     }
     ::unlink(mine.c_str());
     ::unlink(init.c_str());
-    FUZZ_CHECK(::fchdir(back) == 0);
-    ::close(back);
 }
 
 }  // namespace
@@ -144,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(zelto::temporary_file_pid(made) == pid);
     FUZZ_CHECK(zelto::temporary_file_pid(".zelto-" + std::to_string(::getpid()) + "-1.tmp") == ::getpid());
 
-    check_sweep(std::string(name));
+    static fuzz::ScratchFolder folder;
+    folder.run([&] { check_sweep(std::string(name)); });
     return 0;
 }
