@@ -15,20 +15,12 @@ namespace {
 constexpr std::string_view failure_notice = " ★ 記録のファイルに書けません ★ ";
 constexpr std::int64_t notice_us = 3000000;
 
-using Line = Text<512>;
-
-void add_time(Program& p, Line& line) {
-    char stamp[32];
-    p.con.host().timestamp(stamp);
-    line.append(stamp);
-}
-
-void add_field(Line& line, std::int64_t n) {
+void add_field(RecordLine& line, std::int64_t n) {
     line.append("\t");
     append_number(line, n);
 }
 
-void write_line(Program& p, const Line& line) {
+void write_line(Program& p, const RecordLine& line) {
     if (p.settings.record_file.empty()) return;
     if (append_to_file(p.settings.record_file.c_str(), line.view()) == FileError::none) return;
     show_notice(p.ui, layout::notice_row, Style::bright_on_red, failure_notice);
@@ -37,41 +29,57 @@ void write_line(Program& p, const Line& line) {
 
 }  // namespace
 
-void record_start(Program& p, bool continued) {
-    if (p.settings.record_file.empty()) return;
-    Line line;
+RecordLine record_start_line(std::string_view stamp, std::string_view roster_path, std::string_view list_source,
+                             int name_count, std::int32_t seed, bool continued) {
+    RecordLine line;
     line.append("#");
-    add_time(p, line);
-    if (p.roster.active()) {
-        line.append("\tlist ");  // as given: the file system's own bytes
-        line.append(p.roster.path);
+    line.append(printable(stamp).view());
+    if (!roster_path.empty()) {
+        line.append("\tlist ");  // as given; a path that is no UTF-8 text gets "?"
+        line.append(printable(roster_path).view());
     } else {
         line.append("\tlist ZELTO.ZLT");
     }
-    if (!p.roster.active() && !p.list_source.empty() && p.list_source.view() != list_file_name) {
-        // As the file system spells it.
+    if (roster_path.empty() && !list_source.empty() && list_source != list_file_name) {
+        // As the file system spells it; a name that is no UTF-8 text gets "?".
         line.append(" from ");
-        line.append(p.list_source.view());
+        line.append(printable(list_source).view());
     }
     line.append("\tnames ");
-    append_number(line, p.load.list.count);
+    append_number(line, name_count);
     line.append("\tseed ");
-    append_number(line, p.draw.seed);
+    append_number(line, seed);
     line.append(continued ? "\tcontinues a saved draw\n" : "\tfresh draw\n");
-    write_line(p, line);
+    return line;
+}
+
+RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int64_t draw, std::int64_t number,
+                            std::string_view name) {
+    RecordLine line;
+    line.append(printable(stamp).view());
+    add_field(line, cycle);
+    add_field(line, draw);
+    add_field(line, number);
+    line.append("\t");
+    line.append(printable(name).view());
+    line.append("\n");
+    return line;
+}
+
+void record_start(Program& p, bool continued) {
+    if (p.settings.record_file.empty()) return;
+    char stamp[32];
+    p.con.host().timestamp(stamp);
+    std::string_view roster = p.roster.active() ? std::string_view(p.roster.path) : std::string_view();
+    write_line(p, record_start_line(stamp, roster, p.list_source.view(), p.load.list.count, p.draw.seed, continued));
 }
 
 void record_draw(Program& p, DrawStep step) {
     if (p.settings.record_file.empty()) return;
-    Line line;
-    add_time(p, line);
-    add_field(line, p.draw.cycle);
-    add_field(line, p.load.list.count - p.draw.remaining);
-    add_field(line, step.number);
-    line.append("\t");
-    line.append(printable(p.load.list.name(step.number)).view());
-    line.append("\n");
-    write_line(p, line);
+    char stamp[32];
+    p.con.host().timestamp(stamp);
+    write_line(p, record_draw_line(stamp, p.draw.cycle, p.load.list.count - p.draw.remaining, step.number,
+                                   p.load.list.name(step.number)));
 }
 
 }  // namespace zelto

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/locale_name.h"
 #include "platform/temporary_files.h"
 
 namespace zelto {
@@ -172,18 +173,6 @@ int poll_timeout(std::int64_t deadline_us) {
 
 bool events_pending() { return resized || continued || stop_signal; }
 
-// The charset part of a locale name: "ja_JP.SJIS@x" gives "SJIS".
-const char* charset_of(const char* locale_name) {
-    static char charset[64];
-    if (locale_name == nullptr || *locale_name == '\0') return nullptr;
-    const char* dot = std::strchr(locale_name, '.');
-    if (dot == nullptr) return nullptr;
-    std::size_t n = 0;
-    for (const char* p = dot + 1; *p && *p != '@' && n + 1 < sizeof charset; ++p) charset[n++] = *p;
-    charset[n] = '\0';
-    return n > 0 ? charset : nullptr;
-}
-
 }  // namespace
 
 bool PosixHost::open_terminal() {
@@ -213,9 +202,10 @@ bool PosixHost::open_terminal() {
 
 const char* PosixHost::locale_charset() {
     if (std::setlocale(LC_ALL, "") != nullptr) return nl_langinfo(CODESET);
+    static CharsetName charset;
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return charset_of(value);
+        if (value != nullptr && *value != '\0') return charset_of(value, charset);
     }
     return nullptr;
 }

@@ -164,7 +164,8 @@ bool FileLines::next_line(std::string_view& line, bool& cut) {
     error_ = read_line(block_, line);
     cut = block_.line_cut;
     if (error_ != FileError::none) return false;
-    return !(line.empty() && block_.at_end);
+    // The end of the file, unless a line was cut there.
+    return !(line.empty() && block_.at_end && !cut);
 }
 
 FileError write_line(FileBlock& block, std::string_view text) {

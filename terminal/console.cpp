@@ -93,11 +93,12 @@ void Console::drop_unseen_input() {
     if (dropped) host_.write("\a");
 }
 
-void Console::look() {
+bool Console::look() {
     service_events();
     out.flush();
-    pump(0);
+    bool read = pump(0);
     drop_unseen_input();
+    return read;
 }
 
 bool Console::next_key(Key& key) {
@@ -112,8 +113,11 @@ Key Console::read_key() {
     if (!next_key(key)) return Key::none;
     if (key == Key::del) return Key::esc;  // the Delete key is Esc, but alone
     if (key != Key::esc) return key;
+    // Input that brings no key (a mouse report) does not hide the key that
+    // waits behind it.
+    while (keys_.empty() && look()) {}
     Key next;
-    if (!next_key(next)) return Key::esc;
+    if (!keys_.pop(next)) return Key::esc;
     return key_after_esc(next);
 }
 

@@ -132,7 +132,8 @@ private:
     bool next_key(Key& key);
     // Reads what the terminal has sent, waiting until the deadline for it.
     bool pump(std::int64_t deadline_us);
-    void look();
+    // True when the terminal sent something.
+    bool look();
     Buttons read_buttons(bool see_left, bool see_right);
     // While the picture cannot be seen, nothing may change the draw: keys
     // and clicks are dropped, with a bell.

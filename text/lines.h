@@ -1,7 +1,8 @@
 // How a text file is split into lines, for every file the program reads: a
 // line ends at a line feed; carriage returns, NUL bytes and end-of-file marks
 // (0x1A) at its end are not part of it, so CR LF and LF read the same and a
-// final 0x1A adds no line. A line keeps at most `line_capacity` bytes.
+// final 0x1A adds no line. A line keeps at most `line_capacity` bytes; one
+// that had more is a line even when nothing is left of what it keeps.
 #pragma once
 
 #include <cstddef>
@@ -39,7 +40,8 @@ public:
         rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
         cut = whole.size() > line_capacity;
         line = trim_line_end(whole.substr(0, line_capacity));
-        return true;
+        // The bytes after the last line feed are no line when nothing is left of them.
+        return !(end == std::string_view::npos && line.empty() && !cut);
     }
 
 private:
