@@ -4,6 +4,7 @@
 #include "app/environment.h"
 #include "app/help_text.h"
 #include "app/program.h"
+#include "app/record_target.h"
 #include "app/replay.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_host.h"
@@ -17,11 +18,16 @@ int main(int argc, char** argv) {
     CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
         case CommandLine::Action::help: return print_out(help_text) == 0 ? 0 : 1;
-        case CommandLine::Action::version:
-            return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
+        case CommandLine::Action::version: return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
         case CommandLine::Action::error: report_error(command.error); return 2;
         case CommandLine::Action::replay: return replay_draw(command.replay_seed, command.replay_count);
         case CommandLine::Action::run: break;
+    }
+    if (!command.record_file.empty()) {
+        if (RecordClash clash = record_clash(command.record_file); clash != RecordClash::none) {
+            report_error(record_clash_text(clash));
+            return 2;
+        }
     }
     if (lock_current_folder() == FolderLock::held_by_another) {
         report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
