@@ -20,12 +20,12 @@
 #include "app/program.h"
 #include "app/resume_file.h"
 #include "screens/chooser.h"
-#include "text/sjis.h"
-#include "text/utf8.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 using namespace zelto;
@@ -322,8 +322,7 @@ TEST(ChooserText, VisibleTextKeepsTheTerminalSafe) {
         {"a two-column character never split by the width", "ABCDEFGHIJK名", 12, "ABCDEFGHIJK"},
         {"a character without a Shift-JIS form", "José", 12, "José"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(visible_text(c.text, zelto::Columns{c.width}).view(), c.shown) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(visible_text(c.text, zelto::Columns{c.width}).view(), c.shown) << c.what;
 }
 
 TEST_F(Chooser, NoListFileAtAllOnlyGoesBack) {
@@ -402,6 +401,27 @@ TEST_F(Chooser, FailedCopyKeepsTheListAndTheDraw) {
     for (const auto& e : fs::directory_iterator(".")) {
         EXPECT_NE(e.path().filename().string()[0], '.') << "a temporary file was left";
     }
+}
+
+// A copy that fails where the draw cannot be saved either (a folder stands
+// at ZELTO.DAT): no stop; the draw is held in memory for the next prompt,
+// and the message area says it is not on disk.
+TEST_F(Chooser, FailedCopyWhereTheDrawCannotBeSavedHoldsItInMemory) {
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "needs a file whose reading fails";
+    put_file("ZELTO.ZLT", "old\r\n");
+    fs::create_directory("ZELTO.DAT");
+    fs::create_symlink("/proc/self/mem", "BROKEN.ZLT");  // listed first, by name
+    script(host(), {"\r"});
+    choose_list_file(p());
+    EXPECT_EQ(file_bytes("ZELTO.ZLT"), "old\r\n");
+    EXPECT_TRUE(fs::is_directory("ZELTO.DAT"));
+    EXPECT_TRUE(p().draw_held);
+    EXPECT_TRUE(p().started);
+    EXPECT_EQ(p().draw.remaining, 7);
+    EXPECT_EQ(p().draw.seed, 900486);
+    std::string out = app->output();
+    EXPECT_NE(out.find(at(2, 3) + styled("1;41", " ★コピーできない★ "_sj)), std::string::npos);
+    EXPECT_NE(out.find(at(14, 26) + styled("1;41", " ★ 続きの記録を保存できません ★ "_sj)), std::string::npos);
 }
 
 }  // namespace
