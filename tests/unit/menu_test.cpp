@@ -20,12 +20,12 @@
 #include "app/program.h"
 #include "app/resume_file.h"
 #include "screens/chooser.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
-#include "text/sjis.h"
-#include "text/utf8.h"
 
 namespace fs = std::filesystem;
 using namespace zelto;
@@ -322,7 +322,8 @@ TEST(ChooserText, VisibleTextKeepsTheTerminalSafe) {
         {"a two-column character never split by the width", "ABCDEFGHIJK名", 12, "ABCDEFGHIJK"},
         {"a character without a Shift-JIS form", "José", 12, "José"},
     };
-    for (const Case& c : cases) EXPECT_EQ(visible_text(c.text, zelto::Columns{c.width}).view(), c.shown) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(visible_text(c.text, zelto::Columns{c.width}).view(), c.shown) << c.what;
 }
 
 TEST_F(Chooser, NoListFileAtAllOnlyGoesBack) {
