@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
         case CommandLine::Action::help: return print_out(help_text) == 0 ? 0 : 1;
-        case CommandLine::Action::version: return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
+        case CommandLine::Action::version:
+            return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
         case CommandLine::Action::error: report_error(command.error); return 2;
         case CommandLine::Action::replay: return replay_draw(command.replay_seed, command.replay_count);
         case CommandLine::Action::run: break;

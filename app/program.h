@@ -11,13 +11,13 @@
 #include "names/list_loader.h"
 #include "platform/sound.h"
 #include "screens/called_names.h"
+#include "text/fixed_text.h"
 #include "screens/chooser.h"
 #include "screens/main_screen.h"
 #include "screens/reveal.h"
 #include "screens/ui.h"
 #include "terminal/console.h"
 #include "terminal/timing.h"
-#include "text/fixed_text.h"
 
 namespace zelto {
 
@@ -57,12 +57,9 @@ struct Program {
     const char* sound_device = nullptr;    // ZELTO_SOUND_DEVICE
     SoundCuePlayer cue_player;
     ProgramExits exits{*this};
-    bool sound_missing = false;     // /B, but no sound output: said once on the title screen
-    Text<63> list_source;           // the list file the list was copied from, for the record
-    std::int64_t notice_until = 0;  // a notice on the main screen goes at this time; 0 = none
-    // A failed list copy could not save the draw either: the next prompt
-    // offers the draw as it is in memory instead of reading the file.
-    bool draw_held = false;
+    bool sound_missing = false;            // /B, but no sound output: said once on the title screen
+    Text<63> list_source;                  // the list file the list was copied from, for the record
+    std::int64_t notice_until = 0;         // a notice on the main screen goes at this time; 0 = none
     Options options;
     bool options_read = false;
     bool started = false;      // the one-time start-up work has run; cleared by a list change
@@ -77,6 +74,10 @@ struct Program {
     ListChoices choices;
     CalledNames called;          // who has been called in this cycle, for "h"
     ScreenModel covered_screen;  // the main screen while another picture covers it
+
+    // A failed list copy could not save the draw either: the next prompt
+    // offers the draw as it is in memory instead of reading the file.
+    bool draw_held = false;
 };
 
 // Runs the program; it ends only in the ending or a fatal stop.
