@@ -1,6 +1,7 @@
 #include "app/record_target.h"
 
 #include <optional>
+#include <string>
 
 #include "app/program.h"
 #include "platform/directory.h"
@@ -60,12 +61,21 @@ RecordClash clash_of_name(std::string_view base_name) {
 }
 
 RecordClash record_clash(std::string_view path) {
-    if (in_this_folder(path)) {
-        RecordClash by_name = clash_of_name(base_of(path));
-        if (by_name != RecordClash::none) return by_name;
+    std::string at(path);
+    // A link is followed by hand as far as it leads: one that leads nowhere
+    // yet would create the file it names.
+    for (int links = 0; links < 16; ++links) {
+        if (in_this_folder(at)) {
+            RecordClash by_name = clash_of_name(base_of(at));
+            if (by_name != RecordClash::none) return by_name;
+        }
+        std::optional<FileIdentity> record = identity_of(at);
+        if (record) return same_file_as(*record);
+        std::optional<std::string> target = link_target(at);
+        if (!target || target->empty()) return RecordClash::none;
+        at = target->front() == '/' ? *target : std::string(folder_of(at)) + "/" + *target;
     }
-    std::optional<FileIdentity> record = identity_of(path);
-    return record ? same_file_as(*record) : RecordClash::none;
+    return RecordClash::none;
 }
 
 std::string_view record_clash_text(RecordClash clash) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace zelto {
@@ -17,5 +18,9 @@ struct FileIdentity {
 // The identity of what stands at `path` (a file or a folder); none when
 // nothing does or it cannot be looked at.
 std::optional<FileIdentity> identity_of(std::string_view path);
+
+// Where the symbolic link at `path` points, as written in the link; none
+// when `path` is no link.
+std::optional<std::string> link_target(std::string_view path);
 
 }  // namespace zelto

@@ -47,6 +47,10 @@ TEST(RecordTarget, PathsIntoTheFolderAndLinksToItsFilesAreRefused) {
     fs::create_symlink("../ZELTO.ZLT", "sub/list-link");
     fs::create_hard_link("ZELTO.DAT", "sub/dat-link");
     fs::create_symlink("../SPARE.ZLT", "sub/spare-link");
+    fs::create_symlink("../ZELTO.DAT", "sub/dangling-dat");  // ZELTO.DAT removed below: leads nowhere yet
+    fs::create_symlink("dangling-dat", "sub/link-to-link");
+    fs::create_symlink("../NEW.zlt", "sub/dangling-list");
+    fs::create_symlink("nowhere.tsv", "sub/dangling-other");
     test_files::put_file("sub/ZELTO.ZLT", "another folder's list\r\n");
     test_files::put_file("sub/draws.tsv", "");
     const std::string here = fs::current_path().string();
@@ -75,6 +79,16 @@ TEST(RecordTarget, PathsIntoTheFolderAndLinksToItsFilesAreRefused) {
         {"no-such-folder/ZELTO.ZLT", RecordClash::none},
     };
     for (const Case& c : cases) EXPECT_EQ(zelto::record_clash(c.path), c.clash) << c.path;
+
+    // Links that lead to a file not there yet: refused by the name they lead to.
+    fs::remove("ZELTO.DAT");
+    const Case dangling[] = {
+        {"sub/dangling-dat", RecordClash::resume_file},
+        {"sub/link-to-link", RecordClash::resume_file},
+        {"sub/dangling-list", RecordClash::other_list},
+        {"sub/dangling-other", RecordClash::none},
+    };
+    for (const Case& c : dangling) EXPECT_EQ(zelto::record_clash(c.path), c.clash) << c.path;
 }
 
 TEST(RecordTarget, EveryClashHasAMessageAndNoneHasNone) {
