@@ -6,6 +6,7 @@
 #include "app/environment.h"
 #include "app/help_text.h"
 #include "app/program.h"
+#include "app/record_target.h"
 #include "app/replay.h"
 #include "app/roster_file.h"
 #include "platform/folder_lock.h"
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
         case CommandLine::Action::error: report_error(command.error); return 2;
         case CommandLine::Action::replay:
         case CommandLine::Action::run: break;
+    }
+    if (!command.record_file.empty()) {
+        if (RecordClash clash = record_clash(command.record_file); clash != RecordClash::none) {
+            report_error(record_clash_text(clash));
+            return 2;
+        }
     }
     // A --list file that cannot be used is said here, in the shell, before
     // the terminal is touched and before any saved draw is looked at.

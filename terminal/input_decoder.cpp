@@ -115,7 +115,8 @@ void InputDecoder::finish_csi(InputSink& sink) {
     char final = s[n - 1];
     const char* p = s + 2;
     const char* end = s + n - 1;
-    if (n >= 3 && s[2] == '<' && (final == 'M' || final == 'm')) {
+    if (n >= 3 && s[2] == '<') {
+        if (final != 'M' && final != 'm') return;  // a report with a wrong final byte is no key either
         ++p;
         int b = 0, x = 0, y = 0;
         bool ok = parse_number(p, end, b) && p < end && *p++ == ';' && parse_number(p, end, x) && p < end &&
@@ -147,11 +148,63 @@ void InputDecoder::finish_utf8(InputSink& sink) {
     utf8_length_ = utf8_needed_ = 0;
 }
 
+// ESC [ < (SGR) or ESC [ M (legacy): what follows is a mouse report, never a key.
+bool InputDecoder::in_mouse_report() const {
+    return sequence_length_ >= 3 && sequence_[1] == '[' && (sequence_[2] == '<' || sequence_[2] == 'M');
+}
+
+// A byte of a mouse report (already stored). The next ESC cuts a report
+// short: the report goes, and the ESC begins the next sequence. Any other
+// byte stays inside the report, so nothing of a broken one is a key.
+void InputDecoder::feed_mouse_report_byte(char ch, InputSink& sink) {
+    auto b = static_cast<unsigned char>(ch);
+    const char* s = sequence_;
+    int n = sequence_length_;
+    if (b == 0x1B) {
+        sequence_length_ = 0;
+        feed_byte(ch, sink);
+        return;
+    }
+    // Legacy reports carry three raw bytes after "M", each 32 or more.
+    if (s[2] == 'M') {
+        if (n < 6) return;
+        sequence_length_ = 0;
+        int cb = static_cast<unsigned char>(s[3]) - 32;
+        int x = static_cast<unsigned char>(s[4]) - 32;
+        int y = static_cast<unsigned char>(s[5]) - 32;
+        if (cb >= 0 && x >= 1 && y >= 1) sink.mouse({cb, x, y, false});
+        return;
+    }
+    if (is_final_byte(b)) {
+        finish_csi(sink);
+        sequence_length_ = 0;
+        return;
+    }
+    if (is_parameter_byte(b) && n < static_cast<int>(sizeof sequence_)) return;
+    // Longer than any real report, or a byte no report holds (a control
+    // byte, DEL, one above 0x7F): the report goes, and the rest of its bytes
+    // up to its final one.
+    sequence_length_ = 0;
+    dropping_report_ = true;
+}
+
+// While a broken report is dropped: true when `ch` is one of its bytes. Its
+// final byte ends it; so does the next ESC, which then counts on its own.
+bool InputDecoder::drop_report_byte(char ch) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b == 0x1B || is_final_byte(b)) dropping_report_ = false;
+    return b != 0x1B;
+}
+
 void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
     auto b = static_cast<unsigned char>(ch);
     if (sequence_length_ < static_cast<int>(sizeof sequence_)) sequence_[sequence_length_++] = ch;
     const char* s = sequence_;
     int n = sequence_length_;
+    if (n > 3 && in_mouse_report()) {
+        feed_mouse_report_byte(ch, sink);
+        return;
+    }
     if (n == 2) {
         if (ch == '[' || ch == 'O') return;
         if (ch == ']') {
@@ -168,17 +221,7 @@ void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
         feed_byte(ch, sink);
         return;
     }
-    // Legacy mouse reports carry three raw bytes after "M".
-    if (s[1] == '[' && n >= 3 && s[2] == 'M') {
-        if (n == 6) {
-            sequence_length_ = 0;
-            int cb = static_cast<unsigned char>(s[3]) - 32;
-            int x = static_cast<unsigned char>(s[4]) - 32;
-            int y = static_cast<unsigned char>(s[5]) - 32;
-            if (cb >= 0 && x >= 1 && y >= 1) sink.mouse({cb, x, y, false});
-        }
-        return;
-    }
+    if (n == 3 && in_mouse_report()) return;  // the report's own bytes follow
     if (s[1] == '[' && n == 4 && s[2] == '[') {
         sequence_length_ = 0;
         sink.key(linux_function_key(ch));
@@ -235,6 +278,7 @@ void InputDecoder::feed_byte(char ch, InputSink& sink) {
         feed_string_byte(ch, sink);
         return;
     }
+    if (dropping_report_ && drop_report_byte(ch)) return;
     if (sequence_length_ > 0) {
         feed_sequence_byte(ch, sink);
         return;
@@ -285,9 +329,12 @@ void InputDecoder::flush_pending(InputSink& sink) {
     }
     if (sequence_length_ == 1)
         sink.key(Key::esc);
+    else if (in_mouse_report())
+        ;  // a report cut short at the end of the input is no key
     else if (sequence_length_ > 1)
         sink.key(Key::unnamed);  // an unfinished sequence counts as one unnamed key
     sequence_length_ = 0;
+    dropping_report_ = false;
     if (utf8_needed_ > 0) finish_utf8(sink);
     if (sjis_lead_) sink.key(Key::other);
     sjis_lead_ = false;

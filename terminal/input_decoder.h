@@ -7,9 +7,11 @@
 // console, `Key::unnamed` otherwise. A typed character outside ASCII (UTF-8
 // or Shift-JIS) is one `Key::other`. Mouse reports (xterm SGR mode 1006, and
 // the legacy form) come out in terminal cells; a report that does not parse,
-// or whose numbers are out of range, is dropped whole. Cursor position
-// reports answer the program's width probe, and an OSC string (ESC ] ...
-// BEL or ST) is never keys: the answer to the colour query is reported.
+// whose numbers are out of range, or that is cut short (no final byte, a
+// wrong one, a control byte such as the next ESC inside it) is dropped
+// whole and never counts as a key. Cursor position reports answer the
+// program's width probe, and an OSC string (ESC ] ... BEL or ST) is never
+// keys: the answer to the colour query is reported.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +48,9 @@ public:
     void feed(const char* bytes, int count, InputSink& sink);
     // An ESC, an unfinished sequence or part of a character waits at the end
     // of the input.
-    bool pending() const { return sequence_length_ > 0 || utf8_needed_ > 0 || sjis_lead_ || in_string_; }
+    bool pending() const {
+        return sequence_length_ > 0 || utf8_needed_ > 0 || sjis_lead_ || in_string_ || dropping_report_;
+    }
     // No more bytes came: decides what is left (a lone Esc, an unnamed key,
     // a broken character).
     void flush_pending(InputSink& sink);
@@ -57,6 +61,9 @@ private:
     void finish_csi(InputSink& sink);
     void finish_utf8(InputSink& sink);
     void feed_string_byte(char ch, InputSink& sink);
+    bool in_mouse_report() const;
+    void feed_mouse_report_byte(char ch, InputSink& sink);
+    bool drop_report_byte(char ch);
 
     Encoding encoding_;
     char sequence_[40]{};  // an escape sequence not yet complete
@@ -66,6 +73,7 @@ private:
     int string_length_ = 0;
     int utf8_length_ = 0, utf8_needed_ = 0;  // a UTF-8 character not yet complete
     bool sjis_lead_ = false;                 // the first byte of a two-byte Shift-JIS character came
+    bool dropping_report_ = false;           // a mouse report too long to keep: its bytes go up to its final one
 };
 
 }  // namespace zelto

@@ -182,13 +182,14 @@ TEST(SuspendE2e, ASuspendPutsTheDefaultColoursBackAndTheContinuePaintsItsOwn) {
     Session s(o);
     ASSERT_TRUE(settle(s));
     ASSERT_NE(s.cell(11, 29).fg, e2e::Color::plain()) << s.dump();
+    // The program's picture; a suspend gives the user's own screen back.
+    e2e::Cell before = s.cell(11, 29);
     std::size_t mark = s.output().size();
     s.kill(SIGTSTP);
     ASSERT_TRUE(stopped(s)) << "the process does not stop";
     s.pump(50);
     EXPECT_NE(s.output_since(mark).find("\x1b[0m"), std::string::npos) << "the program's colours stay on";
     EXPECT_TRUE(cooked(s));
-    e2e::Cell before = s.cell(11, 29);
     s.inject("\x1b[2J");
     mark = s.output().size();
     s.kill(SIGCONT);

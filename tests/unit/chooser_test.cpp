@@ -261,4 +261,25 @@ TEST_F(Chooser, FailedCopyKeepsTheListAndTheDraw) {
     }
 }
 
+// A copy that fails where the draw cannot be saved either (a folder stands
+// at ZELTO.DAT): no stop; the draw is held in memory for the next prompt,
+// and the message area says it is not on disk.
+TEST_F(Chooser, FailedCopyWhereTheDrawCannotBeSavedHoldsItInMemory) {
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "needs a file whose reading fails";
+    put_file("ZELTO.ZLT", "old\r\n");
+    fs::create_directory("ZELTO.DAT");
+    fs::create_symlink("/proc/self/mem", "BROKEN.ZLT");  // listed first, by name
+    script(host(), {"\r"});
+    choose();
+    EXPECT_EQ(file_bytes("ZELTO.ZLT"), "old\r\n");
+    EXPECT_TRUE(fs::is_directory("ZELTO.DAT"));
+    EXPECT_TRUE(p().draw_held);
+    EXPECT_EQ(last_change, ListChange::kept);
+    EXPECT_EQ(p().draw.remaining, 7);
+    EXPECT_EQ(p().draw.seed, 900486);
+    std::string out = app->output();
+    EXPECT_NE(out.find(at(2, 3) + styled("1;41", " ★コピーできない★ "_sj)), std::string::npos);
+    EXPECT_NE(out.find(at(14, 26) + styled("1;41", " ★ 続きの記録を保存できません ★ "_sj)), std::string::npos);
+}
+
 }  // namespace

@@ -459,7 +459,7 @@ TEST(InputDecoder, QuietInputDecidesWhatIsPending) {
     EXPECT_TRUE(decoder.pending());
     decoder.flush_pending(sink);
     decoder.feed(";1M", 3, sink);
-    EXPECT_EQ(sink.log, "unnamed ; 1 M");
+    EXPECT_EQ(sink.log, "; 1 M");  // the cut report is dropped whole; what comes after the quiet is keys
 }
 
 // ---- keys through the console ----
