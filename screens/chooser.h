@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text/fixed_text.h"
 #include "screens/ui.h"
+#include "text/fixed_text.h"
 #include "text/units.h"
 
 namespace zelto {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "text/sjis.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/golden.h"
+#include "text/sjis.h"
 
 namespace {
 
