@@ -37,8 +37,6 @@ const std::vector<std::string>& broken_reports() {
     return reports;
 }
 
-bool menu_shown(const Session& s) { return row_has(s, 13, "...おわり"); }
-
 // Sends every broken report; none may change the screen.
 void send_broken_reports(Session& s) {
     for (const std::string& report : broken_reports()) {

@@ -38,17 +38,6 @@ Draw prepare(const TempDir& dir, int drawn = 0) {
     return d;
 }
 
-bool at_main_screen(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!s.wait_until([](const Session& t) { return row_has(t, 18, "さん") || row_has(t, 18, "ちゃん"); }, 5000,
-                      "the main screen", where))
-        return false;
-    return settle(s, std::nullopt, where);
-}
-
-bool menu_shown(const Session& s) {
-    return row_has(s, 13, "〔ESC〕...おわり") && row_has(s, 13, "〔ENTER〕...ﾃﾞｰﾀ変更");
-}
-
 std::string counter_word(int n) { return n <= 9 ? " " + wide_digit(n) + " " : wide_digit(n / 10) + wide_digit(n % 10); }
 bool counters_read(const Session& s, int nth, int left) {
     return s.text(5, 10, 12) == " 今" + counter_word(nth) + "回目 " &&

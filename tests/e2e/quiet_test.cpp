@@ -24,8 +24,6 @@ long wake_ups(pid_t pid) {
     return -1;
 }
 
-bool menu_shown(const Session& s) { return row_has(s, 13, "〔ESC〕...おわり"); }
-
 TEST(QuietE2e, TheIdleMainScreenDoesNotWakeUp) {
     for (bool mouse : {false, true}) {
         SCOPED_TRACE(mouse ? "mouse" : "keys");

@@ -85,18 +85,6 @@ bool click(Session& s, Button button, int row, int col, std::optional<Pos> at = 
     return settle(s, at, where);
 }
 
-// The main screen waits for the first press (the name frame is drawn).
-bool at_main_screen(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!s.wait_until([](const Session& t) { return row_has(t, 18, "さん") || row_has(t, 18, "ちゃん"); }, 5000,
-                      "the main screen", where))
-        return false;
-    return settle(s, std::nullopt, where);
-}
-
-bool menu_shown(const Session& s) {
-    return row_has(s, 13, "〔ESC〕...おわり") && row_has(s, 13, "〔ENTER〕...ﾃﾞｰﾀ変更");
-}
-
 // The numbers the grid shows, in order.
 std::vector<int> grid(const Session& s) {
     std::vector<int> out;

@@ -35,13 +35,6 @@ std::string to_sjis(std::string_view utf8) {
     return out;
 }
 
-bool at_main_screen(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!s.wait_until([](const Session& t) { return row_has(t, 18, "さん") || row_has(t, 18, "ちゃん"); }, 5000,
-                      "the main screen", where))
-        return false;
-    return settle(s, std::nullopt, where);
-}
-
 std::vector<int> grid(const Session& s) {
     std::vector<int> out;
     for (int n = 1; n <= 75; ++n) {
@@ -82,20 +75,6 @@ std::vector<std::string> recorded_names(const std::string& record) {
     for (const std::string& line : lines_of(record))
         if (!line.starts_with("#")) out.push_back(fields_of(line).at(4));
     return out;
-}
-
-struct Ran {
-    int status;
-    std::string out, err;
-};
-
-Ran without_terminal(const TempDir& dir, const std::string& args) {
-    Session s(e2e::shell("cd '" + dir.path() + "' && '" ZELTO_BINARY "' " + args +
-                         " </dev/null >out.txt 2>err.txt; echo $? >status.txt"));
-    s.wait_exit();
-    Ran r{std::stoi(dir.read("status.txt")), dir.read("out.txt"), dir.read("err.txt")};
-    for (const char* name : {"out.txt", "err.txt", "status.txt"}) dir.remove(name);
-    return r;
 }
 
 // The names --replay gives for a whole cycle, sorted.
