@@ -1,6 +1,11 @@
 #include "app/command_line.h"
 
-#include "draw/numbers.h"
+#include <getopt.h>
+
+#include "names/roster_loader.h"
+#include "text/numbers.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 namespace zelto {
 namespace {
@@ -23,69 +28,169 @@ CommandLine fail(std::string message) {
     return c;
 }
 
+constexpr std::int32_t last_column = 64;  // the fields a record holds
+
+// --column: a number (digits, a sign allowed so that "-1" is no heading) or
+// a heading, which a Shift-JIS terminal gives in Shift-JIS.
+bool take_column(CommandLine& c, std::string_view value) {
+    std::string_view digits = value;
+    if (digits.starts_with('+') || digits.starts_with('-')) digits.remove_prefix(1);
+    bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    if (number) {
+        std::int32_t n;
+        if (value[0] == '-' || !decimal(digits, 1, last_column, n)) return false;
+        c.column = n;
+        c.heading.clear();
+        return true;
+    }
+    if (value.empty()) return false;
+    if (is_utf8(value)) {
+        c.heading = std::string(value);
+    } else {
+        std::string text(value.size() * 3, '\0');
+        text.resize(sjis_to_utf8(value, text.data(), text.size()));
+        c.heading = text;
+    }
+    return true;
+}
+
+// What --list, --column and --no-header say together.
+CommandLine check_list_options(CommandLine c, bool column_given) {
+    if (c.action == CommandLine::Action::error) return c;
+    if (c.list_file.empty()) {
+        if (column_given) return fail("option '--column' needs '--list FILE'");
+        if (c.no_header) return fail("option '--no-header' needs '--list FILE'");
+        return c;
+    }
+    if (roster_format(c.list_file) == RosterFormat::lines && (column_given || c.no_header))
+        return fail("options '--column' and '--no-header' are for .csv and .tsv lists");
+    if (c.no_header && !c.heading.empty())
+        return fail("a heading for '--column' needs the header row that '--no-header' says is missing");
+    return c;
+}
+
 void add_word(std::string& tail, std::string_view word) {
     if (!tail.empty()) tail += ' ';
     tail += word;
+}
+
+enum LongOnly : int {
+    version_option = 256,
+    record_option,
+    replay_option,
+    clicker_option,
+    list_option,
+    column_option,
+    no_header_option,
+};
+
+constexpr option long_options[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, version_option},
+    {"mouse", no_argument, nullptr, 'm'},
+    {"cues", no_argument, nullptr, 'b'},
+    {"reverse-video", no_argument, nullptr, 'f'},
+    {"units", required_argument, nullptr, 'l'},
+    {"clicker", no_argument, nullptr, clicker_option},
+    {"record", required_argument, nullptr, record_option},
+    {"replay", required_argument, nullptr, replay_option},
+    {"list", required_argument, nullptr, list_option},
+    {"column", required_argument, nullptr, column_option},
+    {"no-header", no_argument, nullptr, no_header_option},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "-" first: words that are no options come back in their place, as the
+// DOS-style words they are; ":" next: a missing value is told apart from an
+// unknown option.
+constexpr const char* short_options = "-:hmbfl:";
+
+std::string option_name(int opt, const char* word) {
+    if (opt > 0 && opt < 256 && word != nullptr && word[0] == '-' && word[1] != '-')
+        return std::string("-") + char(opt);
+    std::string_view w = word != nullptr ? word : "";
+    return std::string(w.substr(0, w.find('=')));
 }
 
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
     CommandLine c;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view word = argv[i];
-        auto next = [&](std::string_view option, std::string_view& value) {
-            if (i + 1 >= argc) return false;
-            value = argv[++i];
-            (void)option;
-            return true;
-        };
-        if (word.empty() || word[0] != '-') {
-            add_word(c.tail, word);  // a DOS-style option, or a word ignored in silence
-        } else if (word == "-h" || word == "--help") {
-            c.action = CommandLine::Action::help;
-            return c;
-        } else if (word == "--version") {
-            c.action = CommandLine::Action::version;
-            return c;
-        } else if (word == "-m" || word == "--mouse") {
-            add_word(c.tail, "/M");
-        } else if (word == "-b" || word == "--cues") {
-            add_word(c.tail, "/B");
-        } else if (word == "-f" || word == "--reverse-video") {
-            add_word(c.tail, "/F");
-        } else if (word == "-l" || word.starts_with("--units=") || word == "--units") {
-            std::string_view value;
-            if (word.starts_with("--units="))
-                value = word.substr(8);
-            else if (!next(word, value))
-                return fail("option '" + std::string(word) + "' needs a number");
-            std::int32_t n;
-            if (!decimal(value, 0, 2147483647, n))
-                return fail("'" + std::string(value) + "' is not a number of delay units for '" + std::string(word) +
-                            "'");
-            add_word(c.tail, "/L" + std::string(value));
-        } else if (word == "--record" || word.starts_with("--record=")) {
-            std::string_view value;
-            if (word.starts_with("--record="))
-                value = word.substr(9);
-            else if (!next(word, value))
-                return fail("option '--record' needs a file name");
-            if (value.empty()) return fail("option '--record' needs a file name");
-            c.record_file = std::string(value);
-        } else if (word == "--replay") {
-            std::string_view seed, count;
-            if (!next(word, seed) || !next(word, count)) return fail("option '--replay' needs a seed and a count");
-            if (!decimal(seed, 0, 999999, c.replay_seed))
-                return fail("'" + std::string(seed) + "' is not a seed (0 to 999999)");
-            if (!decimal(count, 0, 1000000, c.replay_count))
-                return fail("'" + std::string(count) + "' is not a count of draws");
-            c.action = CommandLine::Action::replay;
-        } else {
-            return fail("unknown option '" + std::string(word) + "'");
+    bool column_given = false;
+    // getopt_long keeps its place in globals: start afresh on every call.
+    optind = 0;
+    opterr = 0;
+    auto* args = const_cast<char* const*>(argv);
+    for (;;) {
+        int index = -1;
+        int opt = getopt_long(argc, args, short_options, long_options, &index);
+        if (opt == -1) break;
+        const char* word = argv[optind - 1];
+        switch (opt) {
+            case 1: add_word(c.tail, optarg); break;  // a DOS-style option, or a word ignored in silence
+            case 'h': c.action = CommandLine::Action::help; return c;
+            case version_option: c.action = CommandLine::Action::version; return c;
+            case 'm': add_word(c.tail, "/M"); break;
+            case 'b': add_word(c.tail, "/B"); break;
+            case 'f': add_word(c.tail, "/F"); break;
+            case 'l': {
+                std::int32_t n;
+                if (!decimal(optarg, 0, 2147483647, n))
+                    return fail("'" + std::string(optarg) + "' is not a number of delay units for '" +
+                                option_name(opt, word) + "'");
+                add_word(c.tail, "/L" + std::string(optarg));
+                break;
+            }
+            case clicker_option: c.clicker = true; break;
+            case record_option:
+                if (*optarg == '\0') return fail("option '--record' needs a file name");
+                c.record_file = optarg;
+                break;
+            case replay_option: {
+                std::string_view seed = optarg;
+                if (optind >= argc) return fail("option '--replay' needs a seed and a count");
+                std::string_view count = argv[optind++];
+                if (!decimal(seed, 0, 999999, c.replay_seed))
+                    return fail("'" + std::string(seed) + "' is not a seed (0 to 999999)");
+                if (!decimal(count, 0, 1000000, c.replay_count))
+                    return fail("'" + std::string(count) + "' is not a count of draws");
+                c.action = CommandLine::Action::replay;
+                break;
+            }
+            case list_option:
+                if (*optarg == '\0') return fail("option '--list' needs a file name");
+                c.list_file = optarg;
+                break;
+            case column_option:
+                if (!take_column(c, optarg))
+                    return fail("'" + std::string(optarg) + "' is no column for '--column': give a number from 1 to " +
+                                std::to_string(last_column) + " or a heading of the list's first row");
+                column_given = true;
+                break;
+            case no_header_option: c.no_header = true; break;
+            case ':': {
+                int missing = optopt != 0 ? optopt : opt;
+                std::string name = option_name(missing, argv[optind - 1]);
+                if (missing == record_option) return fail("option '--record' needs a file name");
+                if (missing == replay_option) return fail("option '--replay' needs a seed and a count");
+                if (missing == list_option) return fail("option '--list' needs a file name");
+                if (missing == column_option) return fail("option '--column' needs a column number or a heading");
+                return fail("option '" + name + "' needs a number");
+            }
+            default: {
+                // A long option given a value it does not take.
+                std::string_view given = argv[optind - 1];
+                if (given.starts_with("--") && given.find('=') != std::string_view::npos && optopt != 0)
+                    return fail("option '" + option_name(0, argv[optind - 1]) + "' takes no value");
+                std::string unknown =
+                    optopt != 0 && optopt < 256 ? std::string("-") + char(optopt) : option_name(0, argv[optind - 1]);
+                return fail("unknown option '" + unknown + "'");
+            }
         }
     }
-    return c;
+    // Words after "--" are words, not options.
+    for (int i = optind; i < argc; ++i) add_word(c.tail, argv[i]);
+    return check_list_options(std::move(c), column_given);
 }
 
 }  // namespace zelto

@@ -15,6 +15,11 @@ struct CommandLine {
     Action action = Action::run;
     std::string tail;         // the words for the option parser (the terminal's encoding), space-separated
     std::string record_file;  // --record FILE; empty = no record
+    std::string list_file;    // --list FILE: the list to draw from instead of ZELTO.ZLT; empty = none
+    int column = 1;           // --column N: the field of a .csv or .tsv list, from 1
+    std::string heading;      // --column HEADING (UTF-8): the field under this heading instead
+    bool no_header = false;   // --no-header: the list's first record is a name too
+    bool clicker = false;     // --clicker: the keys of presentation remotes
     std::int32_t replay_seed = 0;
     std::int32_t replay_count = 0;
     std::string error;  // Action::error: the message for standard error

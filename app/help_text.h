@@ -22,9 +22,20 @@ Options:
   /F, -f, --reverse-video  draw background colours as reverse video
   /Ln, -l N, --units=N     N delay units per second; skips the one-second
                            calibration at start
+      --clicker            take the keys of a presentation remote (see below)
       --record FILE        append a line to FILE for every draw
       --replay SEED N      print the first N tokens that a fresh draw from
-                           SEED gives for the list in this folder, and exit
+                           SEED gives for the list in this folder (or the
+                           --list file), and exit
+      --list FILE          draw from FILE instead of ZELTO.ZLT (which is then
+                           neither read nor changed): UTF-8 or Shift-JIS, one
+                           name a line in any script; blank lines and lines
+                           that begin with "#" are skipped. A FILE ending in
+                           .csv or .tsv is a spreadsheet export: its first
+                           row is the header, and the names are one column
+      --column N|HEADING   the column of the names in a .csv or .tsv list, by
+                           number (default 1) or by its heading: --column 氏名
+      --no-header          the .csv or .tsv list has no header row
   -h, --help               print this help and exit
       --version            print the version and exit
 The DOS-style options (/M /B /F /Ln) may be written in upper or lower case
@@ -34,7 +45,13 @@ Keys and mouse (the mouse only with /M):
   Enter, left click          draw the next name
   Space, short right click   switch style: rising names or names at once
   Esc, right press of 1.5 s  open the menu
+  h                          list the names called in this cycle
   Ctrl-L                     repaint the screen
+  Other keys do nothing on any screen; Delete acts as Esc.
+  With --clicker, on the main screen: Page Down, Right or Down (a remote's
+    "next") draw the next name; Page Up, Left, Up, F5 and Shift-F5 do
+    nothing; b or . (a remote's "blank") blank the screen until the next key
+    or click. At the resume prompt Page Down or Right continue.
   In the menu: Esc or a left click on the left half ends the program;
     Enter or a left click on the right half changes the list.
   In the list chooser: the cursor keys (or pointing) select a list, Enter
@@ -44,9 +61,12 @@ Keys and mouse (the mouse only with /M):
 
 Files, all in the current folder:
   ZELTO.ZLT           the name list: Shift-JIS or UTF-8, one name per line
-  *.ZLT               other lists, offered when the list is changed
+  *.ZLT               other lists, offered when the list is changed (with
+                      --list: the files of its folder with its extension)
   ZELTO.DAT           a draw ended in the middle of a cycle, offered at start
+                      (with --list, for that list only)
   .zelto-PID-N.tmp    hidden temporary files while a file is being replaced
+One Zelto runs in a folder at a time: the folder is locked while it runs.
 
 Environment:
   ZELTO_ENCODING      sjis or utf-8: the terminal's encoding (default: the
@@ -62,7 +82,8 @@ Environment:
   ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues (default "default")
 
 Exit status: 0 after a normal end, 1 after a fatal error (the reason is
-shown), 2 for an unknown option.
+shown), a --list file that cannot be used, or when another Zelto runs in the
+folder, 2 for an unknown or misused option.
 
 See zelto(1) for the list file's format.
 )";

@@ -5,8 +5,15 @@
 // deleted only once the copy is complete on disk, just before it replaces
 // ZELTO.ZLT. A failed copy leaves the old ZELTO.ZLT (the copy is atomic),
 // shows the file service's message, and keeps the draw by saving it as the
-// way back does (again, if the failure came after the delete).
-#include "app/program.h"
+// way back does (again, if the failure came after the delete). On a full or
+// read-only disk that save fails as well: the draw is then held in memory and
+// offered at the next prompt, and the message area says it is not on disk.
+#include "app/list_change.h"
+
+#include <memory>
+
+#include "app/resume_file.h"
+#include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/file_copy.h"
 #include "platform/text_file.h"
@@ -17,51 +24,84 @@ namespace {
 
 constexpr int failure_tenths = 50;
 
-void forget_draw(void*) { delete_file(resume_file_name); }  // a missing file is normal here
+void forget_draw() { delete_file(resume_file_name); }  // a missing file is normal here
 
-// Every *.ZLT of the folder: the first 20 by name are offered, the rest counted.
-void fill_choices(ListChoices& choices) {
+// Every *.ZLT of the folder, or with --list the files of the list's folder
+// that share its extension: the first 20 by name are offered, the rest
+// counted.
+void fill_choices(const Program& p, ListChoices& choices) {
     choices.count = 0;
     choices.more = 0;
     DirectorySearch search;
-    for (bool found = find_first(search, "*.ZLT"); found; found = find_next(search))
-        add_choice(choices, search.found_name.view(), search.found_file.view());
+    bool found = p.roster.active() ? find_first_in(search, roster_pattern(p.roster), p.roster.folder.c_str())
+                                   : find_first(search, "*.ZLT");
+    for (; found; found = find_next(search)) add_choice(choices, search.found_name.view(), search.found_file.view());
 }
 
-void install_choice(Program& p, int choice) {
+// The copy's failure must not end the program: the list on disk is whole,
+// and the draw goes on from memory when the disk cannot take it either.
+void keep_draw_after_failed_copy(Program& p) {
+    if (replace_file(resume_file_name, resume_file_bytes(p).view()) == FileError::none) return;
+    p.draw_held = true;
+    show_draw_not_saved(p.ui);
+}
+
+// With --list a choice is read where it is, never copied: one that cannot be
+// used says why and keeps the draw, as a failed copy does.
+ListChange install_roster_choice(Program& p, int choice) {
+    show_chooser_wait(p.ui);
+    Roster chosen = p.roster;
+    switch_roster(chosen, p.choices.files[static_cast<std::size_t>(choice - 1)].view());
+    auto trial = std::make_unique<ListLoad>();
+    std::string problem = read_roster(chosen, *p.measure, *trial, RosterMessages::japanese);
+    if (!problem.empty()) {
+        show_list_unusable(p.ui, problem);
+        keep_draw_after_failed_copy(p);
+        pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
+        return ListChange::kept;
+    }
+    forget_draw();
+    p.roster = chosen;
+    p.draw.remaining = 0;  // nothing of the old draw is left to save
+    return ListChange::new_list;
+}
+
+ListChange install_choice(Program& p, int choice) {
     show_chooser_wait(p.ui);
     std::string_view file = p.choices.files[static_cast<std::size_t>(choice - 1)].view();
     if (file != list_file_name) {
         // The old draw goes only once the new list is complete on disk, and
         // just before it replaces the old list: a kill in between leaves the
         // old list without its draw, never the new list with the old draw.
-        FileError error = copy_file(file, list_file_name, forget_draw, nullptr);
+        FileError error = prepare_copy(file, list_file_name);
+        if (error == FileError::none) {
+            forget_draw();
+            error = install_copy(list_file_name);
+        }
         if (error != FileError::none) {
             show_copy_failed(p.ui, file_error_text(error));
-            save_resume_file(p);
+            keep_draw_after_failed_copy(p);
             pause_for_notice(p.con, p.timing, failure_tenths, p.ui.mouse_mode);
-            return;
+            return ListChange::kept;
         }
     } else {
-        forget_draw(nullptr);
+        forget_draw();
     }
-    p.draw.remaining = 0;
-    p.started = false;
-    p.cycle = 1;
+    p.draw.remaining = 0;  // nothing of the old draw is left to save
     p.list_source.assign(file);
+    return ListChange::new_list;
 }
 
 }  // namespace
 
-void choose_list_file(Program& p) {
-    fill_choices(p.choices);
+ListChange choose_list_file(Program& p) {
+    fill_choices(p, p.choices);
     ChooserResult result = run_chooser(p.ui, p.choices);
-    if (result.chosen) {
-        install_choice(p, result.choice);
-    } else {
-        show_chooser_back(p.ui);
-        save_resume_file(p);
-    }
+    if (result.chosen && p.roster.active()) return install_roster_choice(p, result.choice);
+    if (result.chosen) return install_choice(p, result.choice);
+    show_chooser_back(p.ui);
+    save_resume_file(p);
+    return ListChange::kept;
 }
 
 }  // namespace zelto

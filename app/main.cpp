@@ -1,27 +1,59 @@
 // The entry: reads the command line, prepares the terminal and hands over
 // to the program's spine.
+#include <memory>
+
 #include "app/command_line.h"
+#include "app/environment.h"
 #include "app/help_text.h"
 #include "app/program.h"
+#include "app/record_target.h"
 #include "app/replay.h"
+#include "app/roster_file.h"
+#include "platform/folder_lock.h"
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
+#include "screens/big_letters.h"
 #include "screens/title.h"
-#include "terminal/codec.h"
+#include "text/sjis.h"
 
 int main(int argc, char** argv) {
     using namespace zelto;
     // What needs no terminal comes first: no tty check, no terminal set-up.
     CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
-        case CommandLine::Action::help: print_out(help_text); return 0;
-        case CommandLine::Action::version:
-            print_out(banner);
-            print_out("\n");
-            return 0;
+        case CommandLine::Action::help: return print_out(help_text) == 0 ? 0 : 1;
+        case CommandLine::Action::version: return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
         case CommandLine::Action::error: report_error(command.error); return 2;
-        case CommandLine::Action::replay: return replay_draw(command.replay_seed, command.replay_count);
+        case CommandLine::Action::replay:
         case CommandLine::Action::run: break;
+    }
+    if (!command.record_file.empty()) {
+        if (RecordClash clash = record_clash(command.record_file); clash != RecordClash::none) {
+            report_error(record_clash_text(clash));
+            return 2;
+        }
+    }
+    // A --list file that cannot be used is said here, in the shell, before
+    // the terminal is touched and before any saved draw is looked at.
+    static Roster roster = roster_from(command);
+    // Before the terminal is known, names are measured at the finer picture,
+    // which holds the fewest letters; the load for the screen measures them
+    // again at the terminal's own.
+    static const BigLetterMeasure measure(PixelRows::fourteen);
+    auto roster_names = std::make_unique<ListLoad>();
+    if (roster.active()) {
+        std::string problem = read_roster(roster, measure, *roster_names, RosterMessages::english);
+        if (!problem.empty()) {
+            report_error("zelto: " + problem + "\n");
+            return 1;
+        }
+    }
+    if (command.action == CommandLine::Action::replay)
+        return replay_draw(command.replay_seed, command.replay_count, roster.active() ? roster_names.get() : nullptr);
+    roster_names.reset();
+    if (lock_current_folder() == FolderLock::held_by_another) {
+        report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
+        return 1;
     }
     static PosixHost host;
     if (!host.open_terminal()) {
@@ -30,18 +62,25 @@ int main(int argc, char** argv) {
             "start it from a terminal window, without redirecting its input.\n");
         return 1;
     }
+    const Environment environment = read_environment(host);
     static Console console(host);
-    console.start(host.locale_charset());
+    console.start(console_setup(environment, host.locale_charset()));
     remove_stale_temporary_files();
     static Program program(console);
-    read_delay_factor(program.timing, host.environment("MDELAY"));
-    console.escape_delay_ms = escape_delay_from(host.environment("ZELTO_ESCDELAY"), console.escape_delay_ms);
+    read_delay_factor(program.timing, environment.delay_unit);
+    program.settings.sound_device = environment.sound_device;
+    // The command line comes in the terminal's encoding; inside it is UTF-8.
     std::string_view tail = std::string_view(command.tail).substr(0, 1024);
+    Text<3072>& text = program.settings.command_tail;
     if (console.out.encoding() == Encoding::sjis)
-        program.command_tail.assign(tail);
+        text.length = static_cast<std::uint16_t>(sjis_to_utf8(tail, text.bytes.data(), text.bytes.size()));
     else
-        program.command_tail = utf8_text_to_sjis(tail);
-    program.record_file = command.record_file;
+        text.assign(tail);
+    program.settings.record_file = command.record_file;
+    program.roster = roster;
+    static const BigLetterMeasure screen_measure(sharpest_pixel_rows(console.out));
+    program.measure = &screen_measure;
+    program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;
     run(program);

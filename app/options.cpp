@@ -1,22 +1,21 @@
 #include "app/options.h"
 
-#include "draw/numbers.h"
-#include "terminal/codec.h"
+#include "text/numbers.h"
+#include "text/utf8.h"
 
 namespace zelto {
 namespace {
 
-bool is_separator(std::string_view ch) {
-    if (ch.size() == 1) {
-        auto b = static_cast<unsigned char>(ch[0]);
-        return b <= 0x20 || b == 0x2C || b == 0xA4;
-    }
-    return ch == "　"_sj || ch == "、"_sj || ch == "，"_sj;
+bool is_separator(char32_t ch) {
+    return ch <= 0x20 || ch == U',' || ch == U'､' || ch == U'　' || ch == U'、' || ch == U'，';
 }
 
+// The length in bytes of the character at the front of `s`.
+std::size_t char_bytes(std::string_view s) { return decode_utf8(s).length; }
+
 void apply_option(Options& options, std::string_view word) {
-    std::size_t first = char_length(word);
-    std::size_t second = char_length(word.substr(first));
+    std::size_t first = char_bytes(word);
+    std::size_t second = first < word.size() ? char_bytes(word.substr(first)) : 0;
     std::string_view code = word.substr(0, first + second);
     std::string_view value = word.substr(first + second);
     if (code == "/L" || code == "/l") {
@@ -43,11 +42,11 @@ int escape_delay_from(const char* value, int fallback) {
 
 Options parse_options(std::string_view rest) {
     Options options;
+    auto separator_at = [&rest](std::size_t at) { return is_separator(decode_utf8(rest.substr(at)).code_point); };
     while (!rest.empty()) {
-        while (!rest.empty() && is_separator(rest.substr(0, char_length(rest)))) rest.remove_prefix(char_length(rest));
+        while (!rest.empty() && separator_at(0)) rest.remove_prefix(char_bytes(rest));
         std::size_t end = 0;
-        while (end < rest.size() && !is_separator(rest.substr(end, char_length(rest.substr(end)))))
-            end += char_length(rest.substr(end));
+        while (end < rest.size() && !separator_at(end)) end += char_bytes(rest.substr(end));
         if (end > 0) apply_option(options, rest.substr(0, end));
         rest.remove_prefix(end);
     }

@@ -25,7 +25,7 @@ struct Options {
 // 1 to 1000; anything else keeps `fallback`.
 int escape_delay_from(const char* value, int fallback);
 
-// `tail` is Shift-JIS text: the words after the program's name, joined by spaces.
+// `tail` is UTF-8 text: the words after the program's name, joined by spaces.
 Options parse_options(std::string_view tail);
 
 }  // namespace zelto

@@ -1,63 +1,67 @@
 #include "app/program.h"
 
+#include "app/list_change.h"
+#include "app/list_file.h"
+#include "app/record.h"
+#include "app/resume_file.h"
+
+#include <optional>
+
+#include "draw/random.h"
 #include "platform/directory.h"
 #include "screens/list_warnings.h"
 #include "screens/menu.h"
 #include "screens/next_draw.h"
+#include "screens/notice.h"
 #include "screens/resume_prompt.h"
 #include "screens/title.h"
 
 namespace zelto {
-namespace {
 
 // Stop from outside (window closed, kill): keep the draw as the ending would.
-void on_stop(void* context, int) {
-    auto& p = *static_cast<Program*>(context);
+void ProgramExits::on_stop(int) {
     if (p.draw_in_progress) keep_or_forget_draw(p);
 }
 
-void play_cue(void* context, std::uint16_t value) { static_cast<platform::SoundCues*>(context)->play(value); }
-
 // On every way out: the last tone may finish (at most 200 ms), except when a
 // stop from outside ends the program, which never waits for sound.
-void close_sound(void* context, bool at_once) {
-    auto* sound = static_cast<platform::SoundCues*>(context);
+void ProgramExits::on_exit(bool at_once) {
+    if (p.sound == nullptr || !p.sound->is_open()) return;
     if (at_once)
-        sound->close_at_once();
+        p.sound->close_at_once();
     else
-        sound->close();
+        p.sound->close();
 }
 
-void drawn(void* context) { record_draw(*static_cast<Program*>(context)); }
+namespace {
 
 // The sound output for /B. Without one the program runs as without /B, and
 // says so once on the title screen.
-void open_sound(Program& p) {
-    if (!p.ui.cue_on || p.sound == nullptr) return;
-    if (p.sound->open(p.con.host().environment("ZELTO_SOUND_DEVICE"))) {
-        p.ui.cues = {play_cue, p.sound};
-        p.con.exit_hook = {close_sound, p.sound};
-    } else {
-        p.sound_missing = true;
-    }
+// False when /B finds no sound output.
+bool open_sound(Program& p) {
+    if (!p.ui.cue_on || p.sound == nullptr) return true;
+    if (!p.sound->open(p.settings.sound_device)) return false;
+    p.cue_player.sound = p.sound;
+    p.ui.cues = &p.cue_player;
+    return true;
 }
 
-void apply_options(Program& p) {
-    p.options = parse_options(p.command_tail.view());
-    p.command_tail.clear();  // the tail is consumed: options take effect once per run
-    p.ui.mouse_mode = p.options.mouse_mode;
-    p.ui.cue_on = p.options.cue_on;
-    p.con.out.set_backgrounds(p.options.backgrounds);
-    if (p.options.units_per_second > 0) p.timing.units_per_second = p.options.units_per_second;
-    for (int i = 0; i < p.options.mouse_inits; ++i) p.con.start_mouse();
-    open_sound(p);
+// The options take effect once per run. False when /B finds no sound output.
+bool apply_options(Program& p) {
+    Options& options = p.settings.options;
+    options = parse_options(p.settings.command_tail.view());
+    p.settings.command_tail.clear();
+    p.ui.mouse_mode = options.mouse_mode;
+    p.ui.cue_on = options.cue_on;
+    p.con.out.set_backgrounds(options.backgrounds);
+    if (options.units_per_second > 0) p.timing.units_per_second = options.units_per_second;
+    for (int i = 0; i < options.mouse_inits; ++i) p.con.start_mouse();
+    return open_sound(p);
 }
 
+// The work of a pass that takes up a list: the start cues, the calibration
+// the first time, and the list itself.
 void start_up_work(Program& p) {
-    if (!p.options_read) {
-        apply_options(p);
-        p.options_read = true;
-    }
     if (p.ui.cue_on) {
         for (int i = 1; i <= 7; ++i) {
             p.ui.send_cue(static_cast<std::uint16_t>(36 - 4 * i));
@@ -66,37 +70,44 @@ void start_up_work(Program& p) {
     }
     if (p.timing.units_per_second == 0) calibrate_delay(p.con, p.timing);
     load_name_list(p);
-    p.list_loaded = true;
-    p.started = true;
+}
+
+// What the prompt offers: the file, or the draw a failed copy could not save.
+SavedDrawFile saved_draw(Program& p) {
+    if (!p.draw_held) return read_resume_file(p);
+    p.draw_held = false;
+    return {.present = true, .fits = true, .draw = p.draw};
 }
 
 void begin_draw(Program& p) {
-    SavedDrawFile saved = read_resume_file(p);
+    SavedDrawFile saved = saved_draw(p);
     SavedDraw offer = !saved.present ? SavedDraw::none : saved.fits ? SavedDraw::fits : SavedDraw::unfit;
     bool continued = ask_resume(p.ui, offer);
     if (continued) {
+        // The file does not keep the cycle: a draw continued in the same run
+        // (after the chooser's way back) goes on counting its own.
+        std::int32_t cycle = p.draw.cycle;
         p.draw = saved.draw;
+        p.draw.cycle = cycle;
+        continue_called(p.called, pool_numbers(p.draw), p.load.list.count);
     } else {
         TimeOfDay t = p.con.host().time_of_day();
-        start_afresh(p.draw, p.load.list.count, t.minute, t.second);
+        start_afresh(p.draw, p.load.list.count, seed_from_time(t.minute, t.second));
+        forget_called(p.called);
     }
     record_start(p, continued);
 }
 
-// The advance: one draw. A press that finds every name drawn starts the
-// next cycle and draws its first name at once.
-void advance(Program& p) {
-    if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
-    if (!p.draw.pool_fresh && p.main_screen.drawn_number != 0) erase_grid_number(p.ui, p.main_screen.drawn_number);
-    if (p.draw.remaining <= 0) {
-        build_pool(p.draw, p.load.list.count);
-        ++p.cycle;
-        wait_key_quiet(p.con, p.timing);
-        p.draw.draw_range = p.draw.remaining;
-    }
-    p.draw.remaining -= 1;
-    next_draw(p.ui, p.draw, p.load.list, p.main_screen, p.sheet);
-    if (p.ui.mouse_mode) p.con.wait_left_up();
+// Another picture over the main screen until a key or a click, which does
+// nothing else; then the main screen exactly as it was.
+void show_over_main_screen(Program& p, Action what) {
+    p.covered_screen = p.con.out.model();
+    if (what == Action::history)
+        show_called_names(p.ui, p.called, p.load.list);
+    else
+        p.con.out.clear_screen();
+    wait_for_key_or_click(p.ui);
+    p.con.out.restore_model(p.covered_screen);
 }
 
 // A notice on the main screen (the record could not be written) goes after
@@ -113,27 +124,61 @@ void wait_on_main_screen(Program& p) {
 }
 
 void polling_loop(Program& p) {
-    p.draw.draw_range = p.draw.remaining;
     for (;;) {
-        switch (poll_action(p)) {
+        Action action = poll_action(p);
+        switch (action) {
             case Action::menu: return;
             case Action::advance: advance(p); break;
             case Action::handled: break;
+            case Action::history:
+            case Action::blank: show_over_main_screen(p, action); break;
             case Action::idle: wait_on_main_screen(p); break;
         }
     }
 }
 
-}  // namespace
-
-Action poll_action(Program& p) {
-    switch (p.con.read_key()) {
+// What a key does on the main screen; nothing for Key::none (none typed).
+std::optional<Action> key_action(Program& p, Key key) {
+    switch (key) {
+        case Key::none: return std::nullopt;
         case Key::enter: return Action::advance;
         case Key::esc: return Action::menu;
         case Key::space: toggle_scroll_mode(p.ui, p.draw); return Action::handled;
-        case Key::none: break;
-        default: return Action::handled;
+        // A remote's "next" button, and the keys a remote uses for it.
+        case Key::page_down:
+        case Key::right:
+        case Key::down: return p.ui.clicker ? Action::advance : Action::handled;
+        default: break;
     }
+    char c = key_char(key);
+    if (c == 'h') return Action::history;
+    if (p.ui.clicker && (c == 'b' || c == '.')) return Action::blank;  // a remote's blank-screen button
+    return Action::handled;
+}
+
+}  // namespace
+
+void advance(Program& p) {
+    if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
+    erase_grid_number(p.ui, p.main_screen.drawn_number);
+    // Keys pressed at the end of a cycle do not run on into the next one.
+    // The wait comes before the draw: a stop in it finds nothing of the new
+    // cycle drawn.
+    if (cycle_used_up(p.draw)) wait_key_quiet(p.con, p.timing);
+    DrawStep step = take_next(p.draw, p.load.list.count);
+    if (step.new_cycle) forget_called(p.called);
+    note_called(p.called, step.number);
+    record_draw(p, step);
+    show_drawn_name(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
+    // The draw is kept on disk after every name shown, so that a crash, a
+    // kill or a power cut loses at most the name being revealed.
+    keep_draw_after_name(p);
+    pause_after_draw(p.ui, p.draw, step);
+    if (p.ui.mouse_mode) p.con.wait_left_up();
+}
+
+Action poll_action(Program& p) {
+    if (std::optional<Action> action = key_action(p, read_key(p.ui))) return *action;
     if (!p.ui.mouse_mode) return Action::idle;
     if (p.con.left_down()) return Action::advance;
     if (p.con.right_down()) {
@@ -145,23 +190,24 @@ Action poll_action(Program& p) {
 }
 
 void run(Program& p) {
-    p.con.stop_hook = {on_stop, &p};
-    p.ui.on_drawn = {drawn, &p};
+    p.con.exit_steps = &p.exits;
+    bool sound_missing = !apply_options(p);  // said once, on the first title screen
+    ListChange pass = ListChange::new_list;
     for (;;) {
         p.draw_in_progress = false;
-        if (!p.started) start_up_work(p);
-        show_title_screen(p.ui, p.draw.scroll_mode);
-        if (p.sound_missing) show_no_sound_notice(p.ui);
-        p.sound_missing = false;
-        if (p.list_loaded) show_warnings_until_key(p.ui, p.load);
-        p.list_loaded = false;
+        if (pass == ListChange::new_list) start_up_work(p);
+        show_title_screen(p.ui, p.draw.reveal_style);
+        if (sound_missing) show_no_sound_notice(p.ui);
+        sound_missing = false;
+        // The loader's warnings were written before the title cleared them.
+        if (pass == ListChange::new_list) show_warnings_until_key(p.ui, p.load);
         if (name_kind(resume_file_name) == NameKind::directory) show_resume_folder_notice(p.ui);
         begin_draw(p);
         p.draw_in_progress = true;
         build_main_screen(p.ui, p.draw, p.load.list, p.main_screen);
         polling_loop(p);
         if (change_or_end_menu(p.ui) == MenuChoice::end) finish(p);
-        choose_list_file(p);
+        pass = choose_list_file(p);
     }
 }
 

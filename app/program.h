@@ -7,49 +7,87 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "app/roster_file.h"
 #include "draw/draw.h"
 #include "names/list_loader.h"
 #include "platform/sound.h"
-#include "platform/text.h"
+#include "screens/called_names.h"
 #include "screens/chooser.h"
 #include "screens/main_screen.h"
 #include "screens/reveal.h"
 #include "screens/ui.h"
 #include "terminal/console.h"
 #include "terminal/timing.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
 
 inline constexpr std::string_view list_file_name = "ZELTO.ZLT";
 inline constexpr std::string_view resume_file_name = "ZELTO.DAT";
 
+// The sound output as the screens play cues on it.
+struct SoundCuePlayer final : CuePlayer {
+    platform::SoundCues* sound = nullptr;
+    void play(std::uint16_t value) override { sound->play(value); }
+};
+
+struct Program;
+
+// The program's steps on the ways out that the console sees.
+class ProgramExits final : public ExitSteps {
+public:
+    explicit ProgramExits(Program& program) : p(program) {}
+    void on_stop(int signal_number) override;
+    void on_exit(bool at_once) override;
+
+private:
+    Program& p;
+};
+
+// What the command line and the environment set, once, at start.
+struct Settings {
+    Text<3072> command_tail;             // UTF-8: the DOS-style words, consumed by the first pass
+    Options options;                     // what they said
+    std::string record_file;             // --record FILE; empty = none
+    const char* sound_device = nullptr;  // ZELTO_SOUND_DEVICE
+};
+
 struct Program {
     explicit Program(Console& console) : con(console), ui{console, timing} {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
+    // For the whole run: the terminal, the delays, the settings, the devices.
     Console& con;
     Timing timing;
     Ui ui;
-    Text<1024> command_tail;               // Shift-JIS; read once, at the first pass
-    std::string record_file;               // --record FILE; empty = none
+    Settings settings;
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
-    bool sound_missing = false;            // /B, but no sound output: said once on the title screen
-    int cycle = 1;                         // the cycle of this run, for the record
-    Text<63> list_source;                  // the list file the list was copied from, for the record
-    std::int64_t notice_until = 0;         // a notice on the main screen goes at this time; 0 = none
-    Options options;
-    bool options_read = false;
-    bool started = false;      // the one-time start-up work has run; cleared by a list change
-    bool list_loaded = false;  // this pass loaded the list: its warnings go on the title screen
-    // From the moment a draw is set up on the main screen until the pass
-    // ends: only then does a stop from outside save or delete the resume file.
-    bool draw_in_progress = false;
-    ListLoad load;  // the name list and what its loading reported
+    SoundCuePlayer cue_player;
+    ProgramExits exits{*this};
+
+    // For the list in use: its names, the draw, what the main screen shows.
+    ListLoad load;         // the name list and what its loading reported
+    Text<63> list_source;  // the list file the list was copied from, for the record
+    // --list FILE: the list drawn from instead of ZELTO.ZLT, and the big
+    // letters' widths its names are measured with.
+    Roster roster;
+    const LetterMeasure* measure = nullptr;
+    // A failed list copy could not save the draw either: the next prompt
+    // offers the draw as it is in memory instead of reading the file.
+    bool draw_held = false;
     Draw draw;
     MainScreen main_screen;
     Sheet sheet;
+    CalledNames called;  // who has been called in this cycle, for "h"
+    // From the moment a draw is set up on the main screen until the pass
+    // ends: only then does a stop from outside save or delete the resume file.
+    bool draw_in_progress = false;
+
+    // Working space of the screens.
     ListChoices choices;
+    ScreenModel covered_screen;     // the main screen while another picture covers it
+    std::int64_t notice_until = 0;  // a notice on the main screen goes at this time; 0 = none
 };
 
 // Runs the program; it ends only in the ending or a fatal stop.
@@ -61,37 +99,12 @@ enum class Action : std::uint8_t {
     handled,  // a key or click was taken and needs nothing more (a toggle, an unused key)
     advance,  // draw the next name
     menu,     // open the change-or-end menu
+    history,  // show the names called so far ("h")
+    blank,    // blank the screen until the next key or click (--clicker: "b" or ".")
 };
 Action poll_action(Program& p);
-
-// ---- the files (app/resume_file.cpp, app/list_file.cpp, app/list_change.cpp)
-
-// Reads ZELTO.ZLT into the name list; ends the program when it is missing or
-// cannot be read.
-void load_name_list(Program& p);
-
-// What ZELTO.DAT holds, read once and checked against the loaded list.
-struct SavedDrawFile {
-    bool present = false;
-    bool fits = false;
-    Draw draw;
-};
-SavedDrawFile read_resume_file(Program& p);
-void save_resume_file(Program& p);
-// The ending's rule for the file: a partly drawn cycle is saved, nothing or
-// everything drawn deletes it.
-void keep_or_forget_draw(Program& p);
-[[noreturn]] void finish(Program& p);
-
-// The list chooser and what follows from its choice.
-void choose_list_file(Program& p);
-
-// ---- the record of the draws (app/record.cpp)
-
-// "#" and the time, the list, its name count, the seed and whether the draw
-// continues a saved one.
-void record_start(Program& p, bool continued);
-// The time, cycle, draw in the cycle, token and name of the draw just made.
-void record_draw(Program& p);
+// The advance: draws the next name and shows it. A press that finds every
+// name drawn begins the next cycle and draws its first name at once.
+void advance(Program& p);
 
 }  // namespace zelto

@@ -2,76 +2,84 @@
 // the name is revealed, and a "#" line whenever a draw begins. A record that
 // cannot be written never stops the draw: a notice says so for 3 s, and the
 // next draw tries again.
-#include "app/program.h"
-#include "draw/numbers.h"
-#include "draw/tokens.h"
+#include "app/record.h"
 #include "platform/append_file.h"
-#include "terminal/codec.h"
+#include "screens/layout.h"
+#include "screens/notice.h"
+#include "text/numbers.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::string_view failure_notice = " ★ 記録のファイルに書けません ★ "_sj;
-constexpr int notice_row = 19, notice_column = 40 - display_width(failure_notice) / 2;
+constexpr std::string_view failure_notice = " ★ 記録のファイルに書けません ★ ";
 constexpr std::int64_t notice_us = 3000000;
 
-using Line = Text<512>;
-
-void add_time(Program& p, Line& line) {
-    char stamp[32];
-    p.con.host().timestamp(stamp);
-    line.append(stamp);
-}
-
-void add_field(Line& line, std::int64_t n) {
+void add_field(RecordLine& line, std::int64_t n) {
     line.append("\t");
     append_number(line, n);
 }
 
-void write_line(Program& p, const Line& line) {
-    if (p.record_file.empty()) return;
-    if (append_to_file(p.record_file.c_str(), line.view()) == FileError::none) return;
-    Output& out = p.con.out;
-    out.move_cursor(notice_row, notice_column);
-    out.put_styled(Style::bright_on_red, failure_notice);
-    park_cursor(p.con);
+void write_line(Program& p, const RecordLine& line) {
+    if (p.settings.record_file.empty()) return;
+    if (append_to_file(p.settings.record_file.c_str(), line.view()) == FileError::none) return;
+    show_notice(p.ui, layout::notice_row, Style::bright_on_red, failure_notice);
     p.notice_until = p.con.now_us() + notice_us;
 }
 
 }  // namespace
 
-void record_start(Program& p, bool continued) {
-    if (p.record_file.empty()) return;
-    Line line;
+RecordLine record_start_line(std::string_view stamp, std::string_view roster_path, std::string_view list_source,
+                             int name_count, std::int32_t seed, bool continued) {
+    RecordLine line;
     line.append("#");
-    add_time(p, line);
-    line.append("\tlist ZELTO.ZLT");
-    if (!p.list_source.empty() && p.list_source.view() != list_file_name) {
+    line.append(printable(stamp).view());
+    if (!roster_path.empty()) {
+        line.append("\tlist ");  // as given; a path that is no UTF-8 text gets "?"
+        line.append(printable(roster_path).view());
+    } else {
+        line.append("\tlist ZELTO.ZLT");
+    }
+    if (roster_path.empty() && !list_source.empty() && list_source != list_file_name) {
+        // As the file system spells it; a name that is no UTF-8 text gets "?".
         line.append(" from ");
-        Text<128> source = sjis_text_to_utf8<128>(p.list_source.view());
-        line.append(source.view());
+        line.append(printable(list_source).view());
     }
     line.append("\tnames ");
-    append_number(line, p.load.list.count);
+    append_number(line, name_count);
     line.append("\tseed ");
-    append_number(line, p.draw.seed);
+    append_number(line, seed);
     line.append(continued ? "\tcontinues a saved draw\n" : "\tfresh draw\n");
-    write_line(p, line);
+    return line;
 }
 
-void record_draw(Program& p) {
-    if (p.record_file.empty()) return;
-    int token = token_number(p.draw.drawn_token.view());
-    Line line;
-    add_time(p, line);
-    add_field(line, p.cycle);
-    add_field(line, p.load.list.count - p.draw.remaining);
-    add_field(line, token);
+RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int64_t draw, std::int64_t number,
+                            std::string_view name) {
+    RecordLine line;
+    line.append(printable(stamp).view());
+    add_field(line, cycle);
+    add_field(line, draw);
+    add_field(line, number);
     line.append("\t");
-    Text<64> name = sjis_text_to_utf8<64>(p.load.list.name(token));
-    line.append(name.view());
+    line.append(printable(name).view());
     line.append("\n");
-    write_line(p, line);
+    return line;
+}
+
+void record_start(Program& p, bool continued) {
+    if (p.settings.record_file.empty()) return;
+    char stamp[32];
+    p.con.host().timestamp(stamp);
+    std::string_view roster = p.roster.active() ? std::string_view(p.roster.path) : std::string_view();
+    write_line(p, record_start_line(stamp, roster, p.list_source.view(), p.load.list.count, p.draw.seed, continued));
+}
+
+void record_draw(Program& p, DrawStep step) {
+    if (p.settings.record_file.empty()) return;
+    char stamp[32];
+    p.con.host().timestamp(stamp);
+    write_line(p, record_draw_line(stamp, p.draw.cycle, p.load.list.count - p.draw.remaining, step.number,
+                                   p.load.list.name(step.number)));
 }
 
 }  // namespace zelto

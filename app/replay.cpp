@@ -1,47 +1,29 @@
 #include "app/replay.h"
 
-#include <memory>
-#include <string>
-
-#include "app/list_file.h"
 #include "draw/draw.h"
-#include "draw/tokens.h"
-#include "platform/posix_host.h"
-#include "screens/messages.h"
-#include "terminal/codec.h"
+#include "text/numbers.h"
+#include "text/width.h"
 
 namespace zelto {
 
-int replay_draw(std::int32_t seed, std::int32_t count) {
-    auto load = std::make_unique<ListLoad>();
-    FileError e = read_list_file(*load);
-    if (e != FileError::none) {
-        Text<200> message = sjis_text_to_utf8<200>(file_error_text(e));
-        report_error("zelto: ZELTO.ZLT: " + std::string(message.view()) + "\n");
-        return 1;
-    }
-    const NameList& list = load->list;
+bool replay_lines(std::int32_t seed, std::int32_t count, const NameList& list, ReplayOutput& out) {
+    if (list.count == 0) return true;
     Draw draw;
-    draw.seed = seed;
-    build_pool(draw, list.count);
-    int cycle = 1;
-    for (std::int32_t i = 0; i < count && list.count > 0; ++i) {
-        // As the main loop does: a press that finds the pool empty begins the
-        // next cycle without new seeding.
-        if (draw.remaining <= 0) {
-            build_pool(draw, list.count);
-            ++cycle;
-        }
-        draw.draw_range = draw.remaining;
-        draw.remaining -= 1;
-        draw_one(draw, list.count);
-        int token = token_number(draw.drawn_token.view());
-        Text<64> name = sjis_text_to_utf8<64>(list.name(token));
-        std::string line = std::to_string(cycle) + "\t" + std::to_string(list.count - draw.remaining) + "\t" +
-                           std::to_string(token) + "\t" + std::string(name.view()) + "\n";
-        print_out(line);
+    start_afresh(draw, list.count, seed);
+    for (std::int32_t i = 0; i < count; ++i) {
+        DrawStep step = take_next(draw, list.count);
+        Text<96> line;
+        append_number(line, draw.cycle);
+        line.append("\t");
+        append_number(line, list.count - draw.remaining);
+        line.append("\t");
+        append_number(line, step.number);
+        line.append("\t");
+        line.append(printable<64>(list.name(step.number)).view());
+        line.append("\n");
+        if (!out.line(line.view())) return false;
     }
-    return 0;
+    return true;
 }
 
 }  // namespace zelto

@@ -1,20 +1,53 @@
-// The resume file ZELTO.DAT: read once at each start-up pass and checked
-// against the list, written at the ending or on the chooser's way back,
-// deleted when nothing of the cycle is left to continue.
-#include "app/program.h"
-#include "draw/numbers.h"
+#include "app/resume_file.h"
+
+#include <array>
+#include <optional>
+
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
 #include "screens/ending.h"
+#include "screens/layout.h"
 #include "screens/messages.h"
-#include "terminal/codec.h"
+#include "screens/notice.h"
+#include "text/lines.h"
 
 namespace zelto {
 namespace {
 
+constexpr std::int64_t notice_us = 3000000;  // how long a notice on the main screen stays
+
 void stop_on_error(Program& p, FileError error) {
     if (error != FileError::none) p.con.fatal_stop(file_error_text(error));
+}
+
+// The line after the four: what list the draw belongs to; empty when none.
+std::string_view fifth_line(std::string_view file) {
+    BytesLines lines(file);
+    std::string_view line;
+    bool cut = false;
+    for (int i = 0; i < 5; ++i)
+        if (!lines.next_line(line, cut)) return {};
+    return line;
+}
+
+}  // namespace
+
+Text<resume_read_limit> resume_file_bytes(const Program& p) {
+    Text<resume_read_limit> bytes;
+    bytes.append(format_resume(p.draw).view());
+    if (p.roster.active()) {
+        bytes.append(format_list_line(p.roster.absolute, p.roster.digest).view());
+        bytes.append("\r\n");
+    }
+    return bytes;
+}
+
+namespace {
+
+bool draw_belongs_to_list(const Program& p, std::string_view list_line) {
+    if (p.roster.active()) return list_line_matches(list_line, p.roster.absolute, p.roster.digest);
+    return !is_list_line(list_line);
 }
 
 }  // namespace
@@ -23,41 +56,23 @@ SavedDrawFile read_resume_file(Program& p) {
     SavedDrawFile saved;
     if (!file_exists(resume_file_name)) return saved;
     saved.present = true;
-    FileBlock block;
-    stop_on_error(p, open_for_reading(block, resume_file_name));
-    // Each line is kept as it is read: read_line reuses its buffer. Lines
-    // missing at the end read as empty.
-    std::array<Text<1024>, 4> kept;
-    ResumeLines lines;
-    for (auto& text : kept) {
-        std::string_view line;
-        FileError e = read_line(block, line);
-        if (e != FileError::none) {
-            close_file(block);
-            stop_on_error(p, e);
-        }
-        text.assign(line);
-        lines.lines[lines.count++] = text.view();
-    }
-    close_file(block);
-    saved.fits = resume_fits(lines, p.load.list.count);
-    if (saved.fits) saved.draw = resumed_draw(lines);
+    std::array<char, resume_read_limit> bytes;
+    std::size_t length = 0;
+    stop_on_error(p, read_file_start(resume_file_name, bytes, length));
+    std::string_view file{bytes.data(), length};
+    std::optional<Draw> draw = parse_resume(file, p.load.list.count);
+    saved.fits = draw.has_value() && draw_belongs_to_list(p, fifth_line(file));
+    if (saved.fits) saved.draw = *draw;
     return saved;
 }
 
 void save_resume_file(Program& p) {
-    FileBlock block;
-    FileError opened = open_for_writing(block, resume_file_name);
+    FileError error = replace_file(resume_file_name, resume_file_bytes(p).view());
     // Say which file is in the way, or the message names none.
-    if (opened == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。"_sj);
-    stop_on_error(p, opened);
-    write_line(block, number_to_text(p.draw.remaining).view());
-    write_line(block, p.draw.pool.view());
-    write_line(block, number_to_text(p.draw.seed).view());
-    write_line(block, p.draw.scroll_mode ? "1" : "0");
+    if (error == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
     // The write is atomic: a failure (a full disk) left the old file as it
     // was, which must not pass for the saved draw.
-    stop_on_error(p, close_file(block));
+    stop_on_error(p, error);
 }
 
 void keep_or_forget_draw(Program& p) {
@@ -68,6 +83,18 @@ void keep_or_forget_draw(Program& p) {
     } else {
         save_resume_file(p);
     }
+}
+
+void keep_draw_after_name(Program& p) {
+    FileError error = FileError::none;
+    if (p.draw.remaining <= 0) {
+        if (file_exists(resume_file_name)) error = delete_file(resume_file_name);
+    } else {
+        error = replace_file(resume_file_name, resume_file_bytes(p).view());
+    }
+    if (error == FileError::none) return;
+    show_notice(p.ui, layout::notice_row, Style::bright_on_red, " ★ 続きの記録を保存できません ★ ");
+    p.notice_until = p.con.now_us() + notice_us;
 }
 
 void finish(Program& p) {

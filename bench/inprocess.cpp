@@ -1,5 +1,6 @@
 // Measures, inside one process on the real host: the calibrated delays
-// against the wall clock, and the cost of a full repaint of the main screen.
+// against the wall clock, the cost of a full repaint of the main screen, and
+// of turning a name into its big letters.
 //   bench/run prints these figures together with the pty measurements.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 #include "draw/draw.h"
+#include "draw/random.h"
 #include "names/name_list.h"
 #include "platform/posix_host.h"
 #include "screens/main_screen.h"
@@ -56,11 +59,11 @@ void build_screen(Ui& ui, Draw& draw, NameList& list, MainScreen& screen, Sheet&
     if (keys[0] < 0 && pipe(keys) == 0) dup2(keys[0], 0);
     list.count = 12;
     for (int k = 1; k <= list.count; ++k) list.slots[static_cast<std::size_t>(k)].assign("ABCDEF");
-    start_afresh(draw, list.count, 0, 0);
+    start_afresh(draw, list.count, seed_from_time(0, 0));
     std::int32_t saved_units = ui.timing.units_per_second;
     ui.timing.units_per_second = 0;
     build_main_screen(ui, draw, list, screen);
-    next_draw(ui, draw, list, screen, sheet);
+    next_draw(ui, draw, take_next(draw, list.count), list, screen, sheet);
     ui.timing.units_per_second = saved_units;
 }
 
@@ -111,6 +114,16 @@ void time_repaint(const char* name, Encoding encoding, int ambiguous) {
     std::printf("repaint %-24s %6ld bytes  %7.3f ms of processor time\n", name, bytes, per * 1000);
 }
 
+// Processor time of one name's big letters (the glyph lookups and the sheet).
+void time_sheet(const char* name, std::string_view text, PixelRows sharpest) {
+    Sheet sheet;
+    const int repeats = 20000;
+    double start = now_s(CLOCK_PROCESS_CPUTIME_ID);
+    for (int i = 0; i < repeats; ++i) build_sheet(sheet, text, sharpest);
+    double per = (now_s(CLOCK_PROCESS_CPUTIME_ID) - start) / repeats;
+    std::printf("big letters %-28s %7.2f us of processor time\n", name, per * 1e6);
+}
+
 }  // namespace
 
 int main() {
@@ -135,4 +148,7 @@ int main() {
     time_repaint("Shift-JIS", Encoding::sjis, 1);
     time_repaint("UTF-8, narrow ambiguous", Encoding::utf8, 1);
     time_repaint("UTF-8, wide ambiguous", Encoding::utf8, 2);
+    time_sheet("\"ABCDEF\" (built-in)", "ABCDEF", PixelRows::fourteen);
+    time_sheet("\"長谷川翔太\" at 14 pixel rows", "長谷川翔太", PixelRows::fourteen);
+    time_sheet("\"長谷川翔\" at 7 pixel rows", "長谷川翔", PixelRows::seven);
 }

@@ -476,12 +476,13 @@ void measure_long_press(const Options& o, const std::vector<double>& pauses) {
 
 // Fresh starts: exec until the banner, and Esc until the menu's first row.
 void measure_starts(const Options& o) {
-    std::vector<double> banner_ms, esc_ms;
+    std::vector<double> first_ms, banner_ms, esc_ms;
     for (int t = 0; t < o.tries; ++t) {
         unlink(dat_path(o).c_str());
         Session s({o.binary, o.folder, {"/L1000"}, {}, {}});
         std::size_t at = s.wait_for(banner, 0, 5);
         if (at == std::string::npos) break;
+        first_ms.push_back((s.time_of(0) - s.started) * 1000);
         banner_ms.push_back((s.time_of(at) - s.started) * 1000);
         s.settle(0.7);  // the main screen, and its half-second quiet wait
         std::size_t from = s.out.size();
@@ -492,6 +493,7 @@ void measure_starts(const Options& o) {
     }
     unlink(dat_path(o).c_str());
     std::printf("starts (/L1000, LANG=C.UTF-8, ZELTO_AMBIWIDTH=1; %zu tries):\n", banner_ms.size());
+    std::printf("  exec -> first byte        median %.2f ms, max %.2f ms\n", median(first_ms), largest(first_ms));
     std::printf("  exec -> banner            median %.2f ms, max %.2f ms\n", median(banner_ms), largest(banner_ms));
     std::printf(
         "  Esc -> menu drawn         median %.2f ms, max %.2f ms over %zu tries"

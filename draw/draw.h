@@ -1,38 +1,56 @@
 // The draw: the pool of names not yet drawn in this cycle, the generator's
-// seed, and the display style that is saved with them.
+// seed, the cycle it is in, and the display style that is saved with them.
 //
 // Every name is drawn exactly once per cycle, in random order: the pool
-// holds one token per name not yet drawn, always in ascending order, and
-// each draw takes one out at a random position.
+// holds the number (1..75) of each name not yet drawn, always in ascending
+// order, and each draw takes one out at a random position.
 #pragma once
 
+#include <array>
 #include <cstdint>
-
-#include "platform/text.h"
+#include <span>
 
 namespace zelto {
 
-struct Draw {
-    Text<150> pool;               // tokens of the names not yet drawn, ascending
-    std::int32_t remaining = 0;   // draws left in this cycle: the tokens in `pool` after each draw
-    std::int32_t draw_range = 0;  // tokens in the pool at the next draw: the pick's upper bound
-    Text<2> drawn_token;          // the token taken by the latest draw
-    std::int32_t seed = 0;        // the generator's state
-    bool pool_fresh = false;      // from a pool (re)build until the number grid is redrawn
-    bool scroll_mode = false;     // true: names rise, frame of dots, "さん"; false: still, stars, "ちゃん"
+// The longest list: a pool holds at most this many numbers.
+inline constexpr int pool_capacity = 75;
+
+// How a drawn name appears, and the frame and title that go with it.
+enum class RevealStyle : std::uint8_t {
+    still,   // all at once, in a frame of stars with "ちゃん"
+    rising,  // rising into view in seven steps, in a frame of dots with " さん "
 };
 
-// The full pool of `name_count` tokens; `remaining` = `name_count`.
-void build_pool(Draw& draw, std::int32_t name_count);
-// Picks r in 1..`draw_range` and moves the r-th token of the pool to
-// `drawn_token`. A pool that breaks its rules (only a damaged resume file
-// gives one) begins a new cycle from the whole list instead.
-void draw_one(Draw& draw, std::int32_t name_count);
-// A new seed from the clock, the full pool, the rising style.
-void start_afresh(Draw& draw, std::int32_t name_count, std::uint16_t minute, std::uint16_t second);
+struct Draw {
+    std::array<std::uint8_t, pool_capacity> pool{};  // the first `remaining` entries: the names not yet drawn
+    std::int32_t remaining = 0;                      // names not yet drawn in this cycle, 0..75
+    std::int32_t seed = 0;                           // the generator's state
+    std::int32_t cycle = 1;                          // the cycle of this draw, counted from 1
+    RevealStyle reveal_style = RevealStyle::still;
+};
 
-// Tokens in `pool` when it is a strictly ascending run of valid tokens, none
-// above `limit`; -1 otherwise.
-int pool_token_count(std::string_view pool, int limit);
+// The numbers still in the pool, ascending.
+inline std::span<const std::uint8_t> pool_numbers(const Draw& draw) {
+    return std::span<const std::uint8_t>(draw.pool).first(static_cast<std::size_t>(draw.remaining));
+}
+
+// Every name of the cycle is drawn: the next draw begins a new cycle.
+inline bool cycle_used_up(const Draw& draw) { return draw.remaining <= 0; }
+
+// What one draw did.
+struct DrawStep {
+    int number = 0;          // the name drawn, 1..75; 0 = none (an empty list)
+    bool new_cycle = false;  // the cycle was used up: this draw began the next one with the whole list
+};
+
+// Takes the next name. A cycle that is used up begins again with the whole
+// list, without new seeding; then r = random_in_range(1, pool size) picks the
+// r-th number of the pool, which leaves it, the rest keeping its order. With
+// no names nothing is drawn and nothing changes.
+DrawStep take_next(Draw& draw, int name_count);
+
+// A fresh draw from `seed`: the whole list in the pool, cycle 1, the rising
+// style.
+void start_afresh(Draw& draw, int name_count, std::int32_t seed);
 
 }  // namespace zelto

@@ -1,6 +1,6 @@
 #include "draw/random.h"
 
-#include "draw/numbers.h"
+#include "text/numbers.h"
 
 namespace zelto {
 

@@ -6,11 +6,6 @@
 namespace zelto {
 namespace {
 
-// A glyph as it is drawn, one symbol per display column:
-//   X      one column of a "■" (a block is always XX)
-//   O      one column of a "●" (a dot is always OO)
-//   .      a blank column
-//   o R V  the maker's mark, as themselves
 // Full-size rows have 10 columns, narrow rows 5. Strokes are one block thick;
 // curves and diagonals step by one or two columns from row to row.
 struct Picture {
@@ -18,7 +13,8 @@ struct Picture {
 };
 
 // In glyph index order: the blank glyph, "!".."z", then "｡".."ﾟ" (0xA1..0xDF).
-// Lower-case bodies sit in rows 3..7 (g p q y from row 2), small kana start
+// Lower-case bodies sit in rows 3..6, ascenders from row 1 ("t" from row 2);
+// g j p q y hang into row 7, below the line of the others. Small kana start
 // in row 3 or 4.
 // Each picture is drawn row under row.
 // clang-format off
@@ -547,210 +543,210 @@ constexpr Picture pictures[] = {
     {"..........",
      "..........",
      "..XXXXXX..",
-     "........XX",
-     "..XXXXXXXX",
-     "XX......XX",
-     "..XXXXXXXX"},
+     ".......XX.",
+     ".XX..XXXX.",
+     "..XXXX.XX.",
+     ".........."},
     // 67 0x62 "b"
-    {"XX........",
-     "XX........",
-     "XX..XXXX..",
-     "XXXX....XX",
-     "XX......XX",
-     "XX......XX",
-     "XXXXXXXX.."},
+    {".XX.......",
+     ".XX.......",
+     ".XX..XX...",
+     ".XXXX..XX.",
+     ".XX....XX.",
+     ".XXXXXX...",
+     ".........."},
     // 68 0x63 "c": open on the right, its arms reaching past the round of "o"
     {"..........",
      "..........",
-     "..XXXXXXXX",
-     "XX........",
-     "XX........",
-     "XX........",
-     "..XXXXXXXX"},
+     "...XXXXXX.",
+     ".XX.......",
+     ".XX.......",
+     "...XXXXXX.",
+     ".........."},
     // 69 0x64 "d"
-    {"........XX",
-     "........XX",
-     "..XXXX..XX",
-     "XX....XXXX",
-     "XX......XX",
-     "XX......XX",
-     "..XXXXXXXX"},
+    {".......XX.",
+     ".......XX.",
+     "...XX..XX.",
+     ".XX..XXXX.",
+     ".XX....XX.",
+     "...XXXXXX.",
+     ".........."},
     // 70 0x65 "e"
     {"..........",
      "..........",
-     "..XXXXXX..",
-     "XX......XX",
-     "XXXXXXXXXX",
-     "XX........",
-     "..XXXXXX.."},
+     "...XXXX...",
+     ".XXXXXXXX.",
+     ".XX.......",
+     "...XXXXXX.",
+     ".........."},
     // 71 0x66 "f"
     {"....XXXX..",
-     "..XX....XX",
      "..XX......",
      "XXXXXX....",
      "..XX......",
      "..XX......",
-     "..XX......"},
+     "..XX......",
+     ".........."},
     // 72 0x67 "g"
     {"..........",
-     "..XXXXXXXX",
-     "XX......XX",
-     "XX......XX",
-     "..XXXXXXXX",
-     "........XX",
-     "..XXXXXX.."},
+     "..........",
+     "..XXXX.XX.",
+     ".XX...XX..",
+     "..XXXX.XX.",
+     ".......XX.",
+     ".XXXXXX..."},
     // 73 0x68 "h": a round shoulder, unlike the flat top of "n"
-    {"XX........",
-     "XX........",
-     "XX..XXXX..",
-     "XXXX....XX",
-     "XX......XX",
-     "XX......XX",
-     "XX......XX"},
+    {".XX.......",
+     ".XX.......",
+     ".XX..XXXX.",
+     ".XXXX..XX.",
+     ".XX....XX.",
+     ".XX....XX.",
+     ".........."},
     // 74 0x69 "i"
     {"....XX....",
      "..........",
      "..XXXX....",
      "....XX....",
      "....XX....",
-     "....XX....",
-     "..XXXXXX.."},
+     "..XXXXXX..",
+     ".........."},
     // 75 0x6A "j"
     {"......XX..",
      "..........",
      "....XXXX..",
      "......XX..",
      "......XX..",
-     "XX....XX..",
+     "......XX..",
      "..XXXX...."},
     // 76 0x6B "k"
-    {"XX........",
-     "XX........",
-     "XX....XX..",
-     "XX..XX....",
-     "XXXX......",
-     "XX..XX....",
-     "XX....XX.."},
+    {".XXXX.....",
+     ".XX.......",
+     ".XX...XX..",
+     ".XXXX.....",
+     ".XX.XX....",
+     ".XX...XX..",
+     ".........."},
     // 77 0x6C "l": a tail to the right, unlike "1" and "I"
-    {"..XXXX....",
+    {"...XXXX...",
      "....XX....",
      "....XX....",
      "....XX....",
      "....XX....",
-     "....XX....",
-     ".....XXXX."},
+     ".....XXXX.",
+     ".........."},
     // 78 0x6D "m": three legs to the foot
     {"..........",
      "..........",
-     "XXXX..XX..",
+     "XXXXXXXX..",
      "XX..XX..XX",
      "XX..XX..XX",
      "XX..XX..XX",
-     "XX..XX..XX"},
+     ".........."},
     // 79 0x6E "n": a flat top, unlike the round shoulder of "h"
     {"..........",
      "..........",
-     "XXXXXXXX..",
-     "XX......XX",
-     "XX......XX",
-     "XX......XX",
-     "XX......XX"},
+     ".XXXXXXXX.",
+     ".XX....XX.",
+     ".XX....XX.",
+     ".XX....XX.",
+     ".........."},
     // 80 0x6F "o"
     {"..........",
      "..........",
      "..XXXXXX..",
-     "XX......XX",
-     "XX......XX",
-     "XX......XX",
-     "..XXXXXX.."},
+     ".XX....XX.",
+     ".XX....XX.",
+     ".XXXXXX...",
+     ".........."},
     // 81 0x70 "p"
     {"..........",
-     "XXXXXXXX..",
-     "XX......XX",
-     "XX......XX",
-     "XXXXXXXX..",
-     "XX........",
-     "XX........"},
+     "..........",
+     ".XXXXXX...",
+     ".XX....XX.",
+     ".XXXXXX...",
+     ".XX.......",
+     ".XX......."},
     // 82 0x71 "q"
     {"..........",
-     "..XXXX..XX",
-     "XX....XXXX",
-     "XX......XX",
-     "..XXXXXXXX",
-     "........XX",
-     "........XX"},
+     "..........",
+     "...XXXXXX.",
+     ".XX....XX.",
+     ".XXXXXXXX.",
+     ".......XX.",
+     ".......XX."},
     // 83 0x72 "r"
     {"..........",
      "..........",
-     "XX..XXXX..",
-     "XXXX....XX",
-     "XX........",
-     "XX........",
-     "XX........"},
+     ".XX..XX...",
+     ".XXXX..XX.",
+     ".XX.......",
+     ".XX.......",
+     ".........."},
     // 84 0x73 "s"
     {"..........",
      "..........",
      "..XXXXXXXX",
-     "XX........",
+     ".XX.......",
      "..XXXXXX..",
-     "........XX",
-     "XXXXXXXX.."},
+     "XXXXXXXX..",
+     ".........."},
     // 85 0x74 "t"
-    {"..XX......",
+    {"..........",
      "..XX......",
-     "XXXXXX....",
+     "XXXXXXXX..",
      "..XX......",
      "..XX......",
-     "..XX....XX",
-     "....XXXX.."},
+     "....XXXXXX",
+     ".........."},
     // 86 0x75 "u"
     {"..........",
      "..........",
-     "XX......XX",
-     "XX......XX",
-     "XX......XX",
-     "XX....XXXX",
-     "..XXXX..XX"},
+     ".XX....XX.",
+     ".XX....XX.",
+     ".XX..XXXX.",
+     "..XXXX.XX.",
+     ".........."},
     // 87 0x76 "v"
     {"..........",
      "..........",
      "XX......XX",
-     "XX......XX",
-     "XX......XX",
+     ".XX....XX.",
      "..XX..XX..",
-     "....XX...."},
+     "....XX....",
+     ".........."},
     // 88 0x77 "w"
     {"..........",
      "..........",
      "XX......XX",
-     "XX......XX",
      "XX..XX..XX",
-     "XX..XX..XX",
-     "..XX..XX.."},
+     ".XX.XX.XX.",
+     "..XX..XX..",
+     ".........."},
     // 89 0x78 "x"
     {"..........",
      "..........",
-     "XX......XX",
      "..XX..XX..",
      "....XX....",
+     "....XX....",
      "..XX..XX..",
-     "XX......XX"},
+     ".........."},
     // 90 0x79 "y"
     {"..........",
+     "..........",
      "XX......XX",
-     "XX......XX",
-     "XX......XX",
-     "..XXXXXXXX",
-     "........XX",
-     "..XXXXXX.."},
+     ".XX....XX.",
+     "..XX..XX..",
+     "...XXXX...",
+     ".XXXX....."},
     // 91 0x7A "z"
     {"..........",
      "..........",
-     "XXXXXXXXXX",
-     "......XX..",
-     "....XX....",
-     "..XX......",
-     "XXXXXXXXXX"},
+     ".XXXXXXXX.",
+     ".....XX...",
+     "...XX.....",
+     ".XXXXXXXX.",
+     ".........."},
     // 92 0xA1 "｡"
     {"..........",
      "..........",
@@ -775,14 +771,14 @@ constexpr Picture pictures[] = {
      "...XX.....",
      "..XX......",
      ".XX......."},
-    // 95 0xA4 "､"
+    // 95 0xA4 "､": a short stroke low at the left, as the ideographic comma is written
     {"..........",
      "..........",
      "..........",
      "..........",
      "XX........",
-     "..XX......",
-     "....XX...."},
+     "XXXX......",
+     "..XX......"},
     // 96 0xA5 "･", with the maker's mark
     {"..........",
      "..........",
@@ -794,26 +790,26 @@ constexpr Picture pictures[] = {
     // 97 0xA6 "ｦ"
     {"XXXXXXXXXX",
      "........XX",
-     "..XXXXXXXX",
-     "........XX",
+     ".XXXXXXXX.",
      ".......XX.",
-     ".....XX...",
-     "..XXXX...."},
+     "......XX..",
+     "....XX....",
+     "..XX......"},
     // 98 0xA7 "ｧ"
     {"..........",
      "..........",
-     ".XXXXXXXX.",
-     "...XX..XX.",
-     "...XXXX...",
-     "..XX......",
-     ".XX......."},
+     "XXXXXXXXXX",
+     "......XX..",
+     "....XX....",
+     "...XX.....",
+     "..XX......"},
     // 99 0xA8 "ｨ"
     {"..........",
      "..........",
      "........XX",
+     ".......XX.",
      "....XXXX..",
      "..XX..XX..",
-     "......XX..",
      "......XX.."},
     // 100 0xA9 "ｩ"
     {"..........",
@@ -838,7 +834,7 @@ constexpr Picture pictures[] = {
      ".XXXXXXXX.",
      "....XXXX..",
      "..XX..XX..",
-     "....XXXX.."},
+     ".XX...XX.."},
     // 103 0xAC "ｬ"
     {"..........",
      "..........",
@@ -860,7 +856,7 @@ constexpr Picture pictures[] = {
      "..........",
      ".XXXXXXXX.",
      ".......XX.",
-     "...XXXXXX.",
+     ".XXXXXXXX.",
      ".......XX.",
      ".XXXXXXXX."},
     // 106 0xAF "ｯ"
@@ -903,9 +899,9 @@ constexpr Picture pictures[] = {
      ".......XX.",
      ".....XX...",
      "..XXXX...."},
-    // 111 0xB4 "ｴ"
-    {".XXXXXXXX.",
-     "....XX....",
+    // 111 0xB4 "ｴ": wide, its top bar a row down, unlike the "I"
+    {"..........",
+     ".XXXXXXXX.",
      "....XX....",
      "....XX....",
      "....XX....",
@@ -965,7 +961,7 @@ constexpr Picture pictures[] = {
      "..XX..XX..",
      "..XX..XX..",
      "......XX..",
-     ".....XX...",
+     "...XXXX...",
      "...XX....."},
     // 119 0xBC "ｼ": two ticks down the left side, stroke rising to the right
     {"XX........",
@@ -976,9 +972,9 @@ constexpr Picture pictures[] = {
      "....XX....",
      "XXXX......"},
     // 120 0xBD "ｽ"
-    {"XXXXXXXXXX",
-     "........XX",
+    {"..XXXXXXXX",
      ".......XX.",
+     "......XX..",
      ".....XX...",
      "...XX.XX..",
      ".XX....XX.",
@@ -1003,10 +999,10 @@ constexpr Picture pictures[] = {
     {"...XX.....",
      "..XXXXXXXX",
      ".XX.....XX",
-     "XX.XX...XX",
-     ".....XXXX.",
+     "XX..XX.XX.",
      "......XX..",
-     "..XXXX...."},
+     "....XX....",
+     "XXXX......"},
     // 124 0xC1 "ﾁ"
     {"......XXXX",
      "..XXXX....",
@@ -1060,7 +1056,7 @@ constexpr Picture pictures[] = {
      "........XX",
      "..XX....XX",
      "....XX.XX.",
-     "......XX..",
+     ".......XX.",
      "....XX..XX",
      "XXXX......"},
     // 131 0xC8 "ﾈ"
@@ -1073,19 +1069,19 @@ constexpr Picture pictures[] = {
      "....XX...."},
     // 132 0xC9 "ﾉ"
     {"........XX",
-     "........XX",
      ".......XX.",
      "......XX..",
+     ".....XX...",
      "....XX....",
      "..XX......",
-     "XX........"},
+     ".XX......."},
     // 133 0xCA "ﾊ"
     {"...XX.XX..",
      "...XX..XX.",
      "..XX...XX.",
      "..XX....XX",
      ".XX.....XX",
-     "XX......XX",
+     "XXXX....XX",
      "XX......XX"},
     // 134 0xCB "ﾋ"
     {"XX........",
@@ -1102,10 +1098,10 @@ constexpr Picture pictures[] = {
      ".......XX.",
      "......XX..",
      "....XX....",
-     "XXXX......"},
+     "..XX......"},
     // 136 0xCD "ﾍ"
     {"..........",
-     "...XX.....",
+     "..........",
      "..XXXX....",
      ".XX..XX...",
      "XX....XX..",
@@ -1166,10 +1162,10 @@ constexpr Picture pictures[] = {
      "...XX..XX.",
      "....XX....",
      "....XX....",
-     ".....XX..."},
-    // 144 0xD5 "ﾕ"
-    {"XXXXXXXX..",
-     "......XX..",
+     "....XX...."},
+    // 144 0xD5 "ﾕ": flat, the bottom bar reaching past the top one, unlike "ｺ"
+    {"..........",
+     "..XXXXXX..",
      "......XX..",
      "......XX..",
      "......XX..",
@@ -1184,11 +1180,11 @@ constexpr Picture pictures[] = {
      "........XX",
      "XXXXXXXXXX"},
     // 146 0xD7 "ﾗ"
-    {".XXXXXXXX.",
+    {"..XXXXXX..",
      "..........",
      "XXXXXXXXXX",
      "........XX",
-     ".......XX.",
+     ".....XXXX.",
      ".....XX...",
      "..XXXX...."},
     // 147 0xD8 "ﾘ"
@@ -1215,22 +1211,22 @@ constexpr Picture pictures[] = {
      "XX....XX..",
      "XX..XX....",
      "XXXX......"},
-    // 150 0xDB "ﾛ"
-    {"XXXXXXXXXX",
+    // 150 0xDB "ﾛ": a flat box, unlike the tall open "ｺ"
+    {"..........",
+     "XXXXXXXXXX",
      "XX......XX",
      "XX......XX",
      "XX......XX",
-     "XX......XX",
-     "XX......XX",
-     "XXXXXXXXXX"},
+     "XXXXXXXXXX",
+     ".........."},
     // 151 0xDC "ﾜ"
     {"XXXXXXXXXX",
      "XX......XX",
      "XX......XX",
-     "........XX",
-     ".......XX.",
-     ".....XX...",
-     "..XXXX...."},
+     "XX.....XX.",
+     "......XX..",
+     "....XX....",
+     ".XXXX....."},
     // 152 0xDD "ﾝ": a flat tick; the stroke rises from the bottom and stops short of the top
     {"XX........",
      "..XXXX....",
@@ -1238,7 +1234,7 @@ constexpr Picture pictures[] = {
      "........XX",
      "......XX..",
      "....XX....",
-     "XXXX......"},
+     "XX........"},
     // 153 0xDE "ﾞ", narrow: drawn after a letter it stands at its upper right
     {"XX.XX",
      "XX.XX",
@@ -1264,47 +1260,34 @@ constexpr bool narrow(int glyph) { return glyph == 64 || glyph == 153 || glyph =
 // Only "0" and "･" carry the maker's mark.
 constexpr bool carries_mark(int glyph) { return glyph == 17 || glyph == 96; }
 
-struct Glyph {
-    std::array<char, glyph_rows * glyph_full_width> bytes{};  // the rows back to back
-    int width = glyph_full_width;
-};
-
-// The Shift-JIS rows of one picture. A fault in a picture (a row of the wrong
-// width, half a block, a stray symbol) throws, which stops the build.
-consteval Glyph encode(const Picture& picture, int glyph) {
-    Glyph out{};
-    out.width = narrow(glyph) ? glyph_narrow_width : glyph_full_width;
-    std::size_t n = 0;
+// A fault in a picture (a row of the wrong width, half a block, a stray
+// symbol) throws, which stops the build.
+consteval bool check(const Picture& picture, int glyph) {
+    const std::size_t width = narrow(glyph) ? glyph_narrow_width : glyph_full_width;
     for (std::string_view row : picture.row) {
-        if (static_cast<int>(row.size()) != out.width) throw "picture row of the wrong width";
+        if (row.size() != width) throw "picture row of the wrong width";
         for (std::size_t i = 0; i < row.size();) {
             char c = row[i];
             if (c == 'X' || c == 'O') {
                 if (i + 1 == row.size() || row[i + 1] != c) throw "run of X or O of odd length";
-                out.bytes[n++] = '\x81';
-                out.bytes[n++] = c == 'X' ? '\xA1' : '\x9C';  // "■" or "●"
                 i += 2;
-            } else if (c == '.') {
-                out.bytes[n++] = ' ';
-                ++i;
-            } else if ((c == 'o' || c == 'R' || c == 'V') && carries_mark(glyph)) {
-                out.bytes[n++] = c;
+            } else if (c == '.' || ((c == 'o' || c == 'R' || c == 'V') && carries_mark(glyph))) {
                 ++i;
             } else {
                 throw "symbol not allowed in a picture";
             }
         }
     }
-    return out;
+    return true;
 }
 
-consteval std::array<Glyph, glyph_count> encode_all() {
-    std::array<Glyph, glyph_count> font{};
-    for (int g = 1; g <= glyph_count; ++g) font[g - 1] = encode(pictures[g - 1], g);
-    return font;
+consteval bool check_all() {
+    for (int g = 1; g <= glyph_count; ++g) check(pictures[g - 1], g);
+    return true;
 }
+static_assert(check_all());
 
-constexpr std::array<Glyph, glyph_count> font = encode_all();
+constexpr std::string_view blank_row = "..........";
 
 }  // namespace
 
@@ -1314,17 +1297,22 @@ std::uint16_t glyph_index(std::uint16_t code) {
     return glyph_blank;
 }
 
+std::uint16_t glyph_of(char32_t cp) {
+    if (cp < 0x80) return glyph_index(static_cast<std::uint16_t>(cp));
+    if (cp == 0xA5) return glyph_index(0x5C);
+    if (cp >= 0xFF61 && cp <= 0xFF9F) return glyph_index(static_cast<std::uint16_t>(cp - 0xFF61 + 0xA1));
+    return glyph_blank;
+}
+
 bool glyph_narrow(int glyph) { return narrow(glyph); }
 
 int glyph_width(int glyph) { return narrow(glyph) ? glyph_narrow_width : glyph_full_width; }
 
 std::string_view glyph_row(int glyph, int row) {
     if (glyph < 1 || glyph > glyph_count) glyph = glyph_blank;
-    const auto width = static_cast<std::size_t>(font[glyph - 1].width);
-    // Outside the rows: blank columns of the glyph's own width, so that the
-    // caller's columns stay right.
-    if (row < 1 || row > glyph_rows) return {font[glyph_blank - 1].bytes.data(), width};
-    return {font[glyph - 1].bytes.data() + (row - 1) * width, width};
+    const auto width = static_cast<std::size_t>(glyph_width(glyph));
+    if (row < 1 || row > glyph_rows) return blank_row.substr(0, width);
+    return pictures[glyph - 1].row[row - 1];
 }
 
 }  // namespace zelto

@@ -1,6 +1,11 @@
-// The built-in big-letter font: 154 glyphs of 7 rows, each row a Shift-JIS
-// text of block characters. Glyph 1 is the blank glyph that stands in for
-// every character the font has no picture of.
+// The built-in big-letter font: 154 glyphs of 7 rows, each row a picture in
+// a notation of one symbol per display column:
+//   X      one column of a filled block "■" (a block is always XX)
+//   O      one column of a filled circle "●" (a dot is always OO)
+//   .      a blank column
+//   o R V  the maker's mark, as themselves
+// Glyph 1 is the blank glyph that stands in for every character the font has
+// no picture of.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +16,21 @@ namespace zelto {
 constexpr int glyph_count = 154;
 constexpr int glyph_blank = 1;  // 7 rows of 10 blank columns
 constexpr int glyph_rows = 7;
-constexpr int glyph_full_width = 10;   // columns (and bytes) of a full-size row
-constexpr int glyph_narrow_width = 5;  // columns (and bytes) of a narrow row
+constexpr int glyph_full_width = 10;   // columns of a full-size row
+constexpr int glyph_narrow_width = 5;  // columns of a narrow row
 
-// Glyph index 1..154 of a character code: the byte of a one-byte character,
-// lead x 256 + trail of a two-byte one. Characters outside the font give 1.
+// Glyph index 1..154 of a Shift-JIS character code: the byte of a one-byte
+// character, lead x 256 + trail of a two-byte one. Characters outside the
+// font give 1.
 std::uint16_t glyph_index(std::uint16_t code);
 
-// Row 1..7 of a glyph: exactly glyph_width(glyph) bytes, as many display
-// columns, never a two-byte character cut at the end. A glyph outside 1..154
-// reads as the blank glyph; a row outside 1..7 reads as blank columns of the
-// glyph's own width.
+// Glyph index of a Unicode character: ASCII, the yen sign (the JIS glyph of
+// 0x5C) and the half-width katakana have pictures; everything else gives 1.
+std::uint16_t glyph_of(char32_t code_point);
+
+// Row 1..7 of a glyph's picture: exactly glyph_width(glyph) symbols. A glyph
+// outside 1..154 reads as the blank glyph; a row outside 1..7 reads as blank
+// columns of the glyph's own width.
 std::string_view glyph_row(int glyph, int row);
 
 // True for the narrow glyphs: 64 ("_"), 153 ("ﾞ") and 154 ("ﾟ").

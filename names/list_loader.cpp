@@ -1,185 +1,229 @@
 #include "names/list_loader.h"
 
+#include "text/sjis.h"
+#include "text/utf8.h"
+
 namespace zelto {
 namespace {
 
-constexpr std::size_t line_capacity = 1024;  // what the file reader keeps of a line
+constexpr std::size_t work_line_sjis_bytes = 150;
+constexpr int columns_per_weight = 6;  // a full-size built-in letter is 12 columns
 
-struct Work {
-    Text<150> line;     // the line being read; characters are taken from its front
-    Text<2> character;  // the character just taken
+struct Char {
+    char32_t ch;
+    std::uint8_t sjis_bytes;  // its Shift-JIS form: 1 or 2 bytes
 };
 
-// Puts the whole characters of a Shift-JIS line that fit into the work line.
-void take_sjis_line(Work& work, std::string_view line) {
-    work.line.clear();
+// One line as the loader takes it.
+struct WorkLine {
+    std::array<Char, work_line_sjis_bytes> chars;
+    std::size_t count = 0;
+    bool comment = false;  // the line begins with a two-byte character
+    bool lost = false;     // characters without a Shift-JIS form were left out
+};
+
+bool is_control(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+
+// A Shift-JIS line: the whole characters of its first 150 bytes; a lead
+// byte without a valid second byte becomes "?" and the byte after it is read
+// on its own.
+void take_sjis_line(WorkLine& work, std::string_view line) {
+    work.comment = !line.empty() && is_lead_byte(static_cast<unsigned char>(line[0]));
+    std::array<unsigned char, work_line_sjis_bytes> bytes{};
+    std::size_t size = 0;
     for (std::size_t i = 0; i < line.size();) {
-        std::size_t n = char_length(line.substr(i));
-        if (!work.line.append(line.substr(i, n))) return;
+        std::size_t n = sjis_char_length(line.substr(i));
+        if (size + n > bytes.size()) break;
+        for (std::size_t k = 0; k < n; ++k) bytes[size++] = static_cast<unsigned char>(line[i + k]);
         i += n;
     }
-}
-
-// Fills the work line from a line of the file; true when a character had to
-// be left out.
-bool fill_work_line(Work& work, const ListLoad& load, std::string_view line, bool first) {
-    if (!load.utf8) {
-        take_sjis_line(work, line);
-        return false;
-    }
-    if (first && line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
-    bool lost = false;
-    utf8_to_sjis(line, work.line, lost);
-    return lost;
-}
-
-void replace_unsafe_bytes(Text<150>& line) {
-    for (std::size_t i = 0; i < line.length;) {
-        auto b = static_cast<unsigned char>(line.bytes[i]);
-        if (is_lead_byte(b)) {
-            if (i + 1 < line.length && is_trail_byte(static_cast<unsigned char>(line.bytes[i + 1]))) {
-                i += 2;
-                continue;
-            }
-            line.bytes[i] = '?';
-        } else if (b < 0x20 || b == 0x7F) {
-            line.bytes[i] = '?';
+    for (std::size_t i = 0; i < size;) {
+        unsigned char b = bytes[i];
+        if (is_lead_byte(b) && i + 1 < size && is_trail_byte(bytes[i + 1])) {
+            char32_t ch = sjis_pair_code_point(b, bytes[i + 1]);
+            work.chars[work.count++] = {ch != 0 ? ch : U'\uFFFD', 2};
+            i += 2;
+            continue;
         }
+        char32_t ch = is_lead_byte(b) ? 0 : sjis_byte_code_point(b);
+        if (ch == 0) ch = U'?';
+        work.chars[work.count++] = {ch, 1};
         ++i;
     }
 }
 
-void warn(ListLoad& load, ListWarning::Kind kind) {
-    if (load.warning_count == static_cast<int>(load.warnings.size())) return;
-    ListWarning& w = load.warnings[static_cast<std::size_t>(load.warning_count++)];
-    w = ListWarning{};
-    w.kind = kind;
+// A UTF-8 line: the characters with a Shift-JIS form, as long as their
+// Shift-JIS bytes fit the 150 of the work line.
+void take_utf8_line(WorkLine& work, std::string_view line, bool first) {
+    if (first && line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
+    std::size_t sjis_bytes = 0;
+    while (!line.empty()) {
+        Utf8Char c = decode_utf8(line);
+        if (c.status == Utf8Status::unfinished) {  // the tail of a cut line
+            work.lost = true;
+            break;
+        }
+        line.remove_prefix(c.length);
+        char32_t ch = c.code_point;
+        std::size_t n = is_control(ch) ? 1 : static_cast<std::size_t>(sjis_length(ch));
+        if (c.status != Utf8Status::whole || n == 0) {
+            work.lost = true;
+            continue;
+        }
+        if (sjis_bytes + n > work_line_sjis_bytes) break;
+        sjis_bytes += n;
+        if (work.count == 0) work.comment = n == 2;
+        work.chars[work.count++] = {ch, static_cast<std::uint8_t>(n)};
+    }
 }
 
-void warn_loss_once(ListLoad& load) {
-    for (int i = 0; i < load.warning_count; ++i)
-        if (load.warnings[static_cast<std::size_t>(i)].kind == ListWarning::Kind::characters_lost) return;
-    warn(load, ListWarning::Kind::characters_lost);
-}
+// One way of reading the list, line after line.
+struct Reading {
+    ListLoad& load;
+    bool utf8;
+    const LetterMeasure* measure;
+    bool done = false;
 
-// Takes the name of slot k from the front of the work line.
-void take_name(ListLoad& load, Work& work, int k) {
-    Text<12>& name = load.list.slots[static_cast<std::size_t>(k)];
-    name.clear();
-    int width = 0;
-    while (!work.line.empty()) {
-        std::size_t n = char_length(work.line.view());
-        work.character.assign(work.line.view().substr(0, n));
-        work.line.drop_front(n);
-        width += character_weight(work.character.view());
-        if (width > width_limit || !name.append(work.character.view())) {
-            warn(load, ListWarning::Kind::cut_name);
-            ListWarning& w = load.warnings[static_cast<std::size_t>(load.warning_count - 1)];
+    ListWarning& warn(ListWarning::Kind kind) { return add_warning(load, kind); }
+
+    void warn_loss_once() {
+        for (int i = 0; i < load.warning_count; ++i)
+            if (load.warnings[static_cast<std::size_t>(i)].kind == ListWarning::Kind::characters_lost) return;
+        warn(ListWarning::Kind::characters_lost);
+    }
+
+    // Takes the name of slot k from the front of the work line.
+    void take_name(const WorkLine& work, int k) {
+        Text<name_capacity>& name = load.list.slots[static_cast<std::size_t>(k)];
+        name.clear();
+        int width = 0;
+        for (std::size_t i = 0; i < work.count; ++i) {
+            char32_t ch = work.chars[i].ch;
+            width += measure != nullptr ? measure->columns(ch) : columns_per_weight * character_weight(ch);
+            if (width <= width_limit * columns_per_weight) {
+                append_char(name, work.chars[i].ch);
+                continue;
+            }
+            ListWarning& w = warn(ListWarning::Kind::cut_name);
             w.name = name;
-            w.character = work.character;
-            w.rest = work.line;
+            append_char(w.character, work.chars[i].ch);
+            for (std::size_t j = i + 1; j < work.count; ++j) append_char(w.rest, work.chars[j].ch);
             return;
         }
     }
-}
 
-}  // namespace
-
-namespace {
-
-// Whether a line gives a name when the list is read as UTF-8: its first
-// character stays one byte in Shift-JIS (ASCII, half-width katakana). A
-// character with no Shift-JIS form is left out, so the next one decides.
-bool utf8_name_line(std::string_view line, bool first) {
-    if (first && line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
-    while (!line.empty()) {
-        char out[2];
-        bool lost = false, cut = false;
-        std::size_t n = 1;
-        auto b = static_cast<unsigned char>(line[0]);
-        if (b >= 0xC0) n = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        if (n > line.size()) n = line.size();
-        std::size_t written = utf8_to_sjis(line.substr(0, n), out, sizeof out, lost, cut);
-        if (written > 0) return !is_lead_byte(static_cast<unsigned char>(out[0]));
-        line.remove_prefix(n);
-    }
-    return false;
-}
-
-}  // namespace
-
-bool survey_list_line(ListSurvey& survey, std::string_view line, bool first, bool cut) {
-    survey_utf8_line(survey.utf8, line, first, cut);
-    if (!survey.utf8.well_formed && !survey.utf8.byte_order_mark) return false;
-    if (!is_lead_byte(static_cast<unsigned char>(line[0]))) ++survey.names_as_sjis;
-    if (utf8_name_line(line, first)) ++survey.names_as_utf8;
-    return survey.names_as_sjis <= max_names || survey.names_as_utf8 <= max_names;
-}
-
-void begin_list(ListLoad& load, const ListSurvey& survey) {
-    load.list.count = 0;
-    load.warning_count = 0;
-    load.utf8 = looks_utf8(survey.utf8);
-    load.done = false;
-}
-
-bool take_list_line(ListLoad& load, std::string_view line, bool first) {
-    if (load.done) return false;
-    if (line.empty()) {
-        load.done = true;
-        return false;
-    }
-    Work work;
-    bool lost = fill_work_line(work, load, line, first);
-    if (work.line.empty()) {
-        if (!lost) {  // a byte-order mark alone: an empty line
-            load.done = true;
-            return false;
+    void take(std::string_view line, bool first) {
+        if (done) return;
+        if (line.empty()) {
+            done = true;
+            return;
         }
-        warn_loss_once(load);
-        return true;
+        WorkLine work;
+        if (utf8)
+            take_utf8_line(work, line, first);
+        else
+            take_sjis_line(work, line);
+        if (work.count == 0) {
+            if (!work.lost) {  // a byte-order mark alone: an empty line
+                done = true;
+                return;
+            }
+            warn_loss_once();
+            return;
+        }
+        if (work.comment) return;
+        if (load.list.count == max_names) {
+            warn(ListWarning::Kind::too_many);
+            done = true;
+            return;
+        }
+        if (work.lost) warn_loss_once();
+        ++load.list.count;
+        take_name(work, load.list.count);
     }
-    if (is_lead_byte(static_cast<unsigned char>(work.line.bytes[0]))) return true;  // a comment line
-    if (load.list.count == max_names) {
-        warn(load, ListWarning::Kind::too_many);
-        load.done = true;
-        return false;
+};
+
+// What the lines say about their encoding.
+struct Survey {
+    bool byte_order_mark = false;  // the first line starts with EF BB BF
+    bool well_formed = true;       // every byte so far belongs to a well-formed UTF-8 character
+    bool long_character = false;   // at least one UTF-8 character of three or four bytes
+    bool valid_sjis = true;        // every byte so far belongs to a Shift-JIS character
+
+    void add_sjis(std::string_view line) {
+        for (std::size_t i = 0; i < line.size() && valid_sjis;) {
+            auto b = static_cast<unsigned char>(line[i]);
+            if (is_lead_byte(b)) {
+                valid_sjis =
+                    i + 1 < line.size() && sjis_pair_code_point(b, static_cast<unsigned char>(line[i + 1])) != 0;
+                i += 2;
+                continue;
+            }
+            valid_sjis = b < 0x80 || sjis_byte_code_point(b) != 0;
+            ++i;
+        }
     }
-    if (lost) warn_loss_once(load);
-    replace_unsafe_bytes(work.line);
-    ++load.list.count;
-    take_name(load, work, load.list.count);
-    return true;
-}
 
-namespace {
-
-// Splits the next line off `file` as the file reader does.
-bool next_line(std::string_view& file, std::string_view& line, bool& cut) {
-    if (file.empty()) return false;
-    std::size_t end = file.find('\n');
-    std::string_view whole = file.substr(0, end);
-    file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
-    cut = whole.size() > line_capacity;
-    line = whole.substr(0, line_capacity);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\0' || line.back() == '\x1a'))
-        line.remove_suffix(1);
-    return true;
-}
+    // `cut`: the line reader dropped bytes at the end of this line, so an
+    // unfinished last character is not held against it.
+    void add(std::string_view line, bool first, bool cut) {
+        if (first && line.starts_with(utf8_byte_order_mark)) byte_order_mark = true;
+        add_sjis(line);
+        while (!line.empty() && well_formed) {
+            Utf8Char c = decode_utf8(line);
+            if (c.status == Utf8Status::unfinished && cut) return;
+            if (c.status != Utf8Status::whole) {
+                well_formed = false;
+                return;
+            }
+            if (c.length >= 3) long_character = true;
+            line.remove_prefix(c.length);
+        }
+    }
+    // A byte-order mark says UTF-8. Otherwise well-formed UTF-8 with a long
+    // character is UTF-8, unless the bytes are valid Shift-JIS too and read
+    // as UTF-8 would give fewer names: a Shift-JIS heading of two kanji can
+    // be well-formed UTF-8 by chance, and the names after it must not be lost.
+    bool can_say_utf8() const { return byte_order_mark || well_formed; }
+    bool says_utf8(int names_as_sjis, int names_as_utf8) const {
+        if (byte_order_mark) return true;
+        if (!well_formed || !long_character) return false;
+        return !(valid_sjis && names_as_utf8 < names_as_sjis);
+    }
+};
 
 }  // namespace
 
-void load_list_bytes(ListLoad& load, std::string_view file) {
-    ListSurvey survey;
-    std::string_view rest = file, line;
+ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind) {
+    if (load.warning_count == static_cast<int>(load.warnings.size())) --load.warning_count;
+    ListWarning& w = load.warnings[static_cast<std::size_t>(load.warning_count++)];
+    w = ListWarning{};
+    w.kind = kind;
+    return w;
+}
+
+void load_list(LineSource& lines, ListLoad& load, const LetterMeasure* measure) {
+    load = ListLoad{};
+    ListLoad as_utf8;
+    Reading sjis{load, false, measure};
+    Reading utf8{as_utf8, true, measure};
+    Survey survey;
+    std::string_view line;
     bool cut = false;
-    for (bool first = true; next_line(rest, line, cut) && !line.empty(); first = false)
-        if (!survey_list_line(survey, line, first, line.size() >= line_capacity)) break;
-    begin_list(load, survey);
-    rest = file;
-    for (bool first = true;; first = false) {
-        if (!next_line(rest, line, cut)) line = {};
-        if (!take_list_line(load, line, first)) break;
+    // Reading stops where the loading stops, in the reading that decides:
+    // once the UTF-8 reading has ended and the lines so far say UTF-8, or the
+    // Shift-JIS reading has ended and nothing can make the list UTF-8 any more.
+    for (bool first = true; !sjis.done || !utf8.done; first = false) {
+        if (utf8.done && survey.says_utf8(load.list.count, as_utf8.list.count)) break;
+        if (sjis.done && !survey.can_say_utf8()) break;
+        if (!lines.next_line(line, cut)) line = {};  // the end of the file ends the list
+        survey.add(line, first, cut || line.size() >= line_capacity);
+        sjis.take(line, first);
+        utf8.take(line, first);
+    }
+    if (survey.says_utf8(load.list.count, as_utf8.list.count)) {
+        load = as_utf8;
+        load.utf8 = true;
     }
 }
 

@@ -59,8 +59,17 @@ bool name_matches(std::string_view pattern, std::string_view name) {
 
 bool find_first(DirectorySearch& search, std::string_view pattern) {
     close_search(search);
+    search.any_base_length = false;
     if (!search.pattern.assign(pattern)) return false;
     search.dir = ::opendir(".");
+    return find_next(search);
+}
+
+bool find_first_in(DirectorySearch& search, std::string_view pattern, const char* folder) {
+    close_search(search);
+    search.any_base_length = true;
+    if (!search.pattern.assign(pattern)) return false;
+    search.dir = ::opendir(folder);
     return find_next(search);
 }
 
@@ -70,10 +79,15 @@ bool find_next(DirectorySearch& search) {
         std::string_view name(entry->d_name);
         if (name.empty() || name[0] == '.' || !valid_file_name(name)) continue;
         std::string_view base = name.substr(0, name.rfind('.'));
-        if (base.size() > longest_base) continue;
+        if (base.size() > longest_base && !search.any_base_length) continue;
         if (!name_matches(search.pattern.view(), name)) continue;
-        struct stat st;
-        if (::fstatat(::dirfd(search.dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        // The entry's type mostly comes with it; only links and file systems
+        // that do not tell need a look at the file.
+        if (entry->d_type != DT_REG) {
+            struct stat st;
+            if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+            if (::fstatat(::dirfd(search.dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+        }
         search.found_name.assign(base);
         search.found_file.assign(name);
         return true;

@@ -23,7 +23,7 @@ void FakeHost::write(std::string_view bytes) {
 
 int FakeHost::read(char* buffer, int capacity, std::int64_t deadline_us) {
     if (deadline_us > now) read_deadlines.push_back(deadline_us);
-    if (stop_signal != 0 || resized) return 0;
+    if (stop_signal != 0 || resized || continued) return 0;
     if (events.empty() || events.front().at_us > now) {
         if (deadline_us <= now) return 0;
         std::int64_t until = deadline_us;
@@ -60,7 +60,7 @@ void FakeHost::timestamp(char (&out)[32]) {
 
 void FakeHost::sleep_until(std::int64_t deadline_us) {
     ++sleeps;
-    if (stop_signal != 0 || resized) return;
+    if (stop_signal != 0 || resized || continued) return;
     if (deadline_us <= now) return;
     slept_us += deadline_us - now;
     now = deadline_us;
@@ -73,6 +73,12 @@ bool FakeHost::take_resize() {
     return r;
 }
 
+bool FakeHost::take_continued() {
+    bool c = continued;
+    continued = false;
+    return c;
+}
+
 int FakeHost::take_stop_signal() {
     int s = stop_signal;
     stop_signal = 0;
@@ -82,6 +88,7 @@ int FakeHost::take_stop_signal() {
 void FakeHost::restore_terminal() {
     restored = true;
     mouse_reports = false;
+    alternate_screen = false;
     if (own_colours) output += "\x1b[0m";
     own_colours = false;
 }

@@ -37,9 +37,13 @@ public:
     bool has_size = true;
     bool resized = false;                      // a resize waiting to be taken
     int stop_signal = 0;                       // a stop waiting to be taken
+    bool continued = false;                    // a continue waiting to be taken
+    int resumes = 0;                           // resume_terminal calls
+    bool in_foreground = true;                 // the terminal is the program's
     bool restored = false;                     // restore_terminal was called
     bool mouse_reports = false;                // mouse reporting is on
     bool own_colours = false;                  // the program paints colours of its own
+    bool alternate_screen = false;             // the terminal shows the alternate screen
     std::int64_t slept_us = 0;                 // total time spent in sleeps
     int sleeps = 0;                            // sleep requests
     std::vector<std::int64_t> read_deadlines;  // the deadline of every read that could wait
@@ -61,9 +65,15 @@ public:
     std::int64_t now_us() override { return now; }
     void sleep_until(std::int64_t deadline_us) override;
     bool take_resize() override;
+    bool take_continued() override;
     int take_stop_signal() override;
     void restore_terminal() override;
+    bool resume_terminal() override {
+        ++resumes;
+        return in_foreground;
+    }
     void set_own_colours(bool on) override { own_colours = on; }
+    void set_alternate_screen(bool on) override { alternate_screen = on; }
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;
     const char* environment(const char* name) override;

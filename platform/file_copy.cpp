@@ -39,8 +39,7 @@ FileError copy_times_and_mode(int in, int out) {
 
 }  // namespace
 
-FileError copy_file(std::string_view source, std::string_view destination, void (*before_replace)(void*),
-                    void* context) {
+FileError prepare_copy(std::string_view source, std::string_view destination) {
     if (!valid_file_name(source) || !valid_file_name(destination)) return FileError::bad_name;
     CName from(source);
     CName to(destination);
@@ -61,11 +60,17 @@ FileError copy_file(std::string_view source, std::string_view destination, void 
     }
     ::close(in);
     if (::close(out) != 0 && errno != EINTR && error == FileError::none) error = sys::writing_error(errno);
-    if (error != FileError::none) {
+    if (error != FileError::none) discard_temporary(copy_temporary_slot);
+    return error;
+}
+
+FileError install_copy(std::string_view destination) {
+    if (!valid_file_name(destination)) {
         discard_temporary(copy_temporary_slot);
-        return error;
+        return FileError::bad_name;
     }
-    if (before_replace) before_replace(context);
+    CName to(destination);
+    FileError error = FileError::none;
     if (std::rename(temporary_name(copy_temporary_slot), to.s) != 0) {
         error = sys::writing_error(errno);
         discard_temporary(copy_temporary_slot);
@@ -74,6 +79,11 @@ FileError copy_file(std::string_view source, std::string_view destination, void 
     forget_temporary(copy_temporary_slot);
     int e = sys::sync_folder();
     return e != 0 ? sys::writing_error(e) : FileError::none;
+}
+
+FileError copy_file(std::string_view source, std::string_view destination) {
+    FileError error = prepare_copy(source, destination);
+    return error != FileError::none ? error : install_copy(destination);
 }
 
 }  // namespace zelto

@@ -40,12 +40,24 @@ public:
 
     // What the signal handlers recorded, taken (and cleared) by the program.
     virtual bool take_resize() = 0;
+    // The process was stopped (a suspend from the shell, SIGSTOP) and has
+    // been continued: the program's modes are to be put back.
+    virtual bool take_continued() = 0;
     virtual int take_stop_signal() = 0;  // 0 = none
 
     // Puts the terminal back as it was found (modes, mouse reporting, and
     // the default colours when the program set colours of its own).
     virtual void restore_terminal() = 0;
+    // Puts the program's own modes back after a continue: raw mode, and mouse
+    // reporting when it was on; the caller then repaints the screen. False
+    // when the terminal is not the program's now (it runs in the background):
+    // nothing to repaint until the next continue.
+    virtual bool resume_terminal() = 0;
     virtual void set_own_colours(bool on) = 0;
+    // Switches to the terminal's alternate screen (true) or back to the
+    // user's own (false); restoring the terminal also goes back, so that the
+    // shell's screen returns as it was on every way out.
+    virtual void set_alternate_screen(bool on) = 0;
     [[noreturn]] virtual void exit(int status) = 0;
     // Ends the process as the signal would have, once the program has cleaned up.
     [[noreturn]] virtual void die_by_signal(int signal_number) = 0;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,32 +15,46 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/locale_name.h"
 #include "platform/temporary_files.h"
 
 namespace zelto {
 namespace {
 
-// Signal state: the one place of the program where data lives at file scope,
-// because a signal handler can reach nothing else.
+// Signal state lives at file scope because a signal handler can reach nothing
+// else; so do the names of pending temporary files (temporary_files.cpp).
 termios saved_modes;
+termios raw_modes;
 volatile sig_atomic_t modes_saved = 0;
 volatile sig_atomic_t mouse_on = 0;
 volatile sig_atomic_t own_colours = 0;
+volatile sig_atomic_t alternate_screen = 0;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
 volatile sig_atomic_t stop_signal = 0;
 volatile sig_atomic_t stopping = 0;  // a stop was taken: the last writes may not wait long
-int wake_pipe[2] = {-1, -1};         // the handlers write a byte: every wait wakes
+// What a suspend switched off, to be switched on again after the continue.
+volatile sig_atomic_t resume_mouse = 0;
+volatile sig_atomic_t resume_colours = 0;
+volatile sig_atomic_t resume_alternate = 0;
+int wake_pipe[2] = {-1, -1};  // the handlers write a byte: every wait wakes
 
 constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr char mouse_off_bytes[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+constexpr char alternate_on_bytes[] = "\x1b[?1049h";
+constexpr char alternate_off_bytes[] = "\x1b[?1049l";
 
 // Signals whose default action ends the process. A stop is acted on by the
 // program at its next wait: it saves the draw, restores the terminal and ends
-// by the same signal. A crash may leave the program's state damaged: only the
-// terminal is restored and a pending temporary file removed.
-constexpr int stop_signals[] = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT};
+// by the same signal. The real-time signals (SIGRTMIN..SIGRTMAX, known only at
+// run time) are stops too. A crash may leave the program's state damaged:
+// only the terminal is restored and a pending temporary file removed.
+constexpr int stop_signals[] = {SIGHUP,    SIGTERM, SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGSTKFLT, SIGIO};
 constexpr int crash_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGTRAP};
+// Signals whose default action stops the process: the terminal goes back to
+// the shell first, and comes back at the continue.
+constexpr int suspend_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 void wake() {
     if (wake_pipe[1] >= 0) {
@@ -64,6 +79,11 @@ void restore_now() {
         (void)ignored;
         mouse_on = 0;
     }
+    if (alternate_screen) {
+        ssize_t ignored = ::write(1, alternate_off_bytes, sizeof alternate_off_bytes - 1);
+        (void)ignored;
+        alternate_screen = 0;
+    }
     if (flags >= 0) fcntl(1, F_SETFL, flags);
     if (modes_saved) tcsetattr(0, TCSANOW, &saved_modes);
 }
@@ -78,6 +98,39 @@ void on_resize(int) {
 void on_stop(int sig) {
     int saved = errno;
     if (stop_signal == 0) stop_signal = sig;
+    wake();
+    errno = saved;
+}
+
+// The terminal is the process's to change only while its process group is in
+// the foreground; otherwise it belongs to the shell. A terminal that is not
+// the controlling one has no foreground: it is always the program's.
+bool in_foreground() {
+    pid_t group = tcgetpgrp(0);
+    return group < 0 || group == getpgrp();
+}
+
+// Gives the terminal back, then stops; returns once the process is
+// continued. SIGSTOP rather than the signal's default, which the kernel
+// discards in a process group without a shell: the sender of the suspend
+// meant it. Async-signal-safe.
+void on_suspend(int) {
+    int saved = errno;
+    if (modes_saved && in_foreground()) {
+        if (mouse_on) resume_mouse = 1;
+        if (own_colours) resume_colours = 1;
+        if (alternate_screen) resume_alternate = 1;
+        restore_now();
+    }
+    raise(SIGSTOP);
+    continued = 1;
+    wake();
+    errno = saved;
+}
+
+void on_continue(int) {
+    int saved = errno;
+    continued = 1;
     wake();
     errno = saved;
 }
@@ -118,19 +171,7 @@ int poll_timeout(std::int64_t deadline_us) {
     return ms > 1000000 ? 1000000 : static_cast<int>(ms);
 }
 
-bool events_pending() { return resized || stop_signal; }
-
-// The charset part of a locale name: "ja_JP.SJIS@x" gives "SJIS".
-const char* charset_of(const char* locale_name) {
-    static char charset[64];
-    if (locale_name == nullptr || *locale_name == '\0') return nullptr;
-    const char* dot = std::strchr(locale_name, '.');
-    if (dot == nullptr) return nullptr;
-    std::size_t n = 0;
-    for (const char* p = dot + 1; *p && *p != '@' && n + 1 < sizeof charset; ++p) charset[n++] = *p;
-    charset[n] = '\0';
-    return n > 0 ? charset : nullptr;
-}
+bool events_pending() { return resized || continued || stop_signal; }
 
 }  // namespace
 
@@ -139,17 +180,20 @@ bool PosixHost::open_terminal() {
     if (tcgetattr(0, &saved_modes) != 0) return false;
     if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     modes_saved = 1;
-    termios raw = saved_modes;
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | PARMRK);
-    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes go out exactly as written
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(0, TCSANOW, &raw);
+    raw_modes = saved_modes;
+    raw_modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT | PARMRK);
+    raw_modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the bytes go out exactly as written
+    raw_modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw_modes.c_cflag |= CS8;
+    raw_modes.c_cc[VMIN] = 0;
+    raw_modes.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &raw_modes);
 
     install(SIGWINCH, on_resize, 0);  // no SA_RESTART: a blocked write wakes too
+    install(SIGCONT, on_continue, 0);
     for (int sig : stop_signals) install(sig, on_stop, 0);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, on_stop, 0);
+    for (int sig : suspend_signals) install(sig, on_suspend, 0);
     for (int sig : crash_signals) install(sig, on_crash, SA_RESETHAND);
     signal(SIGPIPE, SIG_IGN);  // a closed terminal must not kill the program before it saves
     signal(SIGXFSZ, SIG_IGN);  // a file-size limit makes the write fail instead
@@ -158,9 +202,10 @@ bool PosixHost::open_terminal() {
 
 const char* PosixHost::locale_charset() {
     if (std::setlocale(LC_ALL, "") != nullptr) return nl_langinfo(CODESET);
+    static CharsetName charset;
     for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return charset_of(value);
+        if (value != nullptr && *value != '\0') return charset_of(value, charset);
     }
     return nullptr;
 }
@@ -316,6 +361,12 @@ bool PosixHost::take_resize() {
     return true;
 }
 
+bool PosixHost::take_continued() {
+    if (!continued) return false;
+    continued = 0;
+    return true;
+}
+
 int PosixHost::take_stop_signal() {
     int sig = stop_signal;
     stop_signal = 0;
@@ -325,7 +376,43 @@ int PosixHost::take_stop_signal() {
 
 void PosixHost::restore_terminal() { restore_now(); }
 
+bool PosixHost::resume_terminal() {
+    if (!modes_saved) return false;
+    // Continued in the background: stop again until the shell hands over the
+    // terminal.
+    if (!in_foreground()) raise(SIGTTOU);
+    continued = 0;
+    sigset_t suspends, old;
+    sigemptyset(&suspends);
+    for (int sig : suspend_signals) sigaddset(&suspends, sig);
+    pthread_sigmask(SIG_BLOCK, &suspends, &old);
+    const bool ours = in_foreground();
+    if (ours) {
+        if (resume_mouse) mouse_on = 1;
+        if (resume_colours) own_colours = 1;
+        bool alternate = resume_alternate;
+        resume_mouse = 0;
+        resume_colours = 0;
+        resume_alternate = 0;
+        tcsetattr(0, TCSANOW, &raw_modes);
+        if (alternate) set_alternate_screen(true);
+        if (mouse_on) write({mouse_on_bytes, sizeof mouse_on_bytes - 1});
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return ours;
+}
+
 void PosixHost::set_own_colours(bool on) { own_colours = on ? 1 : 0; }
+
+void PosixHost::set_alternate_screen(bool on) {
+    if (on) {
+        alternate_screen = 1;
+        write({alternate_on_bytes, sizeof alternate_on_bytes - 1});
+    } else if (alternate_screen) {
+        write({alternate_off_bytes, sizeof alternate_off_bytes - 1});
+        alternate_screen = 0;
+    }
+}
 
 void PosixHost::exit(int status) { _exit(status); }
 
@@ -347,15 +434,16 @@ void report_error(std::string_view message) {
     (void)ignored;
 }
 
-void print_out(std::string_view text) {
+const char* error_text(int e) { return std::strerror(e); }
+
+int print_out(std::string_view text) {
     while (!text.empty()) {
         ssize_t n = ::write(1, text.data(), text.size());
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            return;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
         text.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
 }  // namespace zelto

@@ -1,6 +1,7 @@
 // The real host: the controlling terminal on descriptors 0 and 1, the system
-// clocks, and signal handlers that record stops and resizes through a pipe so
-// that every wait wakes for them at once.
+// clocks, and signal handlers that record stops, resizes and continues through
+// a pipe so that every wait wakes for them at once. A suspend (SIGTSTP,
+// SIGTTIN, SIGTTOU) gives the terminal back before the process stops.
 #pragma once
 
 #include "platform/host.h"
@@ -27,9 +28,12 @@ public:
     std::int64_t now_us() override;
     void sleep_until(std::int64_t deadline_us) override;
     bool take_resize() override;
+    bool take_continued() override;
     int take_stop_signal() override;
     void restore_terminal() override;
+    bool resume_terminal() override;
     void set_own_colours(bool on) override;
+    void set_alternate_screen(bool on) override;
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;
     const char* environment(const char* name) override;
@@ -37,7 +41,10 @@ public:
 
 // Writes a message to standard error (before or without the screen).
 void report_error(std::string_view message);
-// Writes text to standard output (the help text, --version, --replay).
-void print_out(std::string_view text);
+// Writes text to standard output (the help text, --version, --replay);
+// 0, or the errno of the failure.
+int print_out(std::string_view text);
+// The system's words for an errno.
+const char* error_text(int e);
 
 }  // namespace zelto

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace zelto::platform {
 
@@ -53,9 +54,11 @@ public:
     SoundCues& operator=(const SoundCues&) = delete;
     ~SoundCues();  // as close_at_once()
 
-    // Opens the ALSA PCM `device` (nullptr or "" = "default") without
-    // waiting for it. False when there is no usable sound output; the module
-    // then does nothing. Opening again first ends the earlier output at once.
+    // Opens the ALSA PCM `device` (nullptr or "" = "default"), loading the
+    // ALSA library the first time, and waits at most half a second for it.
+    // False when there is no usable sound output (no library, no device, a
+    // device that does not answer); the module then does nothing. Opening
+    // again first ends the earlier output at once.
     bool open(const char* device);
     bool is_open() const;
     // Queues the cue's tone (value 10: the still reveal's decaying tone;
@@ -63,17 +66,20 @@ public:
     // the queue full, or that could only start too late, is dropped.
     // Call play, close and close_at_once from one thread.
     void play(std::uint16_t value) noexcept;
-    // Lets what is queued or sounding finish for at most 200 ms, then ends
-    // the sound thread. Tones that would not end by then are dropped.
+    // Lets what is queued or sounding finish, then ends the sound thread;
+    // returns within 200 ms whatever the device does. Tones that would not
+    // end in time are dropped.
     void close();
     // Drops everything and ends the sound thread without waiting for sound
-    // (for a stop from outside). Not for use inside a signal handler.
+    // (for a stop from outside); returns within 50 ms whatever the device
+    // does. Not for use inside a signal handler.
     void close_at_once();
 
 private:
     struct Engine;
     void finish(bool at_once);
-    Engine* engine_ = nullptr;  // owned; created by open(), deleted by finish()
+    // Created by open(), let go by finish(); the sound thread holds it too.
+    std::shared_ptr<Engine> engine_;
 };
 
 }  // namespace zelto::platform

@@ -10,7 +10,7 @@
 #include <csignal>
 #include <cstddef>
 
-#include "platform/text.h"
+#include "text/numbers.h"
 
 namespace zelto {
 namespace {
@@ -67,18 +67,38 @@ void remove_temporary_files_now() {
         if (pending[slot]) ::unlink(pending_names[slot]);
 }
 
+namespace {
+
+// A decimal number of 1 to 10 digits, the first not 0, at the start of
+// `text`; its digits are taken off. 0 when there is none.
+long take_number(std::string_view& text) {
+    std::size_t n = 0;
+    long value = 0;
+    while (n < text.size() && n < 10 && text[n] >= '0' && text[n] <= '9') value = value * 10 + (text[n++] - '0');
+    if (n == 0 || text[0] == '0' || (n < text.size() && text[n] >= '0' && text[n] <= '9')) return 0;
+    text.remove_prefix(n);
+    return value;
+}
+
+}  // namespace
+
+long temporary_file_pid(std::string_view name) {
+    constexpr std::string_view prefix = ".zelto-", suffix = ".tmp";
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() < prefix.size() + suffix.size()) return 0;
+    std::string_view rest = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    long pid = take_number(rest);
+    if (pid == 0 || pid > 2147483647 || !rest.starts_with("-")) return 0;
+    rest.remove_prefix(1);
+    return take_number(rest) != 0 && rest.empty() ? pid : 0;
+}
+
 void remove_stale_temporary_files() {
     DIR* dir = ::opendir(".");
     if (dir == nullptr) return;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
-        constexpr std::string_view prefix = ".zelto-";
-        if (!name.starts_with(prefix) || !name.ends_with(".tmp")) continue;
-        long pid = 0;
-        std::size_t i = prefix.size();
-        while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100000000)
-            pid = pid * 10 + (name[i++] - '0');
-        if (i == prefix.size() || i >= name.size() || name[i] != '-' || pid <= 0) continue;
+        long pid = temporary_file_pid(name);
+        if (pid == 0) continue;
         // A process that still runs may be writing it (another Zelto in this folder).
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         ::unlinkat(::dirfd(dir), entry->d_name, 0);

@@ -25,5 +25,9 @@ void discard_temporary(int slot);
 void remove_temporary_files_now();
 // Removes the temporaries of processes that no longer run (SIGKILL, a power cut).
 void remove_stale_temporary_files();
+// The process a name of create_temporary's form belongs to: <pid> of
+// ".zelto-<pid>-<n>.tmp", both decimal without leading zeros; 0 for any
+// other name.
+long temporary_file_pid(std::string_view name);
 
 }  // namespace zelto

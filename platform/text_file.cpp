@@ -8,13 +8,15 @@
 #include "platform/file_names.h"
 #include "platform/system_calls.h"
 #include "platform/temporary_files.h"
+#include "text/lines.h"
 
 namespace zelto {
 namespace {
 
 namespace sys = system_calls;
 
-constexpr int block_slots = copy_temporary_slot;  // 33 and up are not DOS handles: the table ends there
+// One slot per file that can be open at once; the copy has a temporary of its own.
+constexpr int block_slots = copy_temporary_slot;
 
 // Every open block, for close_all_files at the end of the program.
 std::array<FileBlock*, block_slots> open_blocks{};
@@ -152,14 +154,18 @@ FileError read_line(FileBlock& block, std::string_view& line) {
         else
             block.line_cut = true;
     }
-    while (kept > 0) {
-        char last = block.line.bytes[kept - 1];
-        if (last != '\r' && last != '\0' && last != '\x1a') break;
-        --kept;
-    }
-    block.line.length = static_cast<std::uint16_t>(kept);
-    line = block.line.view();
+    line = trim_line_end({block.line.bytes.data(), kept});
+    block.line.length = static_cast<std::uint16_t>(line.size());
     return FileError::none;
+}
+
+bool FileLines::next_line(std::string_view& line, bool& cut) {
+    if (error_ != FileError::none) return false;
+    error_ = read_line(block_, line);
+    cut = block_.line_cut;
+    if (error_ != FileError::none) return false;
+    // The end of the file, unless a line was cut there.
+    return !(line.empty() && block_.at_end && !cut);
 }
 
 FileError write_line(FileBlock& block, std::string_view text) {
@@ -208,6 +214,32 @@ FileError delete_file(std::string_view name) {
     if (::unlink(c.s) != 0) return sys::deleting_error(errno);
     sys::sync_folder();
     return FileError::none;
+}
+
+FileError replace_file(std::string_view name, std::string_view bytes) {
+    FileBlock block;
+    FileError opened = open_for_writing(block, name);
+    if (opened != FileError::none) return opened;
+    // A failed write is flagged in the block: close_file reports it and keeps
+    // the old file.
+    append_bytes(block, bytes);
+    return close_file(block);
+}
+
+FileError read_file_start(std::string_view name, std::span<char> buffer, std::size_t& length) {
+    length = 0;
+    FileBlock block;
+    FileError opened = open_for_reading(block, name);
+    if (opened != FileError::none) return opened;
+    FileError error = FileError::none;
+    while (length < buffer.size()) {
+        long n = sys::read_some(block.fd, buffer.data() + length, buffer.size() - length);
+        if (n < 0) error = FileError::read_failed;
+        if (n <= 0) break;
+        length += static_cast<std::size_t>(n);
+    }
+    FileError closed = close_file(block);
+    return error != FileError::none ? error : closed;
 }
 
 int close_all_files() {

@@ -9,11 +9,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/file_error.h"
-#include "platform/text.h"
+#include "text/fixed_text.h"
+#include "text/lines.h"
 
 namespace zelto {
 
@@ -23,16 +26,16 @@ enum class FileState : std::uint8_t { closed, reading, writing };
 struct FileBlock {
     FileState file_state = FileState::closed;
     int fd = -1;
-    int slot = -1;                    // its entry in the table of open blocks
-    std::array<char, 1024> buffer{};  // read-ahead or write-behind bytes
-    std::uint16_t fill = 0;           // bytes held in `buffer`
-    std::uint16_t position = 0;       // next byte to read from `buffer`
-    bool at_end = false;              // the end of the file was reached by `read_line`
-    bool write_failed = false;        // a write to the file failed
-    bool disk_full = false;           // a write stored fewer bytes than given
-    Text<64> target;                  // name of the file being written
-    Text<1024> line;                  // the line returned by the latest `read_line`
-    bool line_cut = false;            // that line had more than 1024 bytes
+    int slot = -1;                     // its entry in the table of open blocks
+    std::array<char, 16384> buffer{};  // read-ahead or write-behind bytes: large reads for long files
+    std::uint16_t fill = 0;            // bytes held in `buffer`
+    std::uint16_t position = 0;        // next byte to read from `buffer`
+    bool at_end = false;               // the end of the file was reached by `read_line`
+    bool write_failed = false;         // a write to the file failed
+    bool disk_full = false;            // a write stored fewer bytes than given
+    Text<64> target;                   // name of the file being written
+    Text<line_capacity> line;          // the line returned by the latest `read_line`
+    bool line_cut = false;             // that line had more than 1024 bytes
 };
 
 FileError open_for_reading(FileBlock& block, std::string_view name);
@@ -44,6 +47,26 @@ FileError read_line(FileBlock& block, std::string_view& line);
 FileError write_line(FileBlock& block, std::string_view text);
 FileError close_file(FileBlock& block);
 FileError delete_file(std::string_view name);
+
+// The lines of a file open for reading, for a reader of lines. A failed
+// read ends the lines; `error` says so.
+class FileLines final : public LineSource {
+public:
+    explicit FileLines(FileBlock& block) : block_(block) {}
+    bool next_line(std::string_view& line, bool& cut) override;
+    FileError error() const { return error_; }
+
+private:
+    FileBlock& block_;
+    FileError error_ = FileError::none;
+};
+
+// Replaces the file `name` with exactly `bytes`, atomically: written and
+// closed as a file opened with open_for_writing, with the same errors.
+FileError replace_file(std::string_view name, std::string_view bytes);
+// The first bytes of the file `name`, as many as `buffer` holds or the file
+// has; `length` says how many. Opened as open_for_reading opens a file.
+FileError read_file_start(std::string_view name, std::span<char> buffer, std::size_t& length);
 
 // Closes every open block without writing out waiting data (a temporary file
 // is removed, so the old file stays); returns how many were open.

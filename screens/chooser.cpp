@@ -1,38 +1,37 @@
 #include "screens/chooser.h"
 
-#include "terminal/codec.h"
+#include "screens/layout.h"
+#include "text/numbers.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::string_view box_edge = "・－－－－－－－－－－・"_sj;
-constexpr std::string_view box_side = "｜"_sj;
+constexpr std::string_view box_edge = "・－－－－－－－－－－・";
+constexpr std::string_view box_side = "｜";
 constexpr std::string_view box_inside = "                    ";  // 20 spaces
-constexpr std::string_view mouse_instruction = " ﾏｳｽを上下し､左ｸﾘｯｸ "_sj;
-constexpr std::string_view key_instruction = " ｶｰｿﾙを上下し､ENTER "_sj;
-constexpr std::string_view wait_message = " ★ちょっとまって★ "_sj;
-constexpr std::string_view back_message = " ★もとにもどるよ★ "_sj;
-constexpr std::string_view copy_failed_message = " ★コピーできない★ "_sj;
+constexpr std::string_view mouse_instruction = " ﾏｳｽを上下し､左ｸﾘｯｸ ";
+constexpr std::string_view key_instruction = " ｶｰｿﾙを上下し､ENTER ";
+constexpr std::string_view wait_message = " ★ちょっとまって★ ";
+constexpr std::string_view back_message = " ★もとにもどるよ★ ";
+constexpr std::string_view copy_failed_message = " ★コピーできない★ ";
+constexpr std::string_view unusable_message = " ★ よみこめない ★ ";
+constexpr std::string_view draw_not_saved_message = " ★ 続きの記録を保存できません ★ ";
 
-static_assert(display_width(box_edge) == 24);
-static_assert(display_width(mouse_instruction) == 20 && display_width(key_instruction) == 20);
-static_assert(display_width(wait_message) == 20 && display_width(back_message) == 20 &&
-              display_width(copy_failed_message) == 20);
+static_assert(columns_of(box_edge) == 24_cols);
+static_assert(columns_of(mouse_instruction) == 20_cols && columns_of(key_instruction) == 20_cols);
+static_assert(columns_of(wait_message) == 20_cols && columns_of(back_message) == 20_cols &&
+              columns_of(copy_failed_message) == 20_cols && columns_of(unusable_message) == 20_cols);
 
-constexpr int choice_column = 9;
-constexpr std::string_view edge_dash = "－"_sj;
-constexpr int first_choice_row = 4;  // choice i is on row i + 3
-
-// Where the file service's message goes after a failed copy: the middle row
-// of the menu box, to the right of the chooser box (columns 25 to 68).
-constexpr int failure_row = 13;
-constexpr int failure_column = 26;
-constexpr int failure_width = 42;
+using namespace layout;
+constexpr std::string_view edge_dash = "－";
 constexpr std::string_view failure_blank = "                                            ";  // 44 spaces
 
-int row_of(int choice) { return choice + first_choice_row - 1; }
+int row_of(int choice) { return choice + chooser_first_row - 1; }
 
-void draw_chooser_box(Ui& ui) {
+void paint_chooser_box(Ui& ui) {
     Output& out = ui.con.out;
     out.move_cursor(1, 1);
     out.put_styled(Style::bright_on_cyan, box_edge);
@@ -44,7 +43,7 @@ void draw_chooser_box(Ui& ui) {
         out.new_line();
     }
     out.put_styled(Style::bright_on_cyan, box_edge);  // row 24: no line end, the screen must not scroll
-    out.move_cursor(2, 3);
+    out.move_cursor(chooser_instruction.row, chooser_instruction.column);
     out.put_styled(Style::bright_on_white, ui.mouse_mode ? mouse_instruction : key_instruction);
     park_cursor(ui.con);
 }
@@ -55,12 +54,12 @@ struct Chooser {
     int selection = 0;  // 1..count; 0 while nothing is listed
 
     void show_plain(int choice) {
-        ui.con.out.move_cursor(row_of(choice), choice_column);
+        ui.con.out.move_cursor(row_of(choice), chooser_column);
         ui.con.out.put_styled(Style::yellow, choices.names[static_cast<std::size_t>(choice - 1)].view());
     }
 
     void highlight(int choice) {
-        ui.con.out.move_cursor(row_of(choice), choice_column);
+        ui.con.out.move_cursor(row_of(choice), chooser_column);
         ui.con.out.put_styled(Style::bright_on_yellow, choices.names[static_cast<std::size_t>(choice - 1)].view());
         if (ui.mouse_mode) {
             // The pointer follows the selection, also a change made with keys.
@@ -73,11 +72,11 @@ struct Chooser {
     void show_more() {
         if (choices.more == 0) return;
         Text<24> label;
-        label.append(" ほか "_sj);
+        label.append(" ほか ");
         append_number(label, choices.more);
-        label.append(" 件 "_sj);
-        int fill = 20 - display_width(label.view());
-        Text<48> edge;
+        label.append(" 件 ");
+        int fill = (chooser_inside - columns_of(label.view())).value;
+        Text<64> edge;
         auto dashes = [&edge](int columns) {
             for (int i = 0; i < columns / 2; ++i) edge.append(edge_dash);
             if (columns % 2) edge.append(" ");
@@ -85,7 +84,7 @@ struct Chooser {
         dashes(fill / 2);
         edge.append(label.view());
         dashes(fill - fill / 2);
-        ui.con.out.move_cursor(24, 3);
+        ui.con.out.move_cursor(chooser_more.row, chooser_more.column);
         ui.con.out.put_styled(Style::bright_on_cyan, edge.view());
         park_cursor(ui.con);
     }
@@ -94,7 +93,7 @@ struct Chooser {
         for (int i = 1; i <= choices.count; ++i) show_plain(i);
         show_more();
         if (choices.count == 0) return;
-        if (ui.mouse_mode) ui.con.set_pointer({4, 20});
+        if (ui.mouse_mode) ui.con.set_pointer({chooser_pointer_start.row, chooser_pointer_start.column});
         selection = 1;
         highlight(selection);
     }
@@ -114,7 +113,7 @@ struct Chooser {
 
     ChooserResult run() {
         for (;;) {
-            switch (ui.con.read_key()) {
+            switch (read_key(ui)) {
                 case Key::up: move_up(); continue;
                 case Key::down: move_down(); continue;
                 case Key::esc: return {false, 0};
@@ -133,7 +132,7 @@ struct Chooser {
                     return {false, 0};
                 } else {
                     // Pointing anywhere on a choice's row selects it.
-                    int r = ui.con.pointer().row - (first_choice_row - 1);
+                    int r = ui.con.pointer().row - (chooser_first_row - 1);
                     if (r != selection && r >= 1 && r <= choices.count) {
                         select(r);
                         continue;
@@ -147,38 +146,29 @@ struct Chooser {
 
 }  // namespace
 
-Text<80> visible_text(std::string_view text, int width) {
-    Text<80> out;
-    int used = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        auto b = static_cast<unsigned char>(text[i]);
-        std::string_view piece = text.substr(i, 1);
-        if (b < 0x20 || b == 0x7F) {
-            piece = "?";
-        } else if (is_lead_byte(b)) {
-            if (i + 1 < text.size() && is_trail_byte(static_cast<unsigned char>(text[i + 1])))
-                piece = text.substr(i, 2);
-            else
-                piece = "?";
-        }
-        int columns = piece.size() == 2 ? 2 : 1;
-        if (used + columns > width || !out.append(piece)) break;
+Text<120> visible_text(std::string_view text, Columns width) {
+    Text<120> out;
+    Columns used;
+    while (!text.empty()) {
+        Utf8Char c = decode_utf8(text);
+        text.remove_prefix(c.length);
+        char32_t ch = c.status != Utf8Status::whole || is_unprintable(c.code_point) ? U'?' : c.code_point;
+        Columns columns = columns_of(ch);
+        char bytes[4];
+        if (used + columns > width || !out.append({bytes, encode_utf8(ch, bytes)})) break;
         used += columns;
-        i += piece.size() == 2 ? 2 : 1;
     }
     return out;
 }
 
 void add_choice(ListChoices& choices, std::string_view name, std::string_view file) {
-    // A name that is UTF-8 (and not plain ASCII) is shown as its characters.
-    Text<24> shown;
-    bool wide = false;
-    for (char c : name) wide = wide || static_cast<unsigned char>(c) >= 0x80;
-    bool lost = false;
-    if (wide && is_utf8(name))
-        utf8_to_sjis(name, shown, lost);
-    else
+    // A name that is not UTF-8 comes from a Shift-JIS file system: shown as
+    // the characters it stands for there.
+    Text<192> shown;
+    if (is_utf8(name))
         shown.assign(name);
+    else
+        shown.length = static_cast<std::uint16_t>(sjis_to_utf8(name, shown.bytes.data(), shown.bytes.size()));
     // Sorted by the whole name, byte for byte: insert among the first ones,
     // or count it with the rest.
     int at = choices.count;
@@ -195,13 +185,13 @@ void add_choice(ListChoices& choices, std::string_view name, std::string_view fi
         choices.names[static_cast<std::size_t>(i)] = choices.names[static_cast<std::size_t>(i - 1)];
         choices.files[static_cast<std::size_t>(i)] = choices.files[static_cast<std::size_t>(i - 1)];
     }
-    choices.names[static_cast<std::size_t>(at)].assign(visible_text(shown.view(), 12).view());
+    choices.names[static_cast<std::size_t>(at)].assign(visible_text(shown.view(), 12_cols).view());
     choices.files[static_cast<std::size_t>(at)].assign(file);
     ++choices.count;
 }
 
 ChooserResult run_chooser(Ui& ui, const ListChoices& choices) {
-    draw_chooser_box(ui);
+    paint_chooser_box(ui);
     Chooser chooser{ui, choices};
     chooser.fill();
     wait_key_quiet(ui.con, ui.timing);
@@ -211,27 +201,45 @@ ChooserResult run_chooser(Ui& ui, const ListChoices& choices) {
 
 void show_chooser_wait(Ui& ui) {
     ui.con.out.ring_bell();
-    ui.con.out.move_cursor(2, 3);
+    ui.con.out.move_cursor(chooser_instruction.row, chooser_instruction.column);
     ui.con.out.put_styled(Style::bright_on_green, wait_message);
     park_cursor(ui.con);
 }
 
 void show_chooser_back(Ui& ui) {
     ui.con.out.ring_bell();
-    ui.con.out.move_cursor(2, 3);
+    ui.con.out.move_cursor(chooser_instruction.row, chooser_instruction.column);
     ui.con.out.put_styled(Style::bright_yellow, back_message);
     park_cursor(ui.con);
 }
 
-void show_copy_failed(Ui& ui, std::string_view reason) {
+namespace {
+
+void show_failure(Ui& ui, std::string_view message, std::string_view reason) {
     Output& out = ui.con.out;
     out.ring_bell();
-    out.move_cursor(2, 3);
-    out.put_styled(Style::bright_on_red, copy_failed_message);
-    out.move_cursor(failure_row, failure_column - 1);
+    out.move_cursor(chooser_instruction.row, chooser_instruction.column);
+    out.put_styled(Style::bright_on_red, message);
+    out.move_cursor(copy_failure.row, copy_failure.column - 1);
     out.put_text(failure_blank);
-    out.move_cursor(failure_row, failure_column);
-    out.put_styled(Style::bright_on_red, visible_text(reason, failure_width).view());
+    out.move_cursor(copy_failure.row, copy_failure.column);
+    out.put_styled(Style::bright_on_red, visible_text(reason, copy_failure_width).view());
+    park_cursor(ui.con);
+}
+
+}  // namespace
+
+void show_copy_failed(Ui& ui, std::string_view reason) { show_failure(ui, copy_failed_message, reason); }
+
+void show_list_unusable(Ui& ui, std::string_view reason) { show_failure(ui, unusable_message, reason); }
+
+void show_draw_not_saved(Ui& ui) {
+    static_assert(columns_of(draw_not_saved_message) <= copy_failure_width);
+    Output& out = ui.con.out;
+    out.move_cursor(copy_failure.row + 1, copy_failure.column - 1);
+    out.put_text(failure_blank);
+    out.move_cursor(copy_failure.row + 1, copy_failure.column);
+    out.put_styled(Style::bright_on_red, draw_not_saved_message);
     park_cursor(ui.con);
 }
 

@@ -2,24 +2,30 @@
 
 #include <string_view>
 
-#include "terminal/codec.h"
+#include "screens/layout.h"
+#include "text/numbers.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::string_view not_found_text = "  名前のファイルが見つかりません  "_sj;
-constexpr std::string_view cut_text = " ★ 切り捨て発生 ★ "_sj;
-constexpr std::string_view too_many_text = " ★ データは７５件までです ★ "_sj;
-constexpr std::string_view too_many_cut_text = "      ★ 切り捨て発生 ★      "_sj;
-constexpr std::string_view lost_text = " ★ 表示できない文字を除きました ★ "_sj;
-constexpr std::string_view key_hint = " ★ キーをおすと、つづきます ★ "_sj;
-constexpr std::string_view mouse_hint = " ★ クリックすると、つづきます ★ "_sj;
+using namespace layout;
+
+constexpr std::string_view not_found_text = "  名前のファイルが見つかりません  ";
+constexpr std::string_view cut_text = " ★ 切り捨て発生 ★ ";
+constexpr std::string_view too_many_text = " ★ データは７５件までです ★ ";
+constexpr std::string_view too_many_cut_text = "      ★ 切り捨て発生 ★      ";
+constexpr std::string_view lost_text = " ★ 表示できない文字を除きました ★ ";
+constexpr std::string_view undrawable_text = " ★ 表示できない文字があります：";
+constexpr std::string_view short_rows_text = " ★ 名前の列がない行を除きました：";
+constexpr std::string_view key_hint = " ★ キーをおすと、つづきます ★ ";
+constexpr std::string_view mouse_hint = " ★ クリックすると、つづきます ★ ";
 constexpr std::string_view hint_blank = "                                    ";
-static_assert(display_width(key_hint) <= 36 && display_width(mouse_hint) <= 36 && hint_blank.size() == 36);
-constexpr int hint_row = 20, hint_column = 23;
+static_assert(columns_of(key_hint) <= warnings_hint_width && columns_of(mouse_hint) <= warnings_hint_width &&
+              columns_of(hint_blank) == warnings_hint_width);
 
 void show_cut(Output& out, const ListWarning& w, bool bells) {
-    out.move_cursor(12, 26);
+    out.move_cursor(cut_warning.row, cut_warning.column);
     if (bells) out.ring_bell();
     out.put_styled(Style::bright_on_red, cut_text);
     out.put_text("=>");
@@ -31,18 +37,31 @@ void show_cut(Output& out, const ListWarning& w, bool bells) {
 }
 
 void show_too_many(Output& out, bool bells) {
-    out.move_cursor(13, 26);
+    out.move_cursor(too_many_warning.row, too_many_warning.column);
     if (bells) out.ring_bell();
     out.put_styled(Style::bright_on_red, too_many_text);
-    out.move_cursor(14, 26);
+    out.move_cursor(too_many_cut_warning.row, too_many_cut_warning.column);
     if (bells) out.ring_bell();
     out.put_styled(Style::bright_on_red, too_many_cut_text);
 }
 
 void show_loss(Output& out, bool bells) {
-    out.move_cursor(15, 26);
+    out.move_cursor(lost_warning.row, lost_warning.column);
     if (bells) out.ring_bell();
     out.put_styled(Style::bright_on_red, lost_text);
+}
+
+// A warning with the count of what it is about: " ★ text：N unit ★ ".
+void show_counted(Output& out, layout::At at, std::string_view text, std::int32_t count, std::string_view unit,
+                  bool bells) {
+    Text<96> line;
+    line.append(text);
+    append_number(line, count);
+    line.append(unit);
+    line.append(" ★ ");
+    out.move_cursor(at.row, at.column);
+    if (bells) out.ring_bell();
+    out.put_styled(Style::bright_on_red, line.view());
 }
 
 }  // namespace
@@ -54,37 +73,32 @@ void show_list_warnings(Ui& ui, const ListLoad& load, bool bells) {
             case ListWarning::Kind::cut_name: show_cut(ui.con.out, w, bells); break;
             case ListWarning::Kind::too_many: show_too_many(ui.con.out, bells); break;
             case ListWarning::Kind::characters_lost: show_loss(ui.con.out, bells); break;
+            case ListWarning::Kind::undrawable:
+                show_counted(ui.con.out, undrawable_warning, undrawable_text, w.count, " 文字", bells);
+                break;
+            case ListWarning::Kind::short_rows:
+                show_counted(ui.con.out, short_rows_warning, short_rows_text, w.count, " 行", bells);
+                break;
         }
     }
 }
 
 void show_list_missing(Ui& ui) {
-    ui.con.out.move_cursor(13, 24);
+    ui.con.out.move_cursor(list_missing.row, list_missing.column);
     ui.con.out.ring_bell();
     ui.con.out.put_styled(Style::bright_on_red, not_found_text);
     delay_two_seconds(ui.con, ui.timing);
 }
 
-}  // namespace zelto
-
-namespace zelto {
-
 void show_warnings_until_key(Ui& ui, const ListLoad& load) {
     if (load.warning_count == 0) return;
     Output& out = ui.con.out;
     show_list_warnings(ui, load, false);
-    out.move_cursor(hint_row, hint_column);
+    out.move_cursor(warnings_hint.row, warnings_hint.column);
     out.put_styled(Style::bright_yellow, ui.mouse_mode ? mouse_hint : key_hint);
     park_cursor(ui.con);
-    for (;;) {
-        if (ui.con.read_key() != Key::none) break;
-        if (ui.mouse_mode && ui.con.mouse_state() != Buttons::none) {
-            wait_buttons_up(ui.con);
-            break;
-        }
-        ui.con.wait_for_input();
-    }
-    out.move_cursor(hint_row, hint_column);
+    wait_for_key_or_click(ui);
+    out.move_cursor(warnings_hint.row, warnings_hint.column);
     out.put_text(hint_blank);
 }
 

@@ -1,19 +1,20 @@
 #include "screens/main_screen.h"
 
+#include <array>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
 
-#include "draw/tokens.h"
+#include "screens/layout.h"
 #include "screens/title.h"
-#include "terminal/codec.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::string_view box_edge = "・            ・"_sj;
+constexpr std::string_view box_edge = "・            ・";
 constexpr std::string_view box_middle = "                ";
-static_assert(display_width(box_edge) == 16 && display_width(box_middle) == 16);
+static_assert(columns_of(box_edge) == layout::counter_box_width && columns_of(box_middle) == layout::counter_box_width);
 
 struct Instructions {
     std::string_view advance;
@@ -21,24 +22,23 @@ struct Instructions {
     std::string_view scroll;
 };
 constexpr Instructions key_words{
-    "〔ENTER〕をおしましょう"_sj,
-    " 〔ESC〕...ﾃﾞｰﾀ変更or終了"_sj,
-    "〔空白〕...ｽｸﾛｰﾙ変更"_sj,
+    "〔ENTER〕をおしましょう",
+    " 〔ESC〕...ﾃﾞｰﾀ変更or終了",
+    "〔空白〕...ｽｸﾛｰﾙ変更",
 };
 constexpr Instructions mouse_words{
-    "  左クリックしましょう"_sj,
-    "  右ﾛﾝｸﾞｸﾘｯｸ...ﾃﾞｰﾀ変更or終了"_sj,
-    "  右ｸﾘｯｸ...ｽｸﾛｰﾙ変更"_sj,
+    "  左クリックしましょう",
+    "  右ﾛﾝｸﾞｸﾘｯｸ...ﾃﾞｰﾀ変更or終了",
+    "  右ｸﾘｯｸ...ｽｸﾛｰﾙ変更",
 };
-static_assert(display_width(key_words.advance) == 23 && display_width(mouse_words.advance) == 22);
-static_assert(display_width(key_words.menu) == 25 && display_width(mouse_words.menu) == 29);
-static_assert(display_width(key_words.scroll) == 20 && display_width(mouse_words.scroll) == 20);
+static_assert(columns_of(key_words.advance) == 23_cols && columns_of(mouse_words.advance) == 22_cols);
+static_assert(columns_of(key_words.menu) == 25_cols && columns_of(mouse_words.menu) == 29_cols);
+static_assert(columns_of(key_words.scroll) == 20_cols && columns_of(mouse_words.scroll) == 20_cols);
 
-constexpr std::string_view empty_list_notice = " ★ 名前のリストに名前がありません ★ "_sj;
+constexpr std::string_view empty_list_notice = " ★ 名前のリストに名前がありません ★ ";
 
-constexpr int field_left = 5;
-constexpr std::string_view blanks72 = "                                                                        ";
-static_assert(blanks72.size() == 72);
+constexpr std::string_view field_blanks = "                                                                        ";
+static_assert(columns_of(field_blanks) == layout::field_width);
 
 struct FrameStyle {
     std::string_view mark;
@@ -49,87 +49,96 @@ struct FrameStyle {
 };
 
 constexpr FrameStyle dotted{
-    "・"_sj,
-    "・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・"_sj,
-    "・・・・・・・・・・・・・・・・・・ さん ・・・・・・・・・・・・・・・・・・"_sj,
+    "・",
+    "・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・・",
+    "・・・・・・・・・・・・・・・・・・ さん ・・・・・・・・・・・・・・・・・・",
     Style::bright_on_green,
     Style::bright_on_white,
 };
 constexpr FrameStyle starred{
-    "＊"_sj,
-    "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊"_sj,
-    "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊ちゃん＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊"_sj,
+    "＊",
+    "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊",
+    "＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊ちゃん＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊＊",
     Style::bright_on_white,
     Style::bright_on_green,
 };
-static_assert(display_width(dotted.top) == 78 && display_width(dotted.bottom) == 78);
-static_assert(display_width(starred.top) == 78 && display_width(starred.bottom) == 78);
+static_assert(columns_of(dotted.top) == 78_cols && columns_of(dotted.bottom) == 78_cols);
+static_assert(columns_of(starred.top) == 78_cols && columns_of(starred.bottom) == 78_cols);
 
-bool on_grid(int n) { return n >= 1 && n <= token_count; }
+// The numbers as the grid shows them, each two columns wide.
+constexpr std::array<std::string_view, 75> grid_labels{
+    "１", "２", "３", "４", "５", "６", "７", "８", "９", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19",
+    "20", "21", "22", "23", "24", "25", "26", "27", "28", "29", "30", "31", "32", "33", "34", "35", "36", "37", "38",
+    "39", "40", "41", "42", "43", "44", "45", "46", "47", "48", "49", "50", "51", "52", "53", "54", "55", "56", "57",
+    "58", "59", "60", "61", "62", "63", "64", "65", "66", "67", "68", "69", "70", "71", "72", "73", "74", "75",
+};
+static_assert(columns_of(grid_labels[0]) == 2_cols && columns_of(grid_labels[74]) == 2_cols);
+
+bool on_grid(int n) { return n >= 1 && n <= static_cast<int>(grid_labels.size()); }
 
 }  // namespace
 
-void draw_counter_boxes(Ui& ui) {
+void paint_counter_boxes(Ui& ui) {
     Output& out = ui.con.out;
-    for (auto [column, style] : {std::pair{8, Style::on_red}, std::pair{58, Style::on_magenta}}) {
-        out.move_cursor(4, column);
+    using namespace layout;
+    for (auto [column, style] :
+         {std::pair{draw_box_column, Style::on_red}, std::pair{remaining_box_column, Style::on_magenta}}) {
+        out.move_cursor(counter_box_top, column);
         out.put_styled(style, box_edge);
-        out.move_cursor(5, column);
+        out.move_cursor(counter_box_top + 1, column);
         out.put_styled(style, box_middle);
-        out.move_cursor(6, column);
+        out.move_cursor(counter_box_top + 2, column);
         out.put_styled(style, box_edge);
     }
 }
 
-void draw_instruction_lines(Ui& ui) {
+void paint_instruction_lines(Ui& ui) {
     Output& out = ui.con.out;
+    using namespace layout;
     const Instructions& words = ui.mouse_mode ? mouse_words : key_words;
-    out.move_cursor(11, 29);
+    out.move_cursor(advance_instruction.row, advance_instruction.column);
     out.put_styled(Style::bright_yellow, words.advance);
-    out.move_cursor(15, 12);
+    out.move_cursor(menu_instruction.row, menu_instruction.column);
     out.put_styled(Style::cyan, words.menu);
-    out.move_cursor(15, 49);
+    out.move_cursor(style_instruction.row, style_instruction.column);
     out.put_styled(Style::magenta, words.scroll);
 }
 
-void draw_name_frame(Ui& ui, bool scroll_mode) {
+void paint_name_frame(Ui& ui, RevealStyle style) {
     Output& out = ui.con.out;
-    const FrameStyle& f = scroll_mode ? dotted : starred;
-    out.move_cursor(8, 2);
+    using namespace layout;
+    const FrameStyle& f = style == RevealStyle::rising ? dotted : starred;
+    out.move_cursor(frame_top, frame_left);
     out.put_styled(f.pattern, f.top);
-    out.move_cursor(9, field_left);
-    out.put_styled(f.filler, blanks72);
-    for (int row = 9; row <= 17; ++row) {
-        out.move_cursor(row, 2);
+    out.move_cursor(frame_top + 1, field_left);
+    out.put_styled(f.filler, field_blanks);
+    for (int row = frame_top + 1; row < frame_bottom; ++row) {
+        out.move_cursor(row, frame_left);
         out.put_styled(f.pattern, f.mark);
         out.put_styled(f.filler, "  ");
-        out.move_cursor(row, 76);
+        out.move_cursor(row, frame_right_filler);
         out.put_styled(f.filler, "  ");
         out.put_styled(f.pattern, f.mark);
     }
-    out.move_cursor(17, field_left);
-    out.put_styled(f.filler, blanks72);
-    out.move_cursor(18, 2);
+    out.move_cursor(frame_bottom - 1, field_left);
+    out.put_styled(f.filler, field_blanks);
+    out.move_cursor(frame_bottom, frame_left);
     out.put_styled(f.pattern, f.bottom);
 }
 
 GridCell grid_cell(int n) {
-    int c = n % 25 == 0 ? 25 : n % 25;
-    return {20 + 2 * ((n - 1) / 25), 3 * c + 1};
+    using layout::grid_cells_per_row;
+    int c = n % grid_cells_per_row == 0 ? grid_cells_per_row : n % grid_cells_per_row;
+    return {layout::grid_top + 2 * ((n - 1) / grid_cells_per_row), 3 * c + 1};
 }
 
-void draw_number_grid(Ui& ui, Draw& draw) {
-    draw.pool_fresh = false;
-    std::string_view pool = draw.pool.view();
-    for (std::size_t i = 0; i + token_size <= pool.size(); i += token_size) {
-        std::string_view token = pool.substr(i, token_size);
-        int n = token_number(token);
-        // A pool read from a damaged file may hold anything: only real
-        // tokens reach the screen.
-        if (!on_grid(n)) continue;
+std::string_view grid_label(int n) { return on_grid(n) ? grid_labels[static_cast<std::size_t>(n - 1)] : ""; }
+
+void paint_number_grid(Ui& ui, const Draw& draw) {
+    for (int n : pool_numbers(draw)) {
         GridCell cell = grid_cell(n);
         ui.con.out.move_cursor(cell.row, cell.column);
-        ui.con.out.put_styled(Style::bright_cyan, token);
+        ui.con.out.put_styled(Style::bright_cyan, grid_label(n));
     }
 }
 
@@ -140,42 +149,35 @@ void erase_grid_number(Ui& ui, int n) {
     ui.con.out.put_text("  ");
 }
 
-void mark_grid_number(Ui& ui, int n, std::string_view token) {
+void mark_grid_number(Ui& ui, int n) {
     if (!on_grid(n)) return;
     GridCell cell = grid_cell(n);
     ui.con.out.move_cursor(cell.row, cell.column);
-    ui.con.out.put_styled(Style::bright_on_yellow, token);
+    ui.con.out.put_styled(Style::bright_on_yellow, grid_label(n));
 }
 
-void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen) {
+void build_main_screen(Ui& ui, const Draw& draw, const NameList& list, MainScreen& screen) {
     Output& out = ui.con.out;
     out.ring_bell();
     out.clear_screen();
-    draw_title(ui, draw.scroll_mode);
-    draw_counter_boxes(ui);
-    draw_name_frame(ui, draw.scroll_mode);
-    draw_instruction_lines(ui);
+    paint_title(ui, draw.reveal_style);
+    paint_counter_boxes(ui);
+    paint_name_frame(ui, draw.reveal_style);
+    paint_instruction_lines(ui);
     if (list.count == 0) {
-        out.move_cursor(13, 21);
+        out.move_cursor(layout::empty_list_notice.row, layout::empty_list_notice.column);
         out.put_styled(Style::bright_yellow, empty_list_notice);
     }
-    draw_number_grid(ui, draw);
+    paint_number_grid(ui, draw);
     screen.drawn_number = 0;
     park_cursor(ui.con);
     wait_key_quiet(ui.con, ui.timing);
 }
 
-void clear_notice_row(Ui& ui) {
-    ui.con.out.move_cursor(19, 1);
-    ui.con.out.put_text(std::string_view(blanks72.data(), 72));
-    ui.con.out.put_text("        ");
-    park_cursor(ui.con);
-}
-
 void toggle_scroll_mode(Ui& ui, Draw& draw) {
-    draw.scroll_mode = !draw.scroll_mode;
-    draw_title(ui, draw.scroll_mode);
-    draw_name_frame(ui, draw.scroll_mode);
+    draw.reveal_style = draw.reveal_style == RevealStyle::rising ? RevealStyle::still : RevealStyle::rising;
+    paint_title(ui, draw.reveal_style);
+    paint_name_frame(ui, draw.reveal_style);
     park_cursor(ui.con);
 }
 

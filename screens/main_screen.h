@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "draw/draw.h"
 #include "names/name_list.h"
@@ -16,26 +17,27 @@ struct MainScreen {
     int drawn_number = 0;
 };
 
-void draw_counter_boxes(Ui& ui);
-void draw_instruction_lines(Ui& ui);
-void draw_name_frame(Ui& ui, bool scroll_mode);
+void paint_counter_boxes(Ui& ui);
+void paint_instruction_lines(Ui& ui);
+void paint_name_frame(Ui& ui, RevealStyle style);
 
 // The grid cell of number n (1..75): rows 20, 22, 24, columns 4, 7, ..., 76.
 struct GridCell {
     int row, column;
 };
 GridCell grid_cell(int n);
+// How number n (1..75) is shown in the grid and the lists: "１".."９", "10".."75".
+std::string_view grid_label(int n);
 // Every number still in the pool at its cell, in bright cyan.
-void draw_number_grid(Ui& ui, Draw& draw);
+void paint_number_grid(Ui& ui, const Draw& draw);
+// Blanks the cell of n; nothing for a number off the grid (0: none drawn).
 void erase_grid_number(Ui& ui, int n);
-void mark_grid_number(Ui& ui, int n, std::string_view token);
+// The drawn number n in bright on yellow.
+void mark_grid_number(Ui& ui, int n);
 
 // Rings, clears and draws the whole main screen, then waits for the keys to
 // be quiet. `drawn_number` is 0 afterwards.
-void build_main_screen(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen);
-
-// Blanks row 19 between the frame and the grid, where notices go.
-void clear_notice_row(Ui& ui);
+void build_main_screen(Ui& ui, const Draw& draw, const NameList& list, MainScreen& screen);
 
 // Flips the style and redraws the title and the frame in it; a name already
 // shown keeps the style in which it was revealed.

@@ -2,41 +2,38 @@
 
 #include <string_view>
 
-#include "terminal/codec.h"
+#include "screens/layout.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::string_view edge_row = " ◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆ "_sj;
-constexpr std::string_view side_row = " ◆                                                        ◆ "_sj;
-constexpr std::string_view choice_left = " ◆     "_sj;
-constexpr std::string_view choice_text = "〔ESC〕...おわり          〔ENTER〕...ﾃﾞｰﾀ変更"_sj;
-constexpr std::string_view choice_right = "     ◆ "_sj;
+constexpr Columns menu_width_check = layout::menu_width;
+constexpr std::string_view edge_row = " ◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆◆ ";
+constexpr std::string_view side_row = " ◆                                                        ◆ ";
+constexpr std::string_view choice_left = " ◆     ";
+constexpr std::string_view choice_text = "〔ESC〕...おわり          〔ENTER〕...ﾃﾞｰﾀ変更";
+constexpr std::string_view choice_right = "     ◆ ";
 
-static_assert(display_width(edge_row) == 62 && display_width(side_row) == 62);
-static_assert(display_width(choice_left) == 8 && display_width(choice_text) == 46 && display_width(choice_right) == 8);
+static_assert(columns_of(edge_row) == menu_width_check && columns_of(side_row) == menu_width_check);
+static_assert(columns_of(choice_left) == 8_cols && columns_of(choice_text) == 46_cols &&
+              columns_of(choice_right) == 8_cols);
 
-constexpr int box_column = 10;
-// A left click in this column or left of it ends: the boundary lies in the
-// spaces between the two choices (the pixel rule "x <= 304" of a 640-pixel
-// screen, 8 pixels a column, taken at the middle of a cell).
-constexpr int end_side_last_column = 38;
-// Where the pointer starts: row 14, column 41, just right of the middle, on
-// the side of the change.
-constexpr CellPos pointer_start{14, 41};
+using namespace layout;
 
-void draw_menu_box(Output& out) {
-    for (int row = 10; row <= 16; ++row) {
-        out.move_cursor(row, box_column);
-        if (row == 10 || row == 16) {
+void paint_menu_box(Output& out) {
+    for (int row = menu_top; row <= menu_bottom; ++row) {
+        out.move_cursor(row, menu_column);
+        if (row == menu_top || row == menu_bottom) {
             out.put_styled(Style::yellow, edge_row);
-        } else if (row != 13) {
+        } else if (row != menu_choice_row) {
             out.put_styled(Style::yellow, side_row);
         } else {
             out.put_styled(Style::yellow, choice_left);
-            out.move_cursor(13, box_column + 8);
+            out.move_cursor(menu_choice_row, menu_column + columns_of(choice_left).value);
             out.put_styled(Style::bright_yellow, choice_text);
-            out.move_cursor(13, box_column + 54);
+            out.move_cursor(menu_choice_row,
+                            menu_column + columns_of(choice_left).value + columns_of(choice_text).value);
             out.put_styled(Style::yellow, choice_right);
         }
     }
@@ -44,14 +41,14 @@ void draw_menu_box(Output& out) {
 
 MenuChoice menu_choice(Ui& ui) {
     for (;;) {
-        Key key = ui.con.read_key();
+        Key key = read_key(ui);
         if (key == Key::esc) return MenuChoice::end;
         if (key == Key::enter) return MenuChoice::change_list;
         if (key != Key::none) continue;
         if (ui.mouse_mode && ui.con.left_down()) {
             // Decided at the press; acted on once the button is released.
             MenuChoice choice =
-                ui.con.pointer().column <= end_side_last_column ? MenuChoice::end : MenuChoice::change_list;
+                ui.con.pointer().column <= menu_end_side_last_column ? MenuChoice::end : MenuChoice::change_list;
             ui.con.wait_left_up();
             return choice;
         }
@@ -63,9 +60,9 @@ MenuChoice menu_choice(Ui& ui) {
 
 MenuChoice change_or_end_menu(Ui& ui) {
     ui.con.out.ring_bell();
-    draw_menu_box(ui.con.out);
+    paint_menu_box(ui.con.out);
     park_cursor(ui.con);
-    if (ui.mouse_mode) ui.con.set_pointer(pointer_start);
+    if (ui.mouse_mode) ui.con.set_pointer({menu_pointer_start.row, menu_pointer_start.column});
     wait_key_quiet(ui.con, ui.timing);
     return menu_choice(ui);
 }

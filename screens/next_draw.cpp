@@ -2,42 +2,42 @@
 
 #include <string_view>
 
-#include "draw/tokens.h"
-#include "terminal/codec.h"
+#include "screens/big_letters.h"
+#include "screens/layout.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::string_view draw_label = " 今　　回目 "_sj;
-constexpr std::string_view remaining_label = " あと　　回 "_sj;
-constexpr std::string_view wide_digits = "０１２３４５６７８９"_sj;
-static_assert(display_width(draw_label) == 12 && display_width(remaining_label) == 12);
+constexpr std::string_view draw_label = " 今　　回目 ";
+constexpr std::string_view remaining_label = " あと　　回 ";
+constexpr std::string_view wide_digits = "０１２３４５６７８９";
+static_assert(columns_of(draw_label) == 12_cols && columns_of(remaining_label) == 12_cols);
+static_assert(sjis_safe(draw_label) && sjis_safe(remaining_label) && sjis_safe(wide_digits));
 
-std::string_view wide_digit(int d) { return wide_digits.substr(2 * static_cast<std::size_t>(d), 2); }
+std::string_view wide_digit(int d) { return wide_digits.substr(3 * static_cast<std::size_t>(d), 3); }
 
-void write_counter(Ui& ui, int label_column, std::string_view label, int number_column, std::int32_t value,
+void write_counter(Ui& ui, layout::At label_at, std::string_view label, layout::At number_at, std::int32_t value,
                    Style style) {
     Output& out = ui.con.out;
-    out.move_cursor(5, label_column);
+    out.move_cursor(label_at.row, label_at.column);
     out.put_styled(style, label);
-    out.move_cursor(5, number_column);
+    out.move_cursor(number_at.row, number_at.column);
     out.put_styled(style, number_word(value).view());
 }
 
-// Computed afresh each time: when draw_one has had to rebuild a damaged pool,
-// the yellow counter shows the corrected count.
 void write_draw_counter(Ui& ui, const Draw& draw, std::int32_t name_count, Style style) {
-    write_counter(ui, 10, draw_label, 13, name_count - draw.remaining, style);
+    write_counter(ui, layout::draw_label, draw_label, layout::draw_number, name_count - draw.remaining, style);
 }
 
 void write_remaining_counter(Ui& ui, const Draw& draw, Style style) {
-    write_counter(ui, 60, remaining_label, 65, draw.remaining, style);
+    write_counter(ui, layout::remaining_label, remaining_label, layout::remaining_number, draw.remaining, style);
 }
 
 }  // namespace
 
-Text<4> number_word(std::int32_t value) {
-    Text<4> word;
+Text<12> number_word(std::int32_t value) {
+    Text<12> word;
     if (value >= 0 && value <= 9) {
         word.append(" ");
         word.append(wide_digit(value));
@@ -48,29 +48,35 @@ Text<4> number_word(std::int32_t value) {
     } else {
         // 76, and anything else no caller passes: still four columns, so it
         // covers the previous word.
-        word.append("？？"_sj);
+        word.append("？？");
     }
     return word;
 }
 
-void next_draw(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen, Sheet& sheet) {
+void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {
     write_draw_counter(ui, draw, list.count, Style::bright_on_white);
-    draw_one(draw, list.count);
-    screen.drawn_number = token_number(draw.drawn_token.view());
-    if (ui.on_drawn.drawn) ui.on_drawn.drawn(ui.on_drawn.context);
+    screen.drawn_number = step.number;
     // Slots above the list's count hold nothing of this list: a blank field.
-    build_sheet(sheet, list.name(screen.drawn_number));
-    reveal_name(ui, sheet, draw.scroll_mode);
-    mark_grid_number(ui, screen.drawn_number, draw.drawn_token.view());
+    build_sheet(sheet, list.name(step.number), sharpest_pixel_rows(ui.con.out));
+    reveal_name(ui, sheet, draw.reveal_style);
+    mark_grid_number(ui, step.number);
     write_draw_counter(ui, draw, list.count, Style::bright_on_yellow);
     write_remaining_counter(ui, draw, Style::bright_on_white);
     park_cursor(ui.con);
+    ui.con.out.flush();
+}
+
+void pause_after_draw(Ui& ui, const Draw& draw, DrawStep step) {
     delay_second(ui.con, ui.timing);
     wait_key_quiet(ui.con, ui.timing);
     write_remaining_counter(ui, draw, Style::bright_on_yellow);
-    if (draw.pool_fresh) draw_number_grid(ui, draw);
-    draw.draw_range = draw.remaining;
+    if (step.new_cycle) paint_number_grid(ui, draw);
     park_cursor(ui.con);
+}
+
+void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {
+    show_drawn_name(ui, draw, step, list, screen, sheet);
+    pause_after_draw(ui, draw, step);
 }
 
 }  // namespace zelto

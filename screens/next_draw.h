@@ -6,20 +6,25 @@
 
 #include "draw/draw.h"
 #include "names/name_list.h"
-#include "platform/text.h"
 #include "screens/main_screen.h"
 #include "screens/reveal.h"
 #include "screens/ui.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
 
 // The 4-column number word: " ０ ".." ９ ", "１０".."７５", "？？" for the rest.
-Text<4> number_word(std::int32_t value);
+Text<12> number_word(std::int32_t value);
 
-// Draws one of the `draw_range` tokens of the pool, shows its name, updates
-// the counters, pauses a second (and until the keys are quiet), redraws the
-// grid at the start of a cycle, and sets `draw_range` = `remaining`.
-// `sheet` is the working space of the big letters.
-void next_draw(Ui& ui, Draw& draw, const NameList& list, MainScreen& screen, Sheet& sheet);
+// Shows the draw `step` just taken from `draw`: the counters, the name in big
+// letters, its grid mark, a pause of a second (and until the keys are
+// quiet), and the whole grid anew when the step began a new cycle. `sheet`
+// is the working space of the big letters.
+void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet);
+// The same in its two halves, for a caller with work to do in the pause:
+// everything up to the name shown and its counters (sent to the terminal),
+// then the pause and the rest.
+void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet);
+void pause_after_draw(Ui& ui, const Draw& draw, DrawStep step);
 
 }  // namespace zelto

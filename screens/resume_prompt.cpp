@@ -2,23 +2,24 @@
 
 #include <string_view>
 
-#include "terminal/codec.h"
+#include "screens/layout.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::string_view mouse_prompt = "★左ｸﾘｯｸ...続き     ★右ｸﾘｯｸ...はじめから  "_sj;
-constexpr std::string_view key_prompt = "★[ESC]...はじめから     ★[ENTER]...続き  "_sj;
+constexpr std::string_view mouse_prompt = "★左ｸﾘｯｸ...続き     ★右ｸﾘｯｸ...はじめから  ";
+constexpr std::string_view key_prompt = "★[ESC]...はじめから     ★[ENTER]...続き  ";
 constexpr std::string_view prompt_blank = "                                          ";  // 42 spaces
 // Shown instead of the prompt when the file does not fit the list; it must
 // stay within the 42 columns that the blanking covers.
-constexpr std::string_view unfit_notice = "★前回の記録はリストと合わず、はじめから★"_sj;
+constexpr std::string_view unfit_notice = "★前回の記録はリストと合わず、はじめから★";
 
-static_assert(display_width(mouse_prompt) == 43 && display_width(key_prompt) == 43);
-static_assert(prompt_blank.size() == 42);
-static_assert(display_width(unfit_notice) <= 42);
+static_assert(columns_of(mouse_prompt) == 43_cols && columns_of(key_prompt) == 43_cols);
+static_assert(columns_of(prompt_blank) == layout::resume_prompt_blank);
+static_assert(columns_of(unfit_notice) <= layout::resume_prompt_blank);
 
-constexpr int prompt_row = 8, prompt_column = 20;
+constexpr int prompt_row = layout::resume_prompt.row, prompt_column = layout::resume_prompt.column;
 constexpr int unfit_notice_tenths = 30;
 
 void blank_prompt_row(Output& out) {
@@ -29,8 +30,9 @@ void blank_prompt_row(Output& out) {
 // True to continue, false to begin again.
 bool prompt_choice(Ui& ui) {
     for (;;) {
-        Key key = ui.con.read_key();
+        Key key = read_key(ui);
         if (key == Key::enter) return true;
+        if (ui.clicker && (key == Key::page_down || key == Key::right)) return true;  // a remote's "next"
         if (key == Key::esc) return false;
         if (key != Key::none) continue;
         if (ui.mouse_mode) {

@@ -1,30 +1,35 @@
-// The big letters: a name turned into seven rows of block letters from the
-// font, in the 72-column field inside the frame, revealed rising from the
-// bottom in seven timed steps or all at once.
+// The big letters: a name turned into seven text rows of big letters in the
+// 72-column field inside the frame, revealed rising from the bottom in seven
+// timed steps or all at once.
 #pragma once
 
 #include <array>
 #include <string_view>
 
-#include "platform/text.h"
+#include "draw/draw.h"
+#include "font/pixel_font.h"
+#include "screens/layout.h"
 #include "screens/ui.h"
+#include "text/fixed_text.h"
 
 namespace zelto {
 
-constexpr int field_width = 72;  // columns (and bytes) of the big-letter field
-
-// Rows 1..14 (index 0 unused): rows 1..7 blank, 8..14 the picture. The blank
-// upper half lets the rising reveal slide a 7-row window up over it.
+// Rows 1..14 (index 0 unused), each a row of the picture in the notation of
+// Output::put_picture, one symbol a column: rows 1..7 empty, 8..14 the
+// picture. The empty upper half lets the rising reveal slide a 7-row window
+// up over it.
 struct Sheet {
-    std::array<Text<field_width>, 15> rows{};
+    std::array<Text<layout::field_width.value>, 15> rows{};
 };
 
-// The letters from the field's left edge, then blanks to 72 columns; a
-// letter that would not fit whole is left out of every row alike.
-void build_sheet(Sheet& sheet, std::string_view name);
+// The big letters of a UTF-8 name from the field's left edge, then blanks to
+// 72 columns; a letter that would not fit whole is left out of every row
+// alike. `sharpest` is what the terminal can show (sharpest_pixel_rows): a
+// name with a character outside the built-in font is drawn at it.
+void build_sheet(Sheet& sheet, std::string_view name, PixelRows sharpest = PixelRows::seven);
 
 // Shows the name in the style given: rising (cue values 32, 28, ..., 8, one
 // per step, each followed by a twentieth of a second) or still (cue 10).
-void reveal_name(Ui& ui, const Sheet& sheet, bool scroll_mode);
+void reveal_name(Ui& ui, const Sheet& sheet, RevealStyle style);
 
 }  // namespace zelto

@@ -10,15 +10,12 @@
 namespace zelto {
 
 // Where cue values go (option /B): the sound output, when there is one.
-struct CueSender {
-    void (*send)(void* context, std::uint16_t value) = nullptr;
-    void* context = nullptr;
-};
+class CuePlayer {
+public:
+    virtual void play(std::uint16_t value) = 0;
 
-// What happens once a name is drawn and before it is revealed (the record).
-struct DrawHook {
-    void (*drawn)(void* context) = nullptr;
-    void* context = nullptr;
+protected:
+    ~CuePlayer() = default;
 };
 
 struct Ui {
@@ -26,12 +23,20 @@ struct Ui {
     Timing& timing;
     bool mouse_mode = false;  // /M: the mouse as well as the keys, prompts worded for it
     bool cue_on = false;      // /B: cue values at start and in each reveal
-    CueSender cues;
-    DrawHook on_drawn;
+    bool clicker = false;     // --clicker: the keys of presentation remotes
+    CuePlayer* cues = nullptr;
 
     void send_cue(std::uint16_t value) const {
-        if (cue_on && cues.send) cues.send(cues.context, value);
+        if (cue_on && cues != nullptr) cues->play(value);
     }
 };
+
+// One key for a screen; Key::none when nothing was typed. Every screen reads
+// its keys here, so Ctrl-L repaints a garbled display wherever it is typed
+// (and is then ignored like any key without a use).
+Key read_key(Ui& ui);
+// Waits until a key is typed or (in mouse mode) a button is pressed and let
+// go again; the key or click is used up.
+void wait_for_key_or_click(Ui& ui);
 
 }  // namespace zelto

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/text_file.h"
+#include "text/sjis.h"
 
 namespace zelto {
 
@@ -13,10 +14,11 @@ void Console::configure(Encoding encoding, int ambiguous_width) {
     decoder_.set_encoding(encoding);
 }
 
-void Console::start(const char* locale_charset) {
-    Encoding encoding = encoding_from(host_.environment("ZELTO_ENCODING"), locale_charset);
-    out.set_palette(palette_from(host_.environment("ZELTO_PALETTE"), host_.environment("COLORTERM")));
-    host_.set_own_colours(out.palette() == Palette::fixed);
+void Console::start(const ConsoleSetup& setup) {
+    Encoding encoding = setup.encoding;
+    escape_delay_ms = setup.escape_delay_ms;
+    in_gnu_screen_ = setup.in_gnu_screen;
+    out.set_palette(setup.palette.palette);
     decoder_.set_encoding(encoding);
     int rows = 25, columns = 80;
     if (!host_.size(rows, columns)) rows = 25, columns = 80;  // no size reported: the classic screen
@@ -31,18 +33,31 @@ void Console::start(const char* locale_charset) {
         }
         out.put_raw("\x1b[2J");
     }
-    int ambiguous = 1;
-    const char* forced = host_.environment("ZELTO_AMBIWIDTH");
-    if (forced != nullptr && (forced[0] == '1' || forced[0] == '2') && forced[1] == 0) {
-        ambiguous = forced[0] - '0';
-    } else if (encoding == Encoding::utf8) {
-        // Draw one ambiguous character and see where the cursor ends up; a
-        // terminal that does not answer counts as narrow.
-        out.put_raw("\x1b[1;1H\xe2\x96\xa0");
-        if (ask_cursor_column(300) == 3) ambiguous = 2;
-        out.put_raw("\x1b[1;1H  \x1b[1;1H");
-    }
+    int ambiguous = setup.ambiguous_width != 0 ? setup.ambiguous_width : 1;
+    bool measure_width = setup.ambiguous_width == 0 && encoding == Encoding::utf8;
+    if (measure_width || !setup.palette.settled) probe_terminal(setup, measure_width, ambiguous);
+    host_.set_own_colours(own_colours(out.palette()));
     configure(encoding, ambiguous);
+}
+
+void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int& ambiguous) {
+    // A terminal answers in order: a position report with no colour answer
+    // before it means the terminal has none, and nothing more is waited for.
+    colour_answered_ = false;
+    bool query = !setup.palette.settled;
+    if (query) out.put_raw("\r\x1b]4;16;?\x07");
+    // One ambiguous character drawn at the start of the cursor's line shows
+    // where the cursor ends up; a terminal that does not answer counts as
+    // narrow. It may be the user's own screen: the character is wiped.
+    if (measure_width) out.put_raw("\r\xe2\x96\xa0");
+    int column = ask_cursor_column(300);
+    if (measure_width && column == 3) ambiguous = 2;
+    // Wiped: the character, and the query on a terminal that shows it as text.
+    if (query)
+        out.put_raw("\r        \r");
+    else if (measure_width)
+        out.put_raw("\r  \r");
+    out.set_palette(palette_after_probe(setup.palette, colour_answered_));
 }
 
 // ------------------------------------------------------------------ input
@@ -56,12 +71,12 @@ bool Console::pump(std::int64_t deadline_us) {
     char buffer[256];
     int n = host_.read(buffer, sizeof buffer, deadline_us);
     if (n > 0) decoder_.feed(buffer, n, *this);
-    // An ESC left at the end gets a short wait of its own, to tell Esc from
-    // the start of a sequence.
-    while (decoder_.escape_pending()) {
+    // An ESC (or part of a character) left at the end gets a short wait of
+    // its own, to tell Esc from the start of a sequence.
+    while (decoder_.pending()) {
         int more = host_.read(buffer, sizeof buffer, host_.now_us() + escape_delay_ms * 1000LL);
         if (more <= 0) {
-            decoder_.flush_pending_escape(*this);
+            decoder_.flush_pending(*this);
             break;
         }
         decoder_.feed(buffer, more, *this);
@@ -73,54 +88,48 @@ bool Console::pump(std::int64_t deadline_us) {
 void Console::drop_unseen_input() {
     if (!out.too_small()) return;
     bool dropped = !keys_.empty();
-    std::uint16_t code;
-    while (keys_.pop(code)) {}
+    keys_.clear();
     if (mouse_.drop_buttons()) dropped = true;
     if (dropped) host_.write("\a");
 }
 
-void Console::look() {
+bool Console::look() {
     service_events();
     out.flush();
-    pump(0);
+    bool read = pump(0);
     drop_unseen_input();
+    return read;
 }
 
-// One byte code as the console delivers it: Delete and NUL read as Esc, a
-// lead byte takes the byte after it into one two-byte code.
-bool Console::poll_key(std::uint16_t& code) {
+bool Console::next_key(Key& key) {
     if (keys_.empty()) look();
-    if (!keys_.pop(code)) return false;
-    if (code == 127 || code == 0) code = 27;
-    if (code >= 0x80 && code <= 0xFF && is_lead_byte(static_cast<unsigned char>(code))) {
-        if (keys_.empty()) pump(0);
-        std::uint16_t trail = 0;
-        if (!keys_.pop(trail)) trail = 0;
-        code = static_cast<std::uint16_t>(code * 256 + trail);
-    }
-    // Ctrl-L, which no screen uses, repaints a garbled display wherever it is typed.
-    if (code == 12) out.repaint();
-    return true;
+    return keys_.pop(key);
 }
 
+// An Esc takes the key typed right after it when one is waiting, so that a
+// console's two-key forms (Esc H, Esc P) are one key.
 Key Console::read_key() {
-    std::uint16_t code;
-    if (!poll_key(code)) return Key::none;
-    if (code != 27) return key_of(code);
-    std::uint16_t next;
-    if (!poll_key(next)) return Key::esc;
+    Key key;
+    if (!next_key(key)) return Key::none;
+    if (key == Key::del) return Key::esc;  // the Delete key is Esc, but alone
+    if (key != Key::esc) return key;
+    // Input that brings no key (a mouse report) does not hide the key that
+    // waits behind it.
+    while (keys_.empty() && look()) {}
+    Key next;
+    if (!keys_.pop(next)) return Key::esc;
     return key_after_esc(next);
 }
 
 bool Console::take_any_key() {
-    std::uint16_t code;
-    return poll_key(code);
+    Key key;
+    return next_key(key);
 }
 
 // ------------------------------------------------------------------ mouse
 
 void Console::check_mouse() {
-    if (!mouse_ready_) fatal_stop("｢マウス初期化｣が行われていません。"_sj);
+    if (!mouse_ready_) fatal_stop("｢マウス初期化｣が行われていません。");
 }
 
 void Console::start_mouse() {
@@ -181,23 +190,50 @@ void Console::service_events() {
         out.repaint();
         out.flush();
     }
+    if (host_.take_continued()) resume_after_stop();
     if (int sig = host_.take_stop_signal()) {
-        if (stop_hook.act) stop_hook.act(stop_hook.context, sig);
+        if (exit_steps != nullptr) exit_steps->on_stop(sig);
         out.flush();
-        if (exit_hook.act) exit_hook.act(exit_hook.context, true);
+        if (exit_steps != nullptr) exit_steps->on_exit(true);
         host_.die_by_signal(sig);
         std::abort();
     }
 }
 
+// Back from a stop: the shell had the terminal, in its own modes and with
+// its own picture.
+void Console::resume_after_stop() {
+    if (!host_.resume_terminal()) return;
+    out.repaint();
+    out.flush();
+}
+
 void Console::wait_for_input() { wait_for_input(no_deadline); }
+
+namespace {
+
+// How long a held Esc may wait inside GNU screen, and the status request
+// (ESC [ 5 n, answered ESC [ 0 n) that screen passes through to the terminal.
+constexpr std::int64_t held_escape_wait_us = 150000;
+constexpr std::string_view status_request_through_screen = "\x1bP\x1b[5n\x1b\\";
+
+}  // namespace
 
 void Console::wait_for_input(std::int64_t deadline_us) {
     service_events();
     out.flush();
     // A release still waiting for its press to be seen settles at the next
     // polls, without any more input: do not sleep through it.
-    pump(mouse_ready_ && mouse_.settling() ? 0 : deadline_us);
+    std::int64_t until = mouse_ready_ && mouse_.settling() ? 0 : deadline_us;
+    bool ask_status = false;
+    if (in_gnu_screen_ && mouse_ready_ && until != 0) {
+        std::int64_t soon = host_.now_us() + held_escape_wait_us;
+        if (soon < until) {
+            until = soon;
+            ask_status = true;
+        }
+    }
+    if (!pump(until) && ask_status) host_.write(status_request_through_screen);
     service_events();
     drop_unseen_input();
 }
@@ -229,24 +265,24 @@ int Console::ask_cursor_column(int timeout_ms) {
 
 // ------------------------------------------------------------------ ending
 
+void Console::leave_screen() { out.to_user_screen(); }
+
 void Console::end_process(int status) {
+    leave_screen();
     if (close_all_files() > 0) {
-        out.put_text("オープン中のファイルをクローズします。"_sj);
+        out.put_text("オープン中のファイルをクローズします。");
         out.new_line();
     }
     out.flush();
-    if (exit_hook.act) exit_hook.act(exit_hook.context, false);
+    if (exit_steps != nullptr) exit_steps->on_exit(false);
     host_.restore_terminal();
     host_.exit(status);
     std::abort();  // a host's exit does not return
 }
 
 void Console::fatal_stop(std::string_view message) {
-    // At the start of a cleared bottom row, where it can neither land in the
-    // middle of a screen nor wrap and scroll it.
-    out.move_cursor(screen_rows - 1, 1);
-    out.put_text("                                                                                ");
-    out.move_cursor(screen_rows - 1, 1);
+    // On the user's own screen, where it stays after the end.
+    leave_screen();
     out.put_text(message);
     out.new_line();
     out.ring_bell();

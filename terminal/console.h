@@ -15,17 +15,35 @@
 
 namespace zelto {
 
-// What the program does when a stop comes from outside (the window closed, a
-// kill): keep the draw as the ending would. The program then ends by the signal.
-struct StopHook {
-    void (*act)(void* context, int signal_number) = nullptr;
-    void* context = nullptr;
+// What the program does on the ways out that pass through the console.
+class ExitSteps {
+public:
+    // A stop came from outside (the window closed, a kill): keep the draw as
+    // the ending would. The program then ends by the signal.
+    virtual void on_stop(int signal_number) = 0;
+    // Just before the process ends, on every way out (the sound); `at_once`
+    // when a stop from outside ends it, which must not wait.
+    virtual void on_exit(bool at_once) = 0;
+
+protected:
+    ~ExitSteps() = default;
 };
 
-// Runs just before the process ends, on every way out (sound, records).
-struct ExitHook {
-    void (*act)(void* context, bool at_once) = nullptr;
-    void* context = nullptr;
+// How long a lone Esc waits for the rest of a sequence: long enough for the
+// bytes of one key to arrive together, short enough to feel at once.
+inline constexpr int default_escape_delay_ms = 10;
+
+// How the console is set up at start.
+struct ConsoleSetup {
+    Encoding encoding = Encoding::utf8;
+    // What the environment decided; when it decided nothing, the start-up
+    // probe asks the terminal for a colour.
+    PaletteChoice palette;
+    int ambiguous_width = 0;  // 1 or 2; 0 = measure it on a UTF-8 terminal
+    int escape_delay_ms = default_escape_delay_ms;
+    // Inside GNU screen, which holds a lone Esc while a mouse mode is on
+    // until the terminal sends more.
+    bool in_gnu_screen = false;
 };
 
 class Console : private InputSink {
@@ -34,10 +52,10 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Prepares the console: the encoding (ZELTO_ENCODING or the locale's
-    // charset), the screen size (waiting while the terminal is too small),
-    // and the width of ambiguous characters (ZELTO_AMBIWIDTH, or a probe).
-    void start(const char* locale_charset);
+    // Prepares the console: the encoding and palette, the screen size
+    // (waiting while the terminal is too small), and the width of ambiguous
+    // characters (given, or measured by a probe).
+    void start(const ConsoleSetup& setup);
     // Sets encoding and ambiguous width directly (tests, and start).
     void configure(Encoding encoding, int ambiguous_width);
 
@@ -45,7 +63,8 @@ public:
     Output out;
 
     // ---- keys
-    // One key, Esc-prefixed pairs joined; Key::none when nothing was typed.
+    // One key, after the rule of an Esc and the key typed right after it;
+    // Key::none when nothing was typed. The Delete key comes out as Esc.
     Key read_key();
     // Takes one typed key, whatever it is; false when there was none.
     bool take_any_key();
@@ -69,46 +88,58 @@ public:
     // Nothing to do until the user does something: sends the output and
     // sleeps until input, a resize or a stop comes.
     void wait_for_input();
-    // The same, but no later than the monotonic deadline.
+    // The same, but no later than the monotonic deadline. Inside GNU screen
+    // with the mouse on, a wait with nothing read asks the terminal for its
+    // status now and then (passed through screen): its answer lets go of an
+    // Esc that screen holds back.
     void wait_for_input(std::int64_t deadline_us);
     // Sleeps until the monotonic deadline, acting on resizes and stops meanwhile.
     void sleep_until(std::int64_t deadline_us);
     std::int64_t now_us() { return host_.now_us(); }
-    // Acts on what the signal handlers recorded: a resize repaints, a stop
-    // runs the stop hook and ends the program by that signal.
+    // Acts on what the signal handlers recorded: a resize repaints, a
+    // continue puts the modes back and repaints, a stop runs the stop hook
+    // and ends the program by that signal.
     void service_events();
 
-    StopHook stop_hook;
-    ExitHook exit_hook;
-    // How long a lone Esc waits for the rest of a sequence: long enough for
-    // the bytes of one key to arrive together, short enough to feel at once.
-    int escape_delay_ms = 10;
+    ExitSteps* exit_steps = nullptr;
+    int escape_delay_ms = default_escape_delay_ms;
 
     // ---- ending
     [[noreturn]] void fatal_stop(std::string_view message);
     [[noreturn]] void normal_exit();
+    // Leaves the alternate screen for the user's own, where what is written
+    // from here on stays after the end (the banner, a fatal message).
+    void leave_screen();
 
     // Sends the cursor position request and waits briefly for the answer;
     // returns the reported column, or 0 when the terminal did not answer.
     int ask_cursor_column(int timeout_ms);
 
 private:
-    void key(std::uint16_t code) override { keys_.push(code); }
+    void key(Key key) override { keys_.push(key); }
     void mouse(const MouseReport& report) override;
     void cursor_report(int row, int column) override {
         cursor_report_ = column;
         (void)row;
     }
+    void colour_report() override { colour_answered_ = true; }
+    // The start-up probe: the colour query when the palette is not settled,
+    // and the width of ambiguous characters when it is to be measured, both
+    // answered before the one cursor position report.
+    void probe_terminal(const ConsoleSetup& setup, bool measure_width, int& ambiguous);
 
-    bool poll_key(std::uint16_t& code);
+    // The next typed key, looking at the terminal once when none is waiting.
+    bool next_key(Key& key);
     // Reads what the terminal has sent, waiting until the deadline for it.
     bool pump(std::int64_t deadline_us);
-    void look();
+    // True when the terminal sent something.
+    bool look();
     Buttons read_buttons(bool see_left, bool see_right);
     // While the picture cannot be seen, nothing may change the draw: keys
     // and clicks are dropped, with a bell.
     void drop_unseen_input();
     void check_mouse();
+    void resume_after_stop();
     [[noreturn]] void end_process(int status);
 
     Host& host_;
@@ -117,6 +148,8 @@ private:
     MouseState mouse_;
     bool mouse_ready_ = false;
     int cursor_report_ = 0;
+    bool colour_answered_ = false;
+    bool in_gnu_screen_ = false;
 };
 
 }  // namespace zelto

@@ -13,18 +13,6 @@ void Frame::append(std::string_view bytes) {
     }
 }
 
-void Frame::append_number(int n) {
-    char digits[12];
-    int count = 0;
-    long v = n < 0 ? -static_cast<long>(n) : n;
-    do {
-        digits[count++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (n < 0) append("-");
-    while (count > 0) append(std::string_view(&digits[--count], 1));
-}
-
 void Frame::flush() {
     if (size_ == 0) return;
     host_.write({bytes_.data(), size_});

@@ -14,7 +14,6 @@ class Frame {
 public:
     explicit Frame(Host& host) : host_(host) {}
     void append(std::string_view bytes);
-    void append_number(int n);
     // Sends what was composed, in one write; nothing when it is empty.
     void flush();
     bool empty() const { return size_ == 0; }

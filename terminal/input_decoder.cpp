@@ -1,5 +1,9 @@
 #include "terminal/input_decoder.h"
 
+#include <string_view>
+
+#include "text/sjis.h"
+
 namespace zelto {
 namespace {
 
@@ -17,22 +21,90 @@ bool parse_number(const char*& p, const char* end, int& n) {
     return p > start;
 }
 
-void esc_key(InputSink& sink, char scan) {
-    sink.key(27);
-    sink.key(static_cast<unsigned char>(scan));
-}
+bool in_screen_range(int n) { return n >= 1 && n < largest_number; }
 
-void cursor_key(InputSink& sink, char final) {
-    switch (final) {
-        case 'A': esc_key(sink, 'H'); return;
-        case 'B': esc_key(sink, 'P'); return;
-        case 'C': esc_key(sink, 'M'); return;
-        case 'D': esc_key(sink, 'K'); return;
-        default: esc_key(sink, '~'); return;  // known to no one here
+// A single byte typed on its own.
+Key byte_key(unsigned char b) {
+    switch (b) {
+        case 0:
+        case 127: return Key::esc;  // NUL and Delete act as the Esc byte
+        case 13: return Key::enter;
+        case 11:
+        case 30: return Key::up;
+        case 10:
+        case 31: return Key::down;
+        case 12: return Key::ctrl_l;
+        default: return b >= 0x20 && b <= 0x7E ? char_key(static_cast<char>(b)) : Key::other;
     }
 }
 
-bool in_screen_range(int n) { return n >= 1 && n < largest_number; }
+// The final letter of ESC [ 1 ; m X or ESC O X: cursor keys, Home, End, F1 to F4.
+Key letter_key(char final) {
+    switch (final) {
+        case 'A': return Key::up;
+        case 'B': return Key::down;
+        case 'C': return Key::right;
+        case 'D': return Key::left;
+        case 'H': return Key::home;
+        case 'F': return Key::end;
+        case 'P': return Key::f1;
+        case 'Q': return Key::f2;
+        case 'R': return Key::f3;
+        case 'S': return Key::f4;
+        default: return Key::unnamed;
+    }
+}
+
+// The number of ESC [ n ~ and ESC [ n ; m ~ (xterm, VTE, kitty, the Linux
+// console; 1 and 4 are the Linux console's Home and End, 7, 8 and 11 to 14
+// those of rxvt and older xterms).
+Key tilde_key(int n) {
+    switch (n) {
+        case 1:
+        case 7: return Key::home;
+        case 2: return Key::insert;
+        case 3: return Key::del;
+        case 4:
+        case 8: return Key::end;
+        case 5: return Key::page_up;
+        case 6: return Key::page_down;
+        case 11: return Key::f1;
+        case 12: return Key::f2;
+        case 13: return Key::f3;
+        case 14: return Key::f4;
+        case 15: return Key::f5;
+        case 17: return Key::f6;
+        case 18: return Key::f7;
+        case 19: return Key::f8;
+        case 20: return Key::f9;
+        case 21: return Key::f10;
+        case 23: return Key::f11;
+        case 24: return Key::f12;
+        default: return Key::unnamed;
+    }
+}
+
+// The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
+Key linux_function_key(char final) {
+    if (final < 'A' || final > 'E') return Key::unnamed;
+    return static_cast<Key>(static_cast<int>(Key::f1) + (final - 'A'));
+}
+
+// Parameters of a key sequence: numbers and ";" only (modifiers do not
+// change the key).
+bool key_parameters(const char* p, const char* end, int& first) {
+    first = 1;
+    int n = 0;
+    if (parse_number(p, end, n)) first = n;
+    while (p < end) {
+        if (*p++ != ';') return false;
+        parse_number(p, end, n);
+    }
+    return true;
+}
+
+bool is_parameter_byte(unsigned char b) { return b >= 0x20 && b <= 0x3F; }  // with the intermediates
+bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
 }  // namespace
 
@@ -43,7 +115,8 @@ void InputDecoder::finish_csi(InputSink& sink) {
     char final = s[n - 1];
     const char* p = s + 2;
     const char* end = s + n - 1;
-    if (n >= 3 && s[2] == '<' && (final == 'M' || final == 'm')) {
+    if (n >= 3 && s[2] == '<') {
+        if (final != 'M' && final != 'm') return;  // a report with a wrong final byte is no key either
         ++p;
         int b = 0, x = 0, y = 0;
         bool ok = parse_number(p, end, b) && p < end && *p++ == ';' && parse_number(p, end, x) && p < end &&
@@ -61,62 +134,153 @@ void InputDecoder::finish_csi(InputSink& sink) {
             return;
         }
     }
-    if (final >= 'A' && final <= 'D') {
-        cursor_key(sink, final);
+    if (final == 'n') return;  // a status report: the terminal's answer, no key
+    int first = 1;
+    if (!key_parameters(p, end, first)) {
+        sink.key(Key::unnamed);
         return;
     }
-    if (final == '~' && n == 4 && s[2] == '3') {  // Delete
-        esc_key(sink, 27);
-        return;
-    }
-    esc_key(sink, '~');
+    sink.key(final == '~' ? tilde_key(first) : letter_key(final));
 }
 
-// Typed UTF-8 characters outside ASCII arrive as one two-byte code, as an
-// input method's characters do on a Shift-JIS console.
 void InputDecoder::finish_utf8(InputSink& sink) {
-    sink.key(0x81);
-    sink.key(0x48);
+    sink.key(Key::other);
     utf8_length_ = utf8_needed_ = 0;
+}
+
+// ESC [ < (SGR) or ESC [ M (legacy): what follows is a mouse report, never a key.
+bool InputDecoder::in_mouse_report() const {
+    return sequence_length_ >= 3 && sequence_[1] == '[' && (sequence_[2] == '<' || sequence_[2] == 'M');
+}
+
+// A byte of a mouse report (already stored). The next ESC cuts a report
+// short: the report goes, and the ESC begins the next sequence. Any other
+// byte stays inside the report, so nothing of a broken one is a key.
+void InputDecoder::feed_mouse_report_byte(char ch, InputSink& sink) {
+    auto b = static_cast<unsigned char>(ch);
+    const char* s = sequence_;
+    int n = sequence_length_;
+    if (b == 0x1B) {
+        sequence_length_ = 0;
+        feed_byte(ch, sink);
+        return;
+    }
+    // Legacy reports carry three raw bytes after "M", each 32 or more.
+    if (s[2] == 'M') {
+        if (n < 6) return;
+        sequence_length_ = 0;
+        int cb = static_cast<unsigned char>(s[3]) - 32;
+        int x = static_cast<unsigned char>(s[4]) - 32;
+        int y = static_cast<unsigned char>(s[5]) - 32;
+        if (cb >= 0 && x >= 1 && y >= 1) sink.mouse({cb, x, y, false});
+        return;
+    }
+    if (is_final_byte(b)) {
+        finish_csi(sink);
+        sequence_length_ = 0;
+        return;
+    }
+    if (is_parameter_byte(b) && n < static_cast<int>(sizeof sequence_)) return;
+    // Longer than any real report, or a byte no report holds (a control
+    // byte, DEL, one above 0x7F): the report goes, and the rest of its bytes
+    // up to its final one.
+    sequence_length_ = 0;
+    dropping_report_ = true;
+}
+
+// While a broken report is dropped: true when `ch` is one of its bytes. Its
+// final byte ends it; so does the next ESC, which then counts on its own.
+bool InputDecoder::drop_report_byte(char ch) {
+    auto b = static_cast<unsigned char>(ch);
+    if (b == 0x1B || is_final_byte(b)) dropping_report_ = false;
+    return b != 0x1B;
+}
+
+void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
+    auto b = static_cast<unsigned char>(ch);
+    if (sequence_length_ < static_cast<int>(sizeof sequence_)) sequence_[sequence_length_++] = ch;
+    const char* s = sequence_;
+    int n = sequence_length_;
+    if (n > 3 && in_mouse_report()) {
+        feed_mouse_report_byte(ch, sink);
+        return;
+    }
+    if (n == 2) {
+        if (ch == '[' || ch == 'O') return;
+        if (ch == ']') {
+            // An OSC string: a terminal's answer, never keys.
+            sequence_length_ = 0;
+            in_string_ = true;
+            string_escape_ = false;
+            string_length_ = 0;
+            return;
+        }
+        // ESC and an ordinary byte: a lone Esc, then that byte.
+        sequence_length_ = 0;
+        sink.key(Key::esc);
+        feed_byte(ch, sink);
+        return;
+    }
+    if (n == 3 && in_mouse_report()) return;  // the report's own bytes follow
+    if (s[1] == '[' && n == 4 && s[2] == '[') {
+        sequence_length_ = 0;
+        sink.key(linux_function_key(ch));
+        return;
+    }
+    if (s[1] == '[' && n == 3 && ch == '[') return;  // the Linux console's F1 to F5 go on
+    if (is_final_byte(b)) {
+        int first = 1;
+        if (s[1] == '[')
+            finish_csi(sink);
+        else
+            sink.key(key_parameters(s + 2, s + n - 1, first) ? letter_key(ch) : Key::unnamed);
+        sequence_length_ = 0;
+        return;
+    }
+    if (is_parameter_byte(b) && n < static_cast<int>(sizeof sequence_)) return;
+    // A runaway sequence, or a byte that cannot be in one: one unnamed key;
+    // a control byte then counts on its own.
+    sequence_length_ = 0;
+    sink.key(Key::unnamed);
+    if (b < 0x20) feed_byte(ch, sink);
+}
+
+// Collects an OSC string up to BEL or ST (ESC backslash); the colour
+// query's answer starts "4;16;".
+void InputDecoder::feed_string_byte(char ch, InputSink& sink) {
+    bool ends = ch == '\a' || (string_escape_ && ch == '\\');
+    if (string_escape_ && !ends) {
+        // ESC and another byte: the string is over, and that ESC starts anew.
+        in_string_ = false;
+        string_escape_ = false;
+        sequence_[0] = '\x1b';
+        sequence_length_ = 1;
+        feed_byte(ch, sink);
+        return;
+    }
+    if (ends) {
+        in_string_ = false;
+        string_escape_ = false;
+        std::string_view text(sequence_, static_cast<std::size_t>(string_length_));
+        if (text.starts_with("4;16;")) sink.colour_report();
+        return;
+    }
+    if (ch == '\x1b') {
+        string_escape_ = true;
+        return;
+    }
+    if (string_length_ < static_cast<int>(sizeof sequence_)) sequence_[string_length_++] = ch;
 }
 
 void InputDecoder::feed_byte(char ch, InputSink& sink) {
     auto b = static_cast<unsigned char>(ch);
+    if (in_string_) {
+        feed_string_byte(ch, sink);
+        return;
+    }
+    if (dropping_report_ && drop_report_byte(ch)) return;
     if (sequence_length_ > 0) {
-        if (sequence_length_ < static_cast<int>(sizeof sequence_)) sequence_[sequence_length_++] = ch;
-        const char* s = sequence_;
-        int n = sequence_length_;
-        if (n == 2) {
-            if (ch == '[' || ch == 'O') return;
-            // ESC and an ordinary byte: a lone Esc, then that byte.
-            sequence_length_ = 0;
-            sink.key(27);
-            feed_byte(ch, sink);
-            return;
-        }
-        if (s[1] == 'O') {
-            sequence_length_ = 0;
-            cursor_key(sink, ch);
-            return;
-        }
-        // Legacy mouse reports carry three raw bytes after "M".
-        if (n >= 3 && s[2] == 'M') {
-            if (n == 6) {
-                sequence_length_ = 0;
-                int cb = static_cast<unsigned char>(s[3]) - 32;
-                int x = static_cast<unsigned char>(s[4]) - 32;
-                int y = static_cast<unsigned char>(s[5]) - 32;
-                if (cb >= 0 && x >= 1 && y >= 1) sink.mouse({cb, x, y, false});
-            }
-            return;
-        }
-        if (b >= 0x40 && b <= 0x7E) {
-            finish_csi(sink);
-            sequence_length_ = 0;
-        } else if (n == static_cast<int>(sizeof sequence_) || b < 0x20) {
-            sequence_length_ = 0;  // runaway sequence: drop it as one unknown key
-            esc_key(sink, '~');
-        }
+        feed_sequence_byte(ch, sink);
         return;
     }
     if (utf8_needed_ > 0) {
@@ -124,33 +288,56 @@ void InputDecoder::feed_byte(char ch, InputSink& sink) {
             if (++utf8_length_ == utf8_needed_) finish_utf8(sink);
             return;
         }
-        finish_utf8(sink);  // broken character: still one code
+        finish_utf8(sink);  // broken character: still one key
+    }
+    if (sjis_lead_) {
+        sjis_lead_ = false;
+        sink.key(Key::other);  // a two-byte character, or a broken one
+        if (is_trail_byte(b)) return;
     }
     if (b == 0x1B) {
         sequence_[0] = ch;
         sequence_length_ = 1;
         return;
     }
-    if (encoding_ == Encoding::utf8 && b >= 0x80) {
-        if (b >= 0xC2 && b <= 0xF4) {
-            utf8_length_ = 1;
-            utf8_needed_ = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (b >= 0x80) {
+        if (encoding_ == Encoding::utf8) {
+            if (b >= 0xC2 && b <= 0xF4) {
+                utf8_length_ = 1;
+                utf8_needed_ = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            }
+            return;  // a stray continuation byte means nothing
         }
-        return;  // a stray continuation byte means nothing
+        if (is_lead_byte(b)) {
+            sjis_lead_ = true;
+            return;
+        }
     }
-    sink.key(b);
+    sink.key(byte_key(b));
 }
 
 void InputDecoder::feed(const char* bytes, int count, InputSink& sink) {
     for (int i = 0; i < count; ++i) feed_byte(bytes[i], sink);
 }
 
-void InputDecoder::flush_pending_escape(InputSink& sink) {
+void InputDecoder::flush_pending(InputSink& sink) {
+    if (in_string_) {
+        // Cut short: typed by hand (Esc, then "]"), it counts as one key.
+        in_string_ = false;
+        string_escape_ = false;
+        sink.key(Key::unnamed);
+    }
     if (sequence_length_ == 1)
-        sink.key(27);
+        sink.key(Key::esc);
+    else if (in_mouse_report())
+        ;  // a report cut short at the end of the input is no key
     else if (sequence_length_ > 1)
-        esc_key(sink, '~');  // an unfinished sequence counts as one unknown key
+        sink.key(Key::unnamed);  // an unfinished sequence counts as one unnamed key
     sequence_length_ = 0;
+    dropping_report_ = false;
+    if (utf8_needed_ > 0) finish_utf8(sink);
+    if (sjis_lead_) sink.key(Key::other);
+    sjis_lead_ = false;
 }
 
 }  // namespace zelto

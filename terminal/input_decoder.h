@@ -1,18 +1,23 @@
-// The input decoder: the terminal's bytes as the keys of a PC console and as
-// mouse reports in cells.
+// The input decoder: the terminal's bytes as typed keys and as mouse reports
+// in cells, in one step.
 //
-// Keys come out as the byte codes such a console delivers: a cursor key is
-// ESC and its scan letter ("H" up, "P" down, "K" left, "M" right), Delete is
-// ESC ESC, any other escape sequence ESC "~" (an Esc-prefixed key of no
-// meaning), a typed non-ASCII character one two-byte code. Mouse reports
-// (xterm SGR mode 1006, and the legacy form) come out in terminal cells; a
-// report that does not parse, or whose numbers are out of range, is dropped
-// whole. Cursor position reports answer the program's width probe.
+// A control byte or a printable character is one key; so is a whole escape
+// sequence (CSI or SS3, with or without modifier parameters), named when it
+// is a cursor, editing or function key of xterm, VTE, kitty or the Linux
+// console, `Key::unnamed` otherwise. A typed character outside ASCII (UTF-8
+// or Shift-JIS) is one `Key::other`. Mouse reports (xterm SGR mode 1006, and
+// the legacy form) come out in terminal cells; a report that does not parse,
+// whose numbers are out of range, or that is cut short (no final byte, a
+// wrong one, a control byte such as the next ESC inside it) is dropped
+// whole and never counts as a key. Cursor position reports answer the
+// program's width probe, and an OSC string (ESC ] ... BEL or ST) is never
+// keys: the answer to the colour query is reported.
 #pragma once
 
 #include <cstdint>
 
-#include "terminal/codec.h"
+#include "terminal/encoding.h"
+#include "terminal/keys.h"
 
 namespace zelto {
 
@@ -25,9 +30,11 @@ struct MouseReport {
 
 class InputSink {
 public:
-    virtual void key(std::uint16_t code) = 0;
+    virtual void key(Key key) = 0;
     virtual void mouse(const MouseReport& report) = 0;
     virtual void cursor_report(int row, int column) = 0;
+    // The terminal answered the colour query (OSC 4 of colour 16).
+    virtual void colour_report() {}
 
 protected:
     ~InputSink() = default;
@@ -39,20 +46,34 @@ public:
     void set_encoding(Encoding encoding) { encoding_ = encoding; }
 
     void feed(const char* bytes, int count, InputSink& sink);
-    // An ESC (or an unfinished sequence) waits at the end of the input.
-    bool escape_pending() const { return sequence_length_ > 0; }
-    // No more bytes came: decides what is left (a lone Esc, or an unknown key).
-    void flush_pending_escape(InputSink& sink);
+    // An ESC, an unfinished sequence or part of a character waits at the end
+    // of the input.
+    bool pending() const {
+        return sequence_length_ > 0 || utf8_needed_ > 0 || sjis_lead_ || in_string_ || dropping_report_;
+    }
+    // No more bytes came: decides what is left (a lone Esc, an unnamed key,
+    // a broken character).
+    void flush_pending(InputSink& sink);
 
 private:
     void feed_byte(char ch, InputSink& sink);
+    void feed_sequence_byte(char ch, InputSink& sink);
     void finish_csi(InputSink& sink);
     void finish_utf8(InputSink& sink);
+    void feed_string_byte(char ch, InputSink& sink);
+    bool in_mouse_report() const;
+    void feed_mouse_report_byte(char ch, InputSink& sink);
+    bool drop_report_byte(char ch);
 
     Encoding encoding_;
     char sequence_[40]{};  // an escape sequence not yet complete
     int sequence_length_ = 0;
+    bool in_string_ = false;  // inside an OSC string: up to BEL or ESC backslash
+    bool string_escape_ = false;
+    int string_length_ = 0;
     int utf8_length_ = 0, utf8_needed_ = 0;  // a UTF-8 character not yet complete
+    bool sjis_lead_ = false;                 // the first byte of a two-byte Shift-JIS character came
+    bool dropping_report_ = false;           // a mouse report too long to keep: its bytes go up to its final one
 };
 
 }  // namespace zelto

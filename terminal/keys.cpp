@@ -2,38 +2,22 @@
 
 namespace zelto {
 
-void KeyQueue::push(std::uint16_t code) {
-    if (count_ == codes_.size()) return;
-    codes_[(head_ + count_) % codes_.size()] = code;
+void KeyQueue::push(Key key) {
+    if (count_ == keys_.size()) return;
+    keys_[(head_ + count_) % keys_.size()] = key;
     ++count_;
 }
 
-bool KeyQueue::pop(std::uint16_t& code) {
+bool KeyQueue::pop(Key& key) {
     if (count_ == 0) return false;
-    code = codes_[head_];
-    head_ = (head_ + 1) % codes_.size();
+    key = keys_[head_];
+    head_ = (head_ + 1) % keys_.size();
     --count_;
     return true;
 }
 
-Key key_of(std::uint16_t code) {
-    switch (code) {
-        case 13: return Key::enter;
-        case 27: return Key::esc;
-        case 32: return Key::space;
-        case 30:
-        case 11: return Key::up;
-        case 31:
-        case 10: return Key::down;
-        default: return Key::other;
-    }
-}
-
-// Esc and the scan letter of a cursor key: H up, P down; K, M (left, right)
-// and S..W (the keys of a PC keypad) mean nothing here; anything else after
-// an Esc, another Esc included, leaves the Esc and swallows that key.
-Key key_after_esc(std::uint16_t next_code) {
-    switch (next_code) {
+Key key_after_esc(Key next) {
+    switch (key_char(next)) {
         case 'H': return Key::up;
         case 'P': return Key::down;
         case 'K':

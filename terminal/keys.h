@@ -1,5 +1,4 @@
-// Keys as the program acts on them, and the key queue of a PC console that
-// they come from.
+// Keys as the terminal sends them and as the program acts on them.
 #pragma once
 
 #include <array>
@@ -7,33 +6,62 @@
 
 namespace zelto {
 
-// A key after the two-key forms are joined: what the screens tell apart.
+// One typed key. A printable ASCII character is its own value (' ' to '~',
+// see `char_key`); every other key has a name. The input decoder delivers
+// these; `Console::read_key` then applies the rules of an Esc before another
+// key.
 enum class Key : std::uint8_t {
     none,   // nothing typed
     enter,  // 13
-    esc,    // 27; also Delete, a lone NUL, and every Esc-prefixed key not below
-    space,  // 32
-    up,     // cursor up (Esc H), or the single codes 30 and 11
-    down,   // cursor down (Esc P), or 31 and 10
-    other,  // anything else: ignored by every screen
+    esc,    // the Esc byte on its own, Delete (127) and NUL: it takes the key right after it
+    del,    // the Delete key's own sequence: Esc, but alone
+    up,     // cursor up, or the single codes 30 and 11
+    down,   // cursor down, or 31 and 10
+    left,   // cursor left
+    right,  // cursor right
+    home,   // the editing keys
+    end,
+    insert,
+    page_up,
+    page_down,
+    f1,  // the function keys
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    unnamed,  // a whole escape sequence of no key named here
+    ctrl_l,   // 12: the screens repaint on it
+    other,    // any other control byte or non-ASCII character
+    space = ' ',
 };
 
-// Keys typed and not yet read, as a console delivers them byte by byte.
+constexpr Key char_key(char c) { return static_cast<Key>(c); }
+constexpr bool is_char_key(Key key) { return key >= Key::space && static_cast<std::uint8_t>(key) <= '~'; }
+// The character of a printable key, 0 for every other key.
+constexpr char key_char(Key key) { return is_char_key(key) ? static_cast<char>(key) : '\0'; }
+// The key after an Esc: the character of a PC keypad's scan code ("H" up,
+// "P" down; "K", "M" and "S".."W" mean nothing here), or anything else,
+// which leaves the Esc and is swallowed.
+Key key_after_esc(Key next);
+
+// Keys typed and not yet read.
 class KeyQueue {
 public:
-    void push(std::uint16_t code);  // typed far ahead of the reader: dropped
-    bool pop(std::uint16_t& code);
+    void push(Key key);  // typed far ahead of the reader: dropped
+    bool pop(Key& key);
     bool empty() const { return count_ == 0; }
+    void clear() { count_ = 0; }
 
 private:
-    std::array<std::uint16_t, 256> codes_{};
+    std::array<Key, 256> keys_{};
     std::size_t head_ = 0, count_ = 0;
 };
-
-// The key a console code stands for, once an Esc-prefixed pair is joined:
-// `code` is the code read, `after_esc` the code read right after an Esc (0 =
-// none came).
-Key key_of(std::uint16_t code);
-Key key_after_esc(std::uint16_t next_code);
 
 }  // namespace zelto

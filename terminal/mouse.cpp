@@ -33,15 +33,13 @@ void MouseState::report(const MouseReport& r, int top, int left) {
     if (b & 64) return;  // wheel
     int button = b & 3;  // modifier bits 4, 8, 16 do not change the button
     if (b & 32) {
-        // Motion: the buttons it reports held are the truth, which also
-        // clears a press whose release happened outside the window.
+        // Motion with no button held clears a press whose release happened
+        // outside the window. A button that motion reports held is no press:
+        // urxvt goes on naming the last button pressed in every motion
+        // report after its release.
         if (button == 3) {
             release(left_);
             release(right_);
-        } else if (button == 0 && !left_.held) {
-            press(left_);
-        } else if (button == 2 && !right_.held) {
-            press(right_);
         }
         return;
     }

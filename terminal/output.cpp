@@ -1,24 +1,60 @@
 #include "terminal/output.h"
 
+#include <array>
+
+#include "text/numbers.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
+#include "text/width.h"
+
 namespace zelto {
 namespace {
 
-bool pieces(const Cell& cell, const void* context) {
-    const auto* out = static_cast<const Output*>(context);
-    if (out->encoding() != Encoding::utf8) return false;
-    return utf8_glyph({cell.bytes, 2}, out->ambiguous_width()).left_size != 0;
+// What one character becomes on a UTF-8 terminal. A two-column character
+// that the terminal draws one column wide is padded to its two columns;
+// `left_size` is then the bytes of its first column, 0 otherwise. `columns`
+// is the cell's: the big letters' half blocks take one.
+struct Utf8Glyph {
+    char bytes[8];
+    std::uint8_t size;
+    std::uint8_t left_size;
+};
+
+Utf8Glyph utf8_glyph(char32_t ch, int ambiguous_width, int columns = 2) {
+    Utf8Glyph g{};
+    // A one-column character that the terminal would draw two columns wide:
+    // the overline is the JIS glyph of "~", which stands in for it.
+    if (columns_of(ch) == Columns{1} && terminal_columns(ch, ambiguous_width) > Columns{1}) {
+        g.bytes[0] = ch == U'‾' ? '~' : '?';
+        g.size = 1;
+        return g;
+    }
+    if (columns == 2 && columns_of(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2}) {
+        if (ch == U'■') {
+            // A filled block stays solid across both columns.
+            g.size = static_cast<std::uint8_t>(encode_utf8(U'█', g.bytes));
+            g.left_size = g.size;
+            g.size = static_cast<std::uint8_t>(g.size + encode_utf8(U'█', g.bytes + g.size));
+            return g;
+        }
+        g.size = static_cast<std::uint8_t>(encode_utf8(ch, g.bytes));
+        g.left_size = g.size;
+        g.bytes[g.size++] = ' ';
+        return g;
+    }
+    g.size = static_cast<std::uint8_t>(encode_utf8(ch, g.bytes));
+    return g;
 }
 
 }  // namespace
 
-Output::Output(Host& host) : host_(host), frame_(host) {
-    model_.sent_in_pieces = pieces;
-    model_.pieces_context = this;
-}
+Output::Output(Host& host) : host_(host), frame_(host) {}
 
 void Output::configure(Encoding encoding, int ambiguous_width) {
     encoding_ = encoding;
     ambiguous_width_ = ambiguous_width == 2 ? 2 : 1;
+    model_.utf8 = encoding == Encoding::utf8;
+    model_.ambiguous_width = ambiguous_width_;
 }
 
 void Output::emit(std::string_view bytes) {
@@ -27,9 +63,9 @@ void Output::emit(std::string_view bytes) {
 
 void Output::write_cursor_move(int row, int column) {
     emit("\x1b[");
-    if (!too_small_) frame_.append_number(row + top_);
+    emit(number_to_text(row + top_).view());
     emit(";");
-    if (!too_small_) frame_.append_number(column + left_);
+    emit(number_to_text(column + left_).view());
     emit("H");
 }
 
@@ -40,59 +76,107 @@ void Output::write_sgr(std::string_view parameters) {
 }
 
 void Output::start_style(Style style) {
-    if (palette_ == Palette::fixed)
-        write_sgr(fixed_parameters(style, backgrounds_));
+    if (own_colours(palette_))
+        write_sgr(own_parameters(palette_, style, backgrounds_));
     else
         write_sgr(style_parameters(style, backgrounds_));
 }
 
-// In the fixed palette the plain style is light grey on black, never the
+// In the own palettes the plain style is light grey on black, never the
 // terminal's own colours.
 void Output::end_style() {
-    if (palette_ == Palette::fixed)
-        write_sgr(plain_fixed_parameters());
+    if (own_colours(palette_))
+        write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
     else
         emit("\x1b[0m");
 }
 
-void Output::write_background(Rgb c) {
-    emit("\x1b[48;2;");
-    if (!too_small_) {
-        frame_.append_number(c.r);
-        frame_.append(";");
-        frame_.append_number(c.g);
-        frame_.append(";");
-        frame_.append_number(c.b);
-    }
-    emit("m");
+void Output::write_background(Rgb c) { write_sgr(background_parameters(palette_, c).view()); }
+
+// `count` cells painted in the ink of the style being written: spaces on a
+// background of the style's foreground colour, which no font can leave
+// with a dot or a seam.
+void Output::emit_painted(int count) {
+    Colours c = style_colours(drawing_, backgrounds_);
+    write_background(c.foreground);
+    emit(count == 2 ? "  " : " ");
+    write_background(c.background);
 }
 
-// Writes one Shift-JIS character in the terminal's encoding.
-void Output::emit_character(std::string_view character, bool shadow) {
-    if (encoding_ == Encoding::sjis) {
-        emit(shadow ? "\x1b\xfe" : character);
+namespace {
+
+// The characters that stand for ink in the big letters: painted, not drawn,
+// in the own palettes.
+int painted_columns(char32_t ch) {
+    if (ch == U'█') return 1;
+    if (ch == U'■') return 2;
+    return 0;
+}
+
+// A block of one cell of a picture (full, upper or lower half).
+bool is_cell_block(char32_t ch) { return ch == U'█' || ch == U'▀' || ch == U'▄'; }
+
+}  // namespace
+
+// Writes one character in the terminal's encoding.
+void Output::emit_character(char32_t ch, int columns) {
+    if (own_colours(palette_) && painted_columns(ch) > 0) {
+        emit_painted(columns);
         return;
     }
-    if (shadow) {
-        // One cell of the foreground colour: a reversed blank, in whatever
-        // width the terminal gives ambiguous characters.
-        if (palette_ == Palette::fixed) {
-            Colours c = style_colours(drawing_, backgrounds_);
-            write_background(c.foreground);
-            emit(" ");
-            write_background(c.background);
+    if (columns == 1 && is_cell_block(ch)) {
+        emit_cell_block(ch);
+        return;
+    }
+    if (encoding_ == Encoding::sjis) {
+        char bytes[2];
+        std::size_t n = encode_sjis(ch, bytes);
+        if (n == 0) {
+            emit(columns == 2 ? "？"_sj : "?");  // no Shift-JIS form: a stand-in of its width
             return;
         }
-        emit(drawing_ == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
+        emit({bytes, n});
         return;
     }
-    Utf8Glyph g = utf8_glyph(character, ambiguous_width_);
+    Utf8Glyph g = utf8_glyph(ch, ambiguous_width_, columns);
     emit({g.bytes, g.size});
+}
+
+// One cell of the foreground colour: a painted blank, or in the terminal's
+// palette a reversed one; a blank is one column on every terminal, in every
+// encoding, and every terminal shows it.
+void Output::emit_shadow() {
+    if (own_colours(palette_)) {
+        emit_painted(1);
+        return;
+    }
+    emit(drawing_ == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
+}
+
+// A half cell of a picture: the block character, one column, on a terminal
+// that draws it one column wide; elsewhere (Shift-JIS has no half blocks, a
+// CJK terminal draws them two wide) the cell is inked whole in the own
+// palettes, a "?" in the terminal's.
+void Output::emit_cell_block(char32_t ch) {
+    bool drawable = encoding_ == Encoding::utf8 && ambiguous_width_ == 1;
+    if (!drawable) {
+        if (own_colours(palette_))
+            emit_painted(1);
+        else
+            emit("?");
+        return;
+    }
+    char bytes[4];
+    emit({bytes, encode_utf8(ch, bytes)});
 }
 
 // One piece of a character sent as two (only on UTF-8 terminals).
 void Output::emit_remnant(const Cell& cell) {
-    Utf8Glyph g = utf8_glyph({cell.bytes, 2}, ambiguous_width_);
+    if (own_colours(palette_) && painted_columns(cell.ch) > 0) {
+        emit_painted(1);
+        return;
+    }
+    Utf8Glyph g = utf8_glyph(cell.ch, ambiguous_width_);
     if (cell.remnant == 1)
         emit({g.bytes, g.left_size});
     else
@@ -100,26 +184,13 @@ void Output::emit_remnant(const Cell& cell) {
 }
 
 void Output::write_text(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto b = static_cast<unsigned char>(text[i]);
-        if (b == 0x1B && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xFE) {
-            model_.put(" ", drawing_, true);
-            emit_character({}, true);
-            i += 2;
-            continue;
-        }
-        if (b < 0x20 || b == 0x7F) {
-            // Control bytes are the program's own (the loader and the chooser
-            // keep them out of names); they pass unchanged and take no cell.
-            emit(text.substr(i, 1));
-            ++i;
-            continue;
-        }
-        std::size_t size = char_length(text.substr(i));
-        model_.put(text.substr(i, size), drawing_, false);
-        emit_character(text.substr(i, size), false);
-        i += size;
+    while (!text.empty()) {
+        Utf8Char c = decode_utf8(text);
+        text.remove_prefix(c.length);
+        char32_t ch = c.status == Utf8Status::whole && !is_unprintable(c.code_point) ? c.code_point : U'?';
+        Columns columns = columns_of(ch);
+        model_.put(ch, columns, drawing_);
+        emit_character(ch, columns.value);
     }
 }
 
@@ -141,8 +212,9 @@ void Output::new_line() {
 void Output::ring_bell() { emit("\a"); }
 
 void Output::clear_screen() {
-    // The fixed palette's clear paints the whole terminal black.
-    if (palette_ == Palette::fixed) write_sgr(plain_fixed_parameters());
+    enter_alternate_screen();
+    // The own palettes' clear paints the whole terminal black.
+    if (own_colours(palette_)) write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
     emit("\x1b[2J");
     model_.clear();
 }
@@ -163,6 +235,43 @@ void Output::put_styled(Style style, std::string_view text) {
 
 void Output::put_reverse(std::string_view text) { put_styled(Style::reverse, text); }
 
+void Output::put_picture(Style style, std::string_view row) {
+    start_style(style);
+    drawing_ = style;
+    for (std::size_t i = 0; i < row.size();) {
+        switch (row[i]) {
+            case 'X': write_text("■"); break;
+            case 'O': write_text("●"); break;
+            case 'F': put_cell(U'█'); break;
+            case 'T': put_cell(U'▀'); break;
+            case 'B': put_cell(U'▄'); break;
+            case '.': write_text(" "); break;
+            default: write_text(row.substr(i, 1)); break;
+        }
+        i += row[i] == 'X' || row[i] == 'O' ? 2 : 1;
+    }
+    drawing_ = Style::plain;
+    end_style();
+}
+
+// A full or half cell of a picture: one column, whatever width the
+// terminal gives the block characters elsewhere.
+void Output::put_cell(char32_t ch) {
+    model_.put(ch, Columns{1}, drawing_);
+    emit_character(ch, 1);
+}
+
+void Output::put_shadow(Style style, int count) {
+    start_style(style);
+    drawing_ = style;
+    for (int i = 0; i < count; ++i) {
+        model_.put_shadow(style);
+        emit_shadow();
+    }
+    drawing_ = Style::plain;
+    end_style();
+}
+
 void Output::put_raw(std::string_view bytes) { frame_.append(bytes); }
 
 void Output::set_terminal_size(int rows, int columns) {
@@ -173,30 +282,83 @@ void Output::set_terminal_size(int rows, int columns) {
     left_ = columns > screen_columns ? (columns - screen_columns) / 2 : 0;
 }
 
-void Output::show_size_notice() {
-    Text<96> line;
-    line.append("Zelto needs a terminal of 80 x 24 or more (now ");
-    append_number(line, terminal_columns_);
-    line.append(" x ");
-    append_number(line, terminal_rows_);
-    line.append(")");
-    int width = static_cast<int>(line.length);
-    if (width > terminal_columns_) width = terminal_columns_ > 0 ? terminal_columns_ : 1;
-    int row = terminal_rows_ > 0 ? (terminal_rows_ + 1) / 2 : 1;
-    int column = (terminal_columns_ - width) / 2 + 1;
-    if (column < 1) column = 1;
-    if (palette_ == Palette::fixed) {
-        frame_.append("\x1b[");
-        frame_.append(plain_fixed_parameters());
-        frame_.append("m\x1b[2J\x1b[");
-    } else {
-        frame_.append("\x1b[0m\x1b[2J\x1b[");
+namespace {
+
+// The size notice in the fewest lines that fit the width: each layout is
+// tried in turn, and below 20 columns the last one is cut.
+struct Notice {
+    std::array<Text<64>, 3> lines;
+    int count = 0;
+};
+
+Notice size_notice(int rows, int columns) {
+    Text<24> now;
+    append_number(now, columns);
+    now.append(" x ");
+    append_number(now, rows);
+    Notice layouts[3];
+    layouts[0].lines[0].append("Zelto needs a terminal of 80 x 24 or more (now ");
+    layouts[0].lines[0].append(now.view());
+    layouts[0].lines[0].append(")");
+    layouts[0].count = 1;
+    layouts[1].lines[0].append("Zelto needs a terminal of 80 x 24 or more");
+    layouts[1].lines[1].append("(now ");
+    layouts[1].lines[1].append(now.view());
+    layouts[1].lines[1].append(")");
+    layouts[1].count = 2;
+    layouts[2].lines[0].append("Zelto needs");
+    layouts[2].lines[1].append("80 x 24 or more");
+    layouts[2].lines[2].append("now ");
+    layouts[2].lines[2].append(now.view());
+    layouts[2].count = 3;
+    for (const Notice& n : layouts) {
+        bool fits = true;
+        for (int i = 0; i < n.count; ++i)
+            if (static_cast<int>(n.lines[static_cast<std::size_t>(i)].length) > columns) fits = false;
+        if (fits) return n;
     }
-    frame_.append_number(row);
-    frame_.append(";");
-    frame_.append_number(column);
-    frame_.append("H");
-    frame_.append(line.view().substr(0, static_cast<std::size_t>(width)));
+    return layouts[2];
+}
+
+}  // namespace
+
+void Output::show_size_notice() {
+    enter_alternate_screen();
+    Notice notice = size_notice(terminal_rows_, terminal_columns_);
+    int columns = terminal_columns_ > 0 ? terminal_columns_ : 1;
+    int rows = terminal_rows_ > 0 ? terminal_rows_ : 1;
+    int top = rows > notice.count ? (rows - notice.count) / 2 + 1 : 1;
+    // Everything of the old picture goes: attributes, then the whole screen.
+    frame_.append("\x1b[");
+    frame_.append(own_colours(palette_) ? own_parameters(palette_, Style::plain, Backgrounds::codes) : "0");
+    frame_.append("m\x1b[H\x1b[2J");
+    for (int i = 0; i < notice.count && top + i <= rows; ++i) {
+        std::string_view line = notice.lines[static_cast<std::size_t>(i)].view();
+        if (static_cast<int>(line.size()) > columns) line = line.substr(0, static_cast<std::size_t>(columns));
+        int column = (columns - static_cast<int>(line.size())) / 2 + 1;
+        frame_.append("\x1b[");
+        frame_.append(number_to_text(top + i).view());
+        frame_.append(";");
+        frame_.append(number_to_text(column).view());
+        frame_.append("H");
+        frame_.append(line);
+    }
+}
+
+void Output::enter_alternate_screen() {
+    if (screen_ != Screen::user) return;
+    frame_.flush();
+    host_.set_alternate_screen(true);
+    screen_ = Screen::alternate;
+}
+
+void Output::to_user_screen() {
+    frame_.flush();
+    host_.set_alternate_screen(false);
+    screen_ = Screen::left;
+    too_small_ = false;
+    top_ = left_ = 0;
+    palette_ = Palette::terminal;
 }
 
 void Output::repaint() {
@@ -204,8 +366,9 @@ void Output::repaint() {
         show_size_notice();
         return;
     }
-    if (palette_ == Palette::fixed)
-        write_sgr(plain_fixed_parameters());
+    enter_alternate_screen();
+    if (own_colours(palette_))
+        write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
     else
         emit("\x1b[0m");
     emit("\x1b[2J");
@@ -215,7 +378,7 @@ void Output::repaint() {
         int last = screen_columns;  // after a clear, trailing plain blanks need no writing
         while (last > 0) {
             const Cell& c = line[static_cast<std::size_t>(last - 1)];
-            if (c.style != Style::plain || c.size != 1 || c.bytes[0] != ' ' || c.shadow) break;
+            if (c.style != Style::plain || c.columns != 1 || c.ch != U' ' || c.shadow) break;
             --last;
         }
         if (last == 0) continue;
@@ -223,10 +386,10 @@ void Output::repaint() {
         Style current = Style::plain;
         for (int c = 1; c <= last; ++c) {
             const Cell& cell = line[static_cast<std::size_t>(c - 1)];
-            if (cell.size == 0) continue;  // right half of a two-column character
+            if (cell.columns == 0) continue;  // right half of a two-column character
             if (cell.style != current) {
-                if (palette_ == Palette::fixed) {
-                    write_sgr(fixed_parameters(cell.style, backgrounds_));
+                if (own_colours(palette_)) {
+                    write_sgr(own_parameters(palette_, cell.style, backgrounds_));
                 } else {
                     if (current != Style::plain) emit("\x1b[0m");
                     if (cell.style != Style::plain) write_sgr(style_parameters(cell.style, backgrounds_));
@@ -236,8 +399,10 @@ void Output::repaint() {
             drawing_ = cell.style;
             if (cell.remnant)
                 emit_remnant(cell);
+            else if (cell.shadow)
+                emit_shadow();
             else
-                emit_character({cell.bytes, cell.size}, cell.shadow);
+                emit_character(cell.ch, cell.columns);
         }
         if (current != Style::plain) end_style();
     }

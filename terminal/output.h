@@ -1,15 +1,17 @@
 // Terminal output: the only way the program writes to the screen.
 //
-// The program composes Shift-JIS text and ANSI sequences for an 80 x 25
-// screen; this layer keeps the screen model, converts the text to the
-// terminal's encoding, centres the picture in a larger terminal, and composes
-// everything in the frame buffer until the program waits.
+// The program composes Unicode text (UTF-8) and ANSI sequences for an 80 x 25
+// screen; this layer keeps the screen model, writes each character in the
+// terminal's encoding (UTF-8, padded where the terminal draws it narrower
+// than its columns, or the exact Shift-JIS bytes), centres the picture in a
+// larger terminal, and composes everything in the frame buffer until the
+// program waits.
 #pragma once
 
 #include <string_view>
 
 #include "platform/host.h"
-#include "terminal/codec.h"
+#include "terminal/encoding.h"
 #include "terminal/frame.h"
 #include "terminal/screen_model.h"
 #include "terminal/styles.h"
@@ -30,6 +32,9 @@ public:
     Encoding encoding() const { return encoding_; }
     int ambiguous_width() const { return ambiguous_width_; }
 
+    // UTF-8 text; a byte that is not well-formed, a control character and a
+    // zero-width character each become "?", so nothing but printable
+    // characters reaches the terminal.
     void put_text(std::string_view text);
     void new_line();
     void ring_bell();
@@ -37,6 +42,17 @@ public:
     void move_cursor(int row, int column);
     void put_styled(Style style, std::string_view text);
     void put_reverse(std::string_view text);
+    // `count` shadow cells: each one cell of the style's foreground colour
+    // (a painted blank in the own palettes, a reversed one otherwise).
+    void put_shadow(Style style, int count);
+    // A row of a big-letter picture, in the style given, one symbol a column:
+    //   XX  a filled block "■" (two columns)    OO  a filled circle "●"
+    //   F   a full cell "█"   T  its upper half "▀"   B  its lower half "▄"
+    //   .   a blank column    o R V  the maker's mark, as letters
+    // The picture's ink is the style's foreground colour. In the own
+    // palettes blocks and full cells are painted (blanks on the ink), so
+    // that no font leaves a dot or a seam; half cells have both colours set.
+    void put_picture(Style style, std::string_view row);
     // Bytes that bypass the model (probes, mode switches); they go out with
     // the frame, in order.
     void put_raw(std::string_view bytes);
@@ -53,8 +69,22 @@ public:
     // Clears the terminal and redraws every cell of the model (or the size
     // notice), then puts the cursor back where the program left it.
     void repaint();
+    // From here on the output goes to the user's own screen, after the
+    // alternate one was left: plain text where the cursor stands, in the
+    // terminal's colours.
+    void to_user_screen();
+    // The first picture (a clear, a repaint, the size notice) goes to the
+    // alternate screen; what comes before it (the list's warnings) stays on
+    // the user's own.
+    void enter_alternate_screen();
 
     const ScreenModel& model() const { return model_; }
+    // Puts back a model saved earlier and repaints it: a picture shown for a
+    // moment over the screen leaves no trace.
+    void restore_model(const ScreenModel& saved) {
+        model_ = saved;
+        repaint();
+    }
     const Cell& cell(int row, int column) const { return model_.cell(row, column); }
 
 private:
@@ -64,10 +94,14 @@ private:
     // A style's start, and the return to the plain style after it.
     void start_style(Style style);
     void end_style();
-    // The background painted, in the fixed palette, for a shadow cell.
+    // The background painted, in the own palettes, for a painted cell.
     void write_background(Rgb colour);
     void write_text(std::string_view text);
-    void emit_character(std::string_view character, bool shadow);
+    void emit_character(char32_t ch, int columns);
+    void emit_shadow();
+    void emit_painted(int count);
+    void emit_cell_block(char32_t ch);
+    void put_cell(char32_t ch);
     void emit_remnant(const Cell& cell);
     void show_size_notice();
 
@@ -81,6 +115,8 @@ private:
     int terminal_rows_ = 25, terminal_columns_ = 80;
     int top_ = 0, left_ = 0;  // offset of the picture in a larger terminal
     bool too_small_ = false;
+    enum class Screen : std::uint8_t { user, alternate, left };
+    Screen screen_ = Screen::user;
     Style drawing_ = Style::plain;  // style of the write in progress
 };
 

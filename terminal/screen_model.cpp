@@ -1,55 +1,53 @@
 #include "terminal/screen_model.h"
 
+#include "text/width.h"
+
 namespace zelto {
-namespace {
 
-// What stays of a two-column character when one of its columns is written
-// over: its other piece when it was sent as two pieces, else nothing.
-Cell leftover(const ScreenModel& m, const Cell& whole, std::uint8_t piece) {
-    if (whole.size != 2 || m.sent_in_pieces == nullptr || !m.sent_in_pieces(whole, m.pieces_context)) return blank_cell;
-    Cell c = whole;
-    c.remnant = piece;
-    return c;
+bool ScreenModel::sent_in_pieces(char32_t ch) const {
+    return utf8 && columns_of(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2};
 }
-
-}  // namespace
 
 void ScreenModel::clear() {
     for (auto& line : cells) line.fill(blank_cell);
 }
 
-void ScreenModel::put(std::string_view character, Style style, bool shadow) {
-    int size = static_cast<int>(character.size());
-    int width = shadow ? 1 : size;
+void ScreenModel::store(Cell cell, int width) {
     if (row < 1 || row > screen_rows) {
         column += width;
         return;
     }
     auto& line = cells[static_cast<std::size_t>(row - 1)];
+    // What stays of a two-column character when one of its columns is
+    // written over: its other piece when it was sent as two pieces.
+    auto leftover = [this](const Cell& whole, std::uint8_t piece) {
+        if (whole.columns != 2 || !sent_in_pieces(whole.ch)) return blank_cell;
+        Cell c = whole;
+        c.remnant = piece;
+        return c;
+    };
     for (int k = 0; k < width; ++k) {
         int c = column + k;
         if (c < 1 || c > screen_columns) continue;
-        Cell& cell = line[static_cast<std::size_t>(c - 1)];
-        // Overwriting half of a two-column character leaves of its other half
-        // what the terminal leaves.
-        if (cell.size == 0 && c > 1)
-            line[static_cast<std::size_t>(c - 2)] = leftover(*this, line[static_cast<std::size_t>(c - 2)], 1);
-        if (cell.size == 2 && cell.remnant == 0 && c < screen_columns)
-            line[static_cast<std::size_t>(c)] = leftover(*this, cell, 2);
+        Cell& here = line[static_cast<std::size_t>(c - 1)];
+        if (here.columns == 0 && c > 1)
+            line[static_cast<std::size_t>(c - 2)] = leftover(line[static_cast<std::size_t>(c - 2)], 1);
+        if (here.columns == 2 && here.remnant == 0 && c < screen_columns)
+            line[static_cast<std::size_t>(c)] = leftover(here, 2);
     }
     if (column >= 1 && column <= screen_columns) {
-        Cell& cell = line[static_cast<std::size_t>(column - 1)];
-        cell.bytes[0] = character[0];
-        cell.bytes[1] = size == 2 ? character[1] : '\0';
-        cell.size = static_cast<std::uint8_t>(size);
-        cell.style = style;
-        cell.shadow = shadow;
-        cell.remnant = 0;
-        if (size == 2 && column < screen_columns)
-            line[static_cast<std::size_t>(column)] = Cell{{0, 0}, 0, style, false, 0};
+        line[static_cast<std::size_t>(column - 1)] = cell;
+        if (width == 2 && column < screen_columns)
+            line[static_cast<std::size_t>(column)] = Cell{0, 0, cell.style, false, 0};
     }
     column += width;
 }
+
+void ScreenModel::put(char32_t ch, Columns columns, Style style) {
+    store(Cell{ch, static_cast<std::uint8_t>(columns.value), style, false, 0}, columns.value);
+}
+
+void ScreenModel::put_shadow(Style style) { store(Cell{U' ', 1, style, true, 0}, 1); }
 
 void ScreenModel::new_line() {
     if (row < screen_rows) {

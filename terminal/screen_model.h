@@ -4,43 +4,53 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "terminal/styles.h"
+#include "text/units.h"
 
 namespace zelto {
 
 inline constexpr int screen_rows = 25;
 inline constexpr int screen_columns = 80;
+// Where the cursor waits, out of the way of the screen's contents.
+inline constexpr int parked_row = 24, parked_column = 79;
 
 struct Cell {
-    char bytes[2];      // the Shift-JIS character (one or two bytes); ' ' when blank
-    std::uint8_t size;  // bytes used: 1 or 2; 0 = right half of a two-column character
+    char32_t ch;           // the character; ' ' when blank; 0 in the right half of a two-column one
+    std::uint8_t columns;  // 1 or 2; 0 = the right half of a two-column character
     Style style;
-    bool shadow;  // a shadow cell (ESC 0xFE)
-    // On a terminal that draws ambiguous characters one column wide, a
-    // two-column character is sent as two one-column pieces ("■" as "██"),
-    // and overwriting one column leaves the other piece on the screen:
-    // 1 = the left piece of `bytes` remains here, 2 = the right piece.
+    bool shadow;  // a shadow cell: one cell of the style's foreground colour
+    // On a terminal that draws a two-column character narrower, it is sent
+    // as two one-column pieces ("■" as "██", others padded with a space), and
+    // overwriting one column leaves the other piece on the screen: 1 = the
+    // left piece of `ch` remains here, 2 = the right piece.
     std::uint8_t remnant;
 };
 
-inline constexpr Cell blank_cell{{' ', 0}, 1, Style::plain, false, 0};
+inline constexpr Cell blank_cell{U' ', 1, Style::plain, false, 0};
 
 struct ScreenModel {
     std::array<std::array<Cell, screen_columns>, screen_rows> cells;
     int row = 1, column = 1;  // the program's cursor
-    // True when a two-column character is sent as two one-column pieces.
-    bool (*sent_in_pieces)(const Cell& cell, const void* context) = nullptr;
-    const void* pieces_context = nullptr;
+    // What the terminal does with two-column characters: on a UTF-8
+    // terminal, those it draws one column wide are sent in pieces.
+    bool utf8 = false;
+    int ambiguous_width = 1;
 
     ScreenModel() { clear(); }
     void clear();
-    // Stores one character at the cursor and moves the cursor on.
-    void put(std::string_view character, Style style, bool shadow);
+    // Stores one printable character of 1 or 2 columns at the cursor and
+    // moves the cursor on.
+    void put(char32_t ch, Columns columns, Style style);
+    void put_shadow(Style style);
     // CR LF: the next row, or a scroll at the bottom as the terminal does.
     void new_line();
     const Cell& cell(int r, int c) const;
+    // True when the character is sent as two one-column pieces.
+    bool sent_in_pieces(char32_t ch) const;
+
+private:
+    void store(Cell cell, int width);
 };
 
 }  // namespace zelto

@@ -64,7 +64,7 @@ constexpr Colours colours_of(std::string_view parameters) {
     return c;
 }
 
-// "38;2;r;g;b;48;2;r;g;b" with the numbers in decimal.
+// SGR parameters with the numbers in decimal.
 struct FixedText {
     char bytes[48]{};
     std::size_t size = 0;
@@ -76,46 +76,91 @@ struct FixedText {
         if (n >= 10) bytes[size++] = static_cast<char>('0' + n / 10 % 10);
         bytes[size++] = static_cast<char>('0' + n % 10);
     }
+    constexpr void put(Rgb c) {
+        put(c.r);
+        put(";");
+        put(c.g);
+        put(";");
+        put(c.b);
+    }
 };
 
-constexpr FixedText fixed_text(Colours c) {
+// The cube's six levels are 0, 95, 135, 175, 215 and 255; the PC's four
+// (0, 85, 170, 255) each come within 10 of one of them.
+constexpr int cube_level(int component) {
+    if (component < 48) return 0;
+    if (component < 115) return 1;
+    return (component - 35) / 40;
+}
+
+constexpr int cube_of(Rgb c) { return 16 + 36 * cube_level(c.r) + 6 * cube_level(c.g) + cube_level(c.b); }
+
+// "38;2;r;g;b;48;2;r;g;b", or "38;5;n;48;5;n" from the cube.
+constexpr FixedText pair_text(Palette palette, Rgb foreground, Rgb background) {
     FixedText t;
+    if (palette == Palette::cube) {
+        t.put("38;5;");
+        t.put(cube_of(foreground));
+        t.put(";48;5;");
+        t.put(cube_of(background));
+        return t;
+    }
     t.put("38;2;");
-    t.put(c.foreground.r);
-    t.put(";");
-    t.put(c.foreground.g);
-    t.put(";");
-    t.put(c.foreground.b);
+    t.put(foreground);
     t.put(";48;2;");
-    t.put(c.background.r);
-    t.put(";");
-    t.put(c.background.g);
-    t.put(";");
-    t.put(c.background.b);
+    t.put(background);
     return t;
 }
 
 template <std::size_t N>
-constexpr std::array<FixedText, N> fixed_table(const std::array<std::string_view, N>& parameters) {
+constexpr std::array<FixedText, N> own_table(Palette palette, const std::array<std::string_view, N>& parameters) {
     std::array<FixedText, N> out{};
-    for (std::size_t i = 0; i < N; ++i) out[i] = fixed_text(colours_of(parameters[i]));
+    for (std::size_t i = 0; i < N; ++i) {
+        Colours c = colours_of(parameters[i]);
+        out[i] = pair_text(palette, c.foreground, c.background);
+    }
     return out;
 }
 
 // Read-only, made at compile time.
-constexpr auto fixed_codes = fixed_table(code_parameters);
-constexpr auto fixed_reverse = fixed_table(reverse_parameters);
+constexpr auto fixed_codes = own_table(Palette::fixed, code_parameters);
+constexpr auto fixed_reverse = own_table(Palette::fixed, reverse_parameters);
+constexpr auto cube_codes = own_table(Palette::cube, code_parameters);
+constexpr auto cube_reverse = own_table(Palette::cube, reverse_parameters);
+
+static_assert(cube_of({0xAA, 0x55, 0x00}) == 16 + 36 * 3 + 6 * 1);
+
+ColourText to_colour_text(const FixedText& t) {
+    ColourText out;
+    for (std::size_t i = 0; i < t.size; ++i) out.bytes[i] = t.bytes[i];
+    out.size = t.size;
+    return out;
+}
 
 }  // namespace
 
-Palette palette_from(const char* zelto_palette, const char* colorterm) {
-    if (zelto_palette != nullptr) {
-        if (same(zelto_palette, "fixed")) return Palette::fixed;
-        if (same(zelto_palette, "terminal")) return Palette::terminal;
+PaletteChoice palette_from(const PaletteClues& clues) {
+    if (const char* z = clues.zelto_palette; z != nullptr) {
+        if (same(z, "fixed")) return {Palette::fixed, true};
+        if (same(z, "256")) return {Palette::cube, true};
+        if (same(z, "terminal")) return {Palette::terminal, true};
     }
-    if (colorterm != nullptr && (same(colorterm, "truecolor") || same(colorterm, "24bit"))) return Palette::fixed;
-    return Palette::terminal;
+    if (const char* c = clues.colorterm; c != nullptr && (same(c, "truecolor") || same(c, "24bit")))
+        return {Palette::fixed, true};
+    if (const char* t = clues.term; t != nullptr) {
+        if (std::string_view(t).find("256col") != std::string_view::npos) return {Palette::cube, true};
+        // The Linux console has sixteen colours and would print a query.
+        if (same(t, "linux")) return {Palette::terminal, true};
+    }
+    return {Palette::terminal, false};
 }
+
+Palette palette_after_probe(PaletteChoice choice, bool colour_answered) {
+    if (choice.settled || !colour_answered) return choice.palette;
+    return Palette::cube;
+}
+
+int cube_index(Rgb colour) { return cube_of(colour); }
 
 Rgb pc_colour(int index) { return pc_colours[static_cast<std::size_t>(index & 15)]; }
 
@@ -128,6 +173,29 @@ std::string_view fixed_parameters(Style style, Backgrounds backgrounds) {
 }
 
 std::string_view plain_fixed_parameters() { return fixed_parameters(Style::plain, Backgrounds::codes); }
+
+std::string_view own_parameters(Palette palette, Style style, Backgrounds backgrounds) {
+    if (palette != Palette::cube) return fixed_parameters(style, backgrounds);
+    const FixedText& t =
+        (backgrounds == Backgrounds::codes ? cube_codes : cube_reverse)[static_cast<std::size_t>(style)];
+    return {t.bytes, t.size};
+}
+
+ColourText colour_pair_parameters(Palette palette, Rgb foreground, Rgb background) {
+    return to_colour_text(pair_text(palette, foreground, background));
+}
+
+ColourText background_parameters(Palette palette, Rgb background) {
+    FixedText t;
+    if (palette == Palette::cube) {
+        t.put("48;5;");
+        t.put(cube_of(background));
+    } else {
+        t.put("48;2;");
+        t.put(background);
+    }
+    return to_colour_text(t);
+}
 
 std::string_view style_parameters(Style style, Backgrounds backgrounds) {
     auto i = static_cast<std::size_t>(style);

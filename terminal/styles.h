@@ -1,6 +1,7 @@
 // The named text styles and the SGR parameters that write them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,22 +31,43 @@ enum class Style : std::uint8_t {
 // foreground code with reverse video, for terminals with poor colours.
 enum class Backgrounds : std::uint8_t { codes, reverse_video };
 
-// SGR parameters of a style.
-std::string_view style_parameters(Style style, Backgrounds backgrounds);
-
-// Which colours the styles are painted in: the terminal's own palette (the
-// style's SGR codes as they are), or the 16 colours of the PC text screen as
-// exact 24-bit values, every cell with an explicit foreground and background.
-enum class Palette : std::uint8_t { terminal, fixed };
-
-// ZELTO_PALETTE (fixed or terminal) wins; otherwise fixed when the terminal
-// says it has 24-bit colour (COLORTERM truecolor or 24bit).
-Palette palette_from(const char* zelto_palette, const char* colorterm);
-
 struct Rgb {
     std::uint8_t r, g, b;
     bool operator==(const Rgb&) const = default;
 };
+
+// SGR parameters of a style.
+std::string_view style_parameters(Style style, Backgrounds backgrounds);
+
+// Which colours the styles are painted in: the terminal's own palette (the
+// style's SGR codes as they are), or the 16 colours of the PC text screen,
+// every cell with an explicit foreground and background: as exact 24-bit
+// values (`fixed`), or as the nearest colours of the 256-colour cube
+// (`cube`, within 10 of each component) for terminals without 24-bit colour.
+enum class Palette : std::uint8_t { terminal, fixed, cube };
+
+// The program paints every cell itself: no theme of the terminal shows.
+constexpr bool own_colours(Palette p) { return p != Palette::terminal; }
+
+// What the environment says about the terminal's colours.
+struct PaletteClues {
+    const char* zelto_palette = nullptr;  // fixed, 256 or terminal: wins
+    const char* colorterm = nullptr;      // truecolor or 24bit: 24-bit colours
+    const char* term = nullptr;           // a name with "256color": the cube; "linux": none
+};
+
+// The palette the environment decides; `settled` is false when it decides
+// nothing, and the terminal is then asked whether it has a colour palette.
+struct PaletteChoice {
+    Palette palette = Palette::terminal;
+    bool settled = false;
+};
+PaletteChoice palette_from(const PaletteClues& clues);
+// After the probe: a terminal that answered the colour query has the cube.
+Palette palette_after_probe(PaletteChoice choice, bool colour_answered);
+
+// The index in the 256-colour palette of the cube colour nearest to a PC colour.
+int cube_index(Rgb colour);
 
 // The 16 colours of the PC text screen: 0..7 the normal ones in ANSI order
 // (black, red, green, brown, blue, magenta, cyan, light grey), 8..15 their
@@ -62,7 +84,20 @@ Colours style_colours(Style style, Backgrounds backgrounds);
 
 // The SGR parameters that paint those colours exactly: "38;2;r;g;b;48;2;r;g;b".
 std::string_view fixed_parameters(Style style, Backgrounds backgrounds);
-// The same for the colours of the plain style, and for a background alone.
+// The same for the colours of the plain style.
 std::string_view plain_fixed_parameters();
+
+// The SGR parameters of a style's colours in one of the own palettes: the
+// 24-bit form above, or "38;5;n;48;5;n" from the cube.
+std::string_view own_parameters(Palette palette, Style style, Backgrounds backgrounds);
+// The parameters of a foreground and a background colour, and of a
+// background alone ("48;2;r;g;b" or "48;5;n"), in one of the own palettes.
+struct ColourText {
+    char bytes[48]{};
+    std::size_t size = 0;
+    std::string_view view() const { return {bytes, size}; }
+};
+ColourText colour_pair_parameters(Palette palette, Rgb foreground, Rgb background);
+ColourText background_parameters(Palette palette, Rgb background);
 
 }  // namespace zelto

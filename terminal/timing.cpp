@@ -1,28 +1,14 @@
 #include "terminal/timing.h"
 
+#include "text/numbers.h"
+
 namespace zelto {
-namespace {
-
-// Digits only, and only a number that fits 32 bits.
-bool positive_number(const char* text, std::int32_t& value) {
-    if (text == nullptr || *text == '\0') return false;
-    std::int64_t n = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p < '0' || *p > '9') return false;
-        n = n * 10 + (*p - '0');
-        if (n > 2147483647) return false;
-    }
-    if (n <= 0) return false;
-    value = static_cast<std::int32_t>(n);
-    return true;
-}
-
-}  // namespace
 
 void read_delay_factor(Timing& timing, const char* mdelay) {
+    if (mdelay == nullptr) return;
     // A unit of zero or negative length would make every delay vanish.
-    std::int32_t n;
-    if (positive_number(mdelay, n)) timing.unit_us = n;
+    Number n = text_to_number(mdelay);
+    if (n.ok && n.value > 0) timing.unit_us = n.value;
 }
 
 void delay_units(Console& con, Timing& timing, std::int32_t count) {
@@ -45,8 +31,13 @@ void calibrate_delay(Console& con, Timing& timing) {
     }
     second = t.second;
     t = con.host().time_of_day();
+    // Units are counted by their deadlines from the turn of the second: a
+    // late wake-up on a busy machine is caught up by the next units instead
+    // of stretching the one it ends.
+    timing.beat = con.now_us();
     while (t.second == second) {
-        delay_units(con, timing, 1);
+        timing.beat += timing.unit_us;
+        con.sleep_until(timing.beat);
         ++timing.units_per_second;
         t = con.host().time_of_day();
     }
@@ -54,9 +45,8 @@ void calibrate_delay(Console& con, Timing& timing) {
 
 void delay_twentieth(Console& con, Timing& timing) { delay_units(con, timing, (timing.units_per_second - 1) / 20); }
 void delay_tenth(Console& con, Timing& timing) { delay_units(con, timing, timing.units_per_second / 10); }
-void delay_half(Console& con, Timing& timing) {
-    for (int i = 0; i < 5; ++i) delay_tenth(con, timing);
-}
+// Five tenths, each truncated on its own, in one sleep.
+void delay_half(Console& con, Timing& timing) { delay_units(con, timing, 5 * (timing.units_per_second / 10)); }
 void delay_second(Console& con, Timing& timing) { delay_units(con, timing, timing.units_per_second); }
 void delay_two_seconds(Console& con, Timing& timing) {
     delay_second(con, timing);
@@ -71,7 +61,7 @@ void wait_key_quiet(Console& con, Timing& timing) {
     }
 }
 
-void park_cursor(Console& con) { con.out.move_cursor(24, 79); }
+void park_cursor(Console& con) { con.out.move_cursor(parked_row, parked_column); }
 
 bool right_held_long(Console& con, Timing& timing) {
     for (int i = 0; i < 15; ++i) {

@@ -13,21 +13,6 @@ using namespace e2e::zelto_support;
 using e2e::Session;
 using e2e::TempDir;
 
-struct Ran {
-    int status;
-    std::string out, err;
-};
-
-// The program with standard input not a terminal (and output to files).
-Ran without_terminal(const TempDir& dir, const std::string& args) {
-    Session s(e2e::shell("cd '" + dir.path() + "' && '" ZELTO_BINARY "' " + args +
-                         " </dev/null >out.txt 2>err.txt; echo $? >status.txt"));
-    s.wait_exit();
-    Ran r{std::stoi(dir.read("status.txt")), dir.read("out.txt"), dir.read("err.txt")};
-    for (const char* name : {"out.txt", "err.txt", "status.txt"}) dir.remove(name);
-    return r;
-}
-
 TEST(CommandLineE2e, HelpVersionAndUnknownOptionsWithoutATerminal) {
     TempDir dir;
     dir.write("ZELTO.ZLT", names_list(3));

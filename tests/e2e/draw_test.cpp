@@ -642,9 +642,17 @@ bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {
 
 // What the program wrote before it first cleared the screen: the loader's
 // warnings.
+// Up to the switch to the alternate screen, which comes with the title's clear.
 std::string before_title(const Session& s) {
     const std::string& out = s.output();
-    return out.substr(0, out.find("\x1b[2J"));
+    return out.substr(0, std::min(out.find("\x1b[?1049h"), out.find("\x1b[2J")));
+}
+
+// The output after the start-up probe, whose colour query is the program's own.
+std::string after_probe(const Session& s) {
+    const std::string& out = s.output();
+    std::size_t query = out.find("\x1b]4;16;?\a");
+    return query == std::string::npos ? out : out.substr(query + 10);
 }
 
 TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {
@@ -777,7 +785,7 @@ TEST(DrawLoaderTest, ControlBytesInNamesNeverReachTheTerminal) {
     ASSERT_TRUE(s.wait_quiet(100));
     Screen v = settled(s);
     for (int k = 1; k <= 4; ++k) ASSERT_TRUE(draw(s));
-    const std::string& out = s.output();
+    const std::string out = after_probe(s);
     EXPECT_EQ(out.find("\x1b[31m"), std::string::npos);
     EXPECT_EQ(out.find("\x1b]"), std::string::npos);
     EXPECT_EQ(out.find('\x7f'), std::string::npos);

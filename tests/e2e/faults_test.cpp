@@ -32,6 +32,7 @@ using e2e::TempDir;
 
 constexpr std::string_view disk_full = "ディスク容量限界です。";
 constexpr std::string_view cannot_create = "ファイルの生成に異常が有ります。";
+constexpr std::string_view unsaved_notice = "続きの記録を保存できません";
 
 // ------------------------------------------------------------- the draw model
 
@@ -126,6 +127,27 @@ bool continue_and_draw_one(Session& s, e2e::Where where = e2e::Where::current())
     return n == 8;
 }
 
+// The draw from the seed 900486 after its first name.
+Draw after_first_draw() {
+    Draw d = Draw::full(10, 900486);
+    d.next();
+    return d;
+}
+
+// The second name of the draw from the seed 900486, shown on a disk that
+// cannot take the resume file: the notice says so and the draw goes on.
+bool draw_without_saving(Session& s, e2e::Where where = e2e::Where::current()) {
+    Draw model = after_first_draw();
+    int expected = model.next();
+    int n = draw(s, where);
+    if (n != expected) ADD_FAILURE_AT(where.file_name(), where.line()) << "drew " << n << "\n" << s.dump();
+    if (!row_has(s, 19, unsaved_notice)) {
+        ADD_FAILURE_AT(where.file_name(), where.line()) << "no notice\n" << s.dump();
+        return false;
+    }
+    return n == expected;
+}
+
 // From the main screen to the chooser with OTHER selected (it is listed
 // second or first beside ZELTO).
 bool choose_other(Session& s, e2e::Where where = e2e::Where::current()) {
@@ -160,7 +182,10 @@ TEST(FullDiskE2e, ASaveThatDoesNotFitStopsWithTheMessageAndKeepsTheOldFile) {
         dir.write("ZELTO.DAT", old);
         Session s(zelto(dir));
         ASSERT_TRUE(continue_and_draw_one(s));
+        const std::string kept = after_first_draw().bytes();
+        ASSERT_EQ(dir.read("ZELTO.DAT"), kept);  // the name shown replaced the old file
         ASSERT_TRUE(disk.leave_free(0));
+        ASSERT_TRUE(draw_without_saving(s));
         if (c.how == Case::ending) {
             ASSERT_TRUE(step(s, e2e::key::esc));
             s.type(e2e::key::esc);
@@ -173,13 +198,14 @@ TEST(FullDiskE2e, ASaveThatDoesNotFitStopsWithTheMessageAndKeepsTheOldFile) {
         }
         EXPECT_EQ(s.wait_exit(), 1);
         EXPECT_NE(s.output().find(disk_full), std::string::npos) << s.dump();
-        EXPECT_EQ(s.output().find("\x1b[10;29HZELTO version 1.0"), std::string::npos)
+        EXPECT_EQ(s.output().find("\x1b[?1049lZELTO version 1.0"), std::string::npos)
             << "the ending must not pass for a success";
         if (c.how == Case::ending) {
-            EXPECT_TRUE(s.find("お・わ・り")) << s.dump();  // the ending text, then the message
+            // The ending text, then the message on the user's own screen.
+            EXPECT_LT(s.output().find("お・わ・り"), s.output().find("\x1b[?1049l")) << e2e::escaped(s.output());
             EXPECT_TRUE(s.find(disk_full)) << s.dump();
         }
-        EXPECT_EQ(dir.read("ZELTO.DAT"), old);
+        EXPECT_EQ(dir.read("ZELTO.DAT"), kept);
         EXPECT_EQ(strays(dir), std::vector<std::string>{});
     }
 }
@@ -220,66 +246,83 @@ TEST(FullDiskE2e, ACopyThatDoesNotFitKeepsTheListAndSavesTheDraw) {
     EXPECT_EQ(draw(s), 10);
 }
 
-TEST(FullDiskE2e, ACopyAndASaveThatBothDoNotFitStopWithTheMessage) {
-    TempDir dir;
-    SmallDisk disk(dir, 64);
-    if (!disk.ok()) GTEST_SKIP() << disk.why();
-    const std::string list = names_list(10);
-    const std::string old = Draw::full(10, 900486).bytes();
-    dir.write("ZELTO.ZLT", list);
-    dir.write("OTHER.ZLT", names_list(5, "P"));
-    dir.write("ZELTO.DAT", old);
-    Session s(zelto(dir));
-    ASSERT_TRUE(continue_and_draw_one(s));
-    ASSERT_TRUE(choose_other(s));
-    ASSERT_TRUE(disk.leave_free(0));
-    s.type(e2e::key::enter);
-    EXPECT_EQ(s.wait_exit(), 1);
-    EXPECT_NE(s.output().find("コピーできない"), std::string::npos) << s.dump();
-    EXPECT_NE(s.output().rfind(disk_full), s.output().find(disk_full)) << "the copy's message, then the save's";
-    EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
-    EXPECT_EQ(dir.read("ZELTO.DAT"), old);
-    EXPECT_EQ(strays(dir), std::vector<std::string>{});
-}
-
-// ------------------------------------------------------------ read-only disk
-
-TEST(ReadOnlyFolderE2e, NothingIsLostWhenTheFolderCannotBeWritten) {
+// A copy that fails on a disk that cannot take the draw either: the list
+// stays whole, the message area says both, and the program goes back with
+// the draw it holds in memory; only the ending stops, as it cannot save.
+TEST(FullDiskE2e, ACopyAndASaveThatBothFailGoBackToTheDrawInMemory) {
     struct Case {
         const char* what;
-        bool change_list;  // else end
+        bool read_only;  // else full
     };
-    for (const Case& c : {Case{"ending", false}, Case{"changing the list", true}}) {
+    for (const Case& c : {Case{"full disk", false}, Case{"read-only folder", true}}) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         SmallDisk disk(dir, 64);
         if (!disk.ok()) GTEST_SKIP() << disk.why();
         const std::string list = names_list(10);
-        const std::string old = Draw::full(10, 900486).bytes();
+        const std::string_view reason = c.read_only ? cannot_create : disk_full;
         dir.write("ZELTO.ZLT", list);
         dir.write("OTHER.ZLT", names_list(5, "P"));
-        dir.write("ZELTO.DAT", old);
+        dir.write("ZELTO.DAT", Draw::full(10, 900486).bytes());
         Session s(zelto(dir));
         ASSERT_TRUE(continue_and_draw_one(s));
-        if (c.change_list) {
-            ASSERT_TRUE(choose_other(s));
-        }
-        ASSERT_TRUE(disk.make_read_only()) << std::strerror(errno);
-        if (c.change_list) {
-            s.type(e2e::key::enter);
+        const std::string kept = after_first_draw().bytes();
+        // The style switched after the name is in memory only.
+        ASSERT_TRUE(step(s, e2e::key::space));
+        ASSERT_TRUE(choose_other(s));
+        if (c.read_only) {
+            ASSERT_TRUE(disk.make_read_only()) << std::strerror(errno);
         } else {
-            ASSERT_TRUE(step(s, e2e::key::esc));
-            s.type(e2e::key::esc);
+            ASSERT_TRUE(disk.leave_free(0));
         }
-        EXPECT_EQ(s.wait_exit(), 1);
-        EXPECT_NE(s.output().find(cannot_create), std::string::npos) << s.dump();
-        if (c.change_list) {
-            EXPECT_NE(s.output().find("コピーできない"), std::string::npos) << s.dump();
-        }
+        s.type(e2e::key::enter);
+        ASSERT_TRUE(s.wait_until(
+            [reason](const Session& t) {
+                return row_has(t, 2, "コピーできない") && row_has(t, 13, std::string(reason)) &&
+                       row_has(t, 14, unsaved_notice);
+            },
+            5000, "the copy's failure and the unsaved draw"));
+        ASSERT_TRUE(at_prompt(s));
         EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
-        EXPECT_EQ(dir.read("ZELTO.DAT"), old);
+        EXPECT_EQ(dir.read("ZELTO.DAT"), kept);
+        EXPECT_EQ(strays(dir), std::vector<std::string>{});
+        // Continuing takes the draw from memory: the style switched, the next name.
+        ASSERT_TRUE(step(s, e2e::key::enter));
+        EXPECT_TRUE(s.find("ちゃん")) << s.dump();
+        Draw model = after_first_draw();
+        EXPECT_EQ(draw(s), model.next());
+        EXPECT_TRUE(row_has(s, 19, unsaved_notice)) << s.dump();
+        ASSERT_TRUE(step(s, e2e::key::esc));
+        s.type(e2e::key::esc);
+        EXPECT_EQ(s.wait_exit(), 1);
+        EXPECT_EQ(dir.read("ZELTO.DAT"), kept);
         EXPECT_EQ(strays(dir), std::vector<std::string>{});
     }
+}
+
+// ------------------------------------------------------------ read-only disk
+
+// During the draw the folder refuses the resume file: a notice, and the draw
+// goes on; the ending cannot keep the draw and says so.
+TEST(ReadOnlyFolderE2e, NothingIsLostWhenTheFolderCannotBeWritten) {
+    TempDir dir;
+    SmallDisk disk(dir, 64);
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    const std::string list = names_list(10);
+    dir.write("ZELTO.ZLT", list);
+    dir.write("ZELTO.DAT", Draw::full(10, 900486).bytes());
+    Session s(zelto(dir));
+    ASSERT_TRUE(continue_and_draw_one(s));
+    const std::string kept = after_first_draw().bytes();
+    ASSERT_TRUE(disk.make_read_only()) << std::strerror(errno);
+    ASSERT_TRUE(draw_without_saving(s));
+    ASSERT_TRUE(step(s, e2e::key::esc));
+    s.type(e2e::key::esc);
+    EXPECT_EQ(s.wait_exit(), 1);
+    EXPECT_NE(s.output().find(cannot_create), std::string::npos) << s.dump();
+    EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
+    EXPECT_EQ(dir.read("ZELTO.DAT"), kept);
+    EXPECT_EQ(strays(dir), std::vector<std::string>{});
 }
 
 // Ending with nothing drawn deletes the old draw; when the folder refuses,

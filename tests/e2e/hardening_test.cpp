@@ -175,7 +175,7 @@ TEST(DeadlySignalsE2e, EachIsHandledAsAStopOrAsACrash) {
     struct Case {
         const char* name;
         int signal;
-        bool stop;  // else a crash: the draw is not saved
+        bool stop;  // else a crash: the file stays as the last name shown left it
     };
     const Case cases[] = {
         {"SIGHUP", SIGHUP, true},   {"SIGTERM", SIGTERM, true},     {"SIGINT", SIGINT, true},
@@ -198,11 +198,15 @@ TEST(DeadlySignalsE2e, EachIsHandledAsAStopOrAsACrash) {
         std::vector<int> expected = model.next(2);
         ASSERT_EQ(draws(s, 2), expected);
         ASSERT_NE(s.mouse_mode(), 0);
+        // The style switched after the last name is what only a stop saves.
+        const Draw after_draws = model;
+        ASSERT_TRUE(step(s, e2e::key::space));
+        model.mode = 0;
         s.kill(c.signal);
         EXPECT_EQ(s.wait_exit(), 128 + c.signal);
         EXPECT_TRUE(modes_restored(s)) << "the terminal is not given back";
         EXPECT_EQ(s.mouse_mode(), 0) << "mouse reporting left on";
-        EXPECT_EQ(dir.read("ZELTO.DAT"), c.stop ? model.bytes() : start.bytes());
+        EXPECT_EQ(dir.read("ZELTO.DAT"), c.stop ? model.bytes() : after_draws.bytes());
         EXPECT_EQ(temporaries(dir), std::vector<std::string>{});
     }
 }
@@ -213,10 +217,11 @@ e2e::Options size_limited(const TempDir& dir) {
     return e2e::shell("ulimit -f 0; exec '" ZELTO_BINARY "' /L20", zelto(dir));
 }
 
+// On the user's own screen after the end, where the cursor stood.
 bool file_message_at_bottom(const Session& s) {
     for (std::string_view m :
          {"ディスク容量限界です。", "ファイルの書き込みで異常が発生しました。", "ファイルの生成に異常が有ります。"})
-        if (row_has(s, 24, m)) return true;
+        if (row_has(s, 1, m)) return true;
     return false;
 }
 
@@ -232,6 +237,8 @@ TEST(FileSizeLimitE2e, ASaveOrACopyThatCannotWriteFailsAndLeavesTheOldFiles) {
         Session s(size_limited(dir));
         ASSERT_TRUE(continued(s));
         ASSERT_EQ(draw(s), 8);
+        // The name shown cannot be kept on disk: a notice, and the draw goes on.
+        EXPECT_TRUE(row_has(s, 19, "続きの記録を保存できません")) << s.dump();
         ASSERT_TRUE(step(s, e2e::key::esc));
         if (copy) {
             ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
@@ -240,14 +247,18 @@ TEST(FileSizeLimitE2e, ASaveOrACopyThatCannotWriteFailsAndLeavesTheOldFiles) {
                 ASSERT_TRUE(step(s, e2e::key::down, e2e::any_pos));
             }
             s.type(e2e::key::enter);
-        } else {
-            s.type(e2e::key::esc);
+            // The copy fails and so does the save of the draw that follows
+            // it: the program goes back with the draw in memory.
+            ASSERT_TRUE(s.wait_until(
+                [](const Session& t) { return row_has(t, 2, "コピーできない") && row_has(t, 14, "続きの記録"); }, 5000,
+                "the copy's failure"));
+            ASSERT_TRUE(continued(s));
+            ASSERT_EQ(draw(s), 10);
+            ASSERT_TRUE(step(s, e2e::key::esc));
         }
-        // The copy fails and so does the save of the draw that follows it.
+        s.type(e2e::key::esc);
+        // The ending cannot save the draw and says so.
         EXPECT_EQ(s.wait_exit(), 1);
-        if (copy) {
-            EXPECT_NE(s.output().find("コピーできない"), std::string::npos) << s.dump();
-        }
         EXPECT_TRUE(file_message_at_bottom(s)) << s.dump();
         EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
         EXPECT_EQ(dir.read("ZELTO.DAT"), old);

@@ -301,7 +301,26 @@ struct VtermHooks {
     }
 };
 
+struct VtermFallbacks {
+    static int osc(const char* command, size_t length, void* user) {
+        auto* s = static_cast<Session*>(user);
+        if (s->options_.answer_colours && std::string_view(command, length) == "4;16;?")
+            s->to_program_.append("\x1b]4;16;rgb:0000/0000/0000\x1b\\");
+        return 1;
+    }
+};
+
 namespace {
+
+const VTermParserCallbacks parser_fallbacks = {
+    nullptr,              // text
+    nullptr,              // control
+    nullptr,              // escape
+    nullptr,              // csi
+    VtermFallbacks::osc,  // osc
+    nullptr,              // dcs
+    nullptr,              // resize
+};
 
 const VTermScreenCallbacks screen_callbacks = {
     nullptr,               // damage
@@ -322,7 +341,7 @@ std::vector<std::string> make_environment(const Options& o) {
         {"HOME", home && *home ? home : "/tmp"},
         {"LANG", "C.UTF-8"},
         {"LC_ALL", "C.UTF-8"},
-        {"TERM", "xterm-256color"},
+        {"TERM", "xterm"},
     };
     for (const auto& [name, value] : o.env) {
         auto it = std::find_if(env.begin(), env.end(), [&](const auto& e) { return e.first == name; });
@@ -362,6 +381,7 @@ Session::Session(Options options) : options_(std::move(options)), rows_(options_
     vterm_output_set_callback(vt_, VtermHooks::output, this);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_set_callbacks(screen_, &screen_callbacks, this);
+    vterm_screen_set_unrecognised_fallbacks(screen_, &parser_fallbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
     last_output_ = Clock::now();

@@ -174,7 +174,8 @@ struct Options {
     std::vector<std::string> args;       // argv[1..]
     std::string cwd;                     // empty: the test's own working folder
     // The environment starts as PATH, HOME, LANG=C.UTF-8, LC_ALL=C.UTF-8,
-    // TERM=xterm-256color; `env` then sets or replaces, `unset` removes.
+    // TERM=xterm (as a plain xterm sets it); `env` then sets or replaces,
+    // `unset` removes.
     std::vector<std::pair<std::string, std::string>> env;
     std::vector<std::string> unset;
     int rows = 25, cols = 80;
@@ -182,6 +183,9 @@ struct Options {
     // columns wide (libvterm itself draws them one wide).
     bool ambiguous_wide = false;
     Pos park{24, 79};  // where wait_quiet expects the cursor by default
+    // Answer the colour query of colour 16 (OSC 4), as xterm does; libvterm
+    // itself does not answer it.
+    bool answer_colours = false;
 };
 
 // Options for `/bin/sh -c script`.
@@ -271,6 +275,7 @@ private:
     bool no_more_output() const { return master_ < 0 || master_eof_; }
     void fail(const Where& where, const std::string& message) const;
     friend struct VtermHooks;
+    friend struct VtermFallbacks;
 
     Options options_;
     int rows_, cols_;

@@ -85,7 +85,7 @@ TEST(SessionTest, RunsInTheGivenFolderWithACleanEnvironment) {
     const std::string expected[] = {"PATH=/usr/local/bin:/usr/bin:/bin",
                                     "HOME=" + home,
                                     "LC_ALL=ja_JP.SJIS",
-                                    "TERM=xterm-256color",
+                                    "TERM=xterm",
                                     "ZELTO_AMBIWIDTH=2",
                                     ""};
     for (int row = 1; row <= 6; ++row) s.expect_row(row, expected[row - 1]);

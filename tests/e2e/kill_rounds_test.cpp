@@ -2,8 +2,9 @@
 // the old bytes or the new ones, and a cut-short temporary file is gone at
 // the next start.
 //
-// Each round continues a saved draw, draws one name, ends through the menu
-// and is killed 0 to 20 ms after the Esc that ends. The rounds are kept short
+// Each round continues a saved draw, draws one name (which the file then
+// holds), switches the style, so that the ending has new bytes to save, ends
+// through the menu and is killed 0 to 20 ms after the Esc that ends. The rounds are kept short
 // (/L20, MDELAY=1000, the still style, waits of tens of milliseconds) so that
 // 200 of them take well under a minute.
 #include "tests/e2e/harness.h"
@@ -65,9 +66,12 @@ TEST(KillRoundsE2e, TwoHundredKillsWhileTheEndingSavesLeaveTheOldOrTheNewFileWho
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (current.remaining <= 1) current = Draw::full(10, static_cast<int>(random() % 1000000), 0);
+        current.mode = 0;
         dir.write("ZELTO.DAT", current.bytes());
-        Draw next = current;
-        int expected = next.next();
+        Draw shown = current;
+        int expected = shown.next();
+        Draw next = shown;  // what the ending saves: the style switched after the name
+        next.mode = 1;
         long delay_us = static_cast<long>(random() % 20001);
         SCOPED_TRACE("kill " + std::to_string(delay_us) + " us after the Esc, from " + e2e::escaped(current.bytes()));
 
@@ -81,6 +85,10 @@ TEST(KillRoundsE2e, TwoHundredKillsWhileTheEndingSavesLeaveTheOldOrTheNewFileWho
         ASSERT_TRUE(quiet(s, 30));
         ASSERT_EQ(draw(s), expected);
         ASSERT_TRUE(quiet(s, 50));
+        ASSERT_EQ(dir.read("ZELTO.DAT"), shown.bytes());  // the name shown is kept at once
+        s.type(e2e::key::space);
+        ASSERT_TRUE(shows(s, 18, "さん"));
+        ASSERT_TRUE(quiet(s, 30));
         s.type(e2e::key::esc);
         ASSERT_TRUE(shows(s, 13, "...おわり"));
         ASSERT_TRUE(quiet(s, 30));
@@ -95,11 +103,11 @@ TEST(KillRoundsE2e, TwoHundredKillsWhileTheEndingSavesLeaveTheOldOrTheNewFileWho
         std::string now = dir.read("ZELTO.DAT");
         if (now == next.bytes()) {
             ++new_written;
-            current = next;
         } else {
-            ASSERT_EQ(now, current.bytes()) << "neither the old file nor the new one: " << e2e::escaped(now);
+            ASSERT_EQ(now, shown.bytes()) << "neither the old file nor the new one: " << e2e::escaped(now);
             ++old_kept;
         }
+        current = shown;
         leftovers += count_temporaries(dir);
     }
     auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();

@@ -120,17 +120,17 @@ TEST(PaletteE2e, PlainTextIsLightGreyOnBlackAndTheBigLettersKeepTheirLook) {
     e2e::Cell banner_free = s.cell(19, 10);  // a blank plain cell
     EXPECT_EQ(banner_free.bg, black);
     ASSERT_TRUE(fixed_draw(s));
-    // The rising reveal is reverse video: black blocks on light grey.
-    bool block_seen = false;
+    // The rising reveal is reverse video: black ink on light grey, the ink
+    // painted as blank cells of its colour, never drawn with a block.
+    bool ink_seen = false, paper_seen = false;
     for (int c = 5; c <= 16; ++c) {
         e2e::Cell cell = s.cell(10, c);
-        if (cell.text == "█") {
-            block_seen = true;
-            EXPECT_EQ(cell.fg, black) << c;
-            EXPECT_EQ(cell.bg, light_grey) << c;
-        }
+        EXPECT_EQ(cell.text, " ") << c << "\n" << s.dump();
+        if (cell.bg == black) ink_seen = true;
+        if (cell.bg == light_grey) paper_seen = true;
+        EXPECT_TRUE(cell.bg == black || cell.bg == light_grey) << c << " " << cell;
     }
-    EXPECT_TRUE(block_seen) << s.dump();
+    EXPECT_TRUE(ink_seen && paper_seen) << s.dump();
 }
 
 TEST(PaletteE2e, TheDefaultFollowsColortermAndTheTerminalStyleStaysByteForByte) {

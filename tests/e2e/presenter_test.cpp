@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,7 @@ TEST(RecordE2e, ARecordThatCannotBeWrittenNeverStopsTheDraw) {
     ::mkdir(dir.file("draws.tsv").c_str(), 0755);  // a folder stands where the record goes
     for (const std::string& record : {std::string("draws.tsv"), std::string("/dev/full")}) {
         SCOPED_TRACE(record);
+        dir.remove("ZELTO.DAT");  // the last start's draw is not offered: each begins afresh
         Session s(zelto(dir, {"--record", record}));
         ASSERT_TRUE(settle(s, e2e::any_pos));
         for (int i = 1; i <= 3; ++i) {
@@ -178,6 +180,53 @@ TEST(RecordE2e, ARecordThatCannotBeWrittenNeverStopsTheDraw) {
         // The notice goes after its three seconds.
         EXPECT_TRUE(s.wait_until([](const Session& t) { return !row_has(t, 19, "記録"); }, 5000, "the notice to go"));
     }
+}
+
+// A record that would append to one of the folder's own files is refused
+// before the terminal is touched: status 2, a line on standard error, and
+// every file as it was.
+TEST(RecordE2e, ARecordOverTheListTheResumeFileOrAnyListIsRefusedBeforeTheTerminal) {
+    TempDir dir;
+    const std::string list = names_list(5);
+    const std::string saved = Draw::full(5, 900486).bytes();
+    dir.write("ZELTO.ZLT", list);
+    dir.write("ZELTO.DAT", saved);
+    dir.write("SPARE.zlt", names_list(3, "S"));
+    ::symlink("ZELTO.ZLT", dir.file("draws.tsv").c_str());  // a record path that leads to the list
+    const std::vector<std::string> files = dir.list();
+    struct Case {
+        std::vector<std::string> args;
+        std::string_view says;
+    };
+    const Case cases[] = {
+        {{"--record", "ZELTO.ZLT"}, "ZELTO.ZLT"},
+        {{"--record=./ZELTO.DAT"}, "ZELTO.DAT"},
+        {{"--record", "SPARE.zlt"}, "*.ZLT"},
+        {{"--record", "NEW.Zlt"}, "*.ZLT"},
+        {{"--record", dir.file("draws.tsv")}, "ZELTO.ZLT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Session s(zelto(dir, c.args));
+        EXPECT_EQ(s.wait_exit(), 2);
+        EXPECT_NE(s.output().find(c.says), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_NE(s.output().find("choose another file for the record"), std::string::npos);
+        // Not a byte for the terminal, not a mode changed, not a file touched.
+        EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << e2e::escaped(s.output());
+        std::optional<termios> modes = s.term_modes();
+        ASSERT_TRUE(modes);
+        EXPECT_EQ(modes->c_lflag, s.initial_modes().c_lflag);
+        EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
+        EXPECT_EQ(dir.read("ZELTO.DAT"), saved);
+        EXPECT_EQ(dir.list(), files);
+    }
+    // Another name in the folder is taken.
+    Session s(zelto(dir, {"--record", "calls.tsv"}));
+    ASSERT_TRUE(at_prompt(s));
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    EXPECT_NE(draw(s), 0);
+    EXPECT_EQ(lines_of(dir.read("calls.tsv")).size(), 2u);  // the start and the draw
+    EXPECT_EQ(dir.read("ZELTO.ZLT"), list);
 }
 
 }  // namespace

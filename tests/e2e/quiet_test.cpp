@@ -24,13 +24,12 @@ long wake_ups(pid_t pid) {
     return -1;
 }
 
-bool menu_shown(const Session& s) { return row_has(s, 13, "〔ESC〕...おわり"); }
-
 TEST(QuietE2e, TheIdleMainScreenDoesNotWakeUp) {
-    TempDir dir;
-    dir.write("ZELTO.ZLT", names_list(10));
     for (bool mouse : {false, true}) {
         SCOPED_TRACE(mouse ? "mouse" : "keys");
+        // A folder each: a draw leaves its resume file, which the next start would offer.
+        TempDir dir;
+        dir.write("ZELTO.ZLT", names_list(10));
         Session s(zelto(dir, mouse ? std::vector<std::string>{"/M"} : std::vector<std::string>{}));
         ASSERT_TRUE(settle(s));
         pass_time(s, 700);  // past the keys' quiet half second

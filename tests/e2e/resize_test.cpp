@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/codec.h"
 #include "tests/e2e/harness.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -211,7 +211,7 @@ TEST(ResizeE2e, TooSmallShowsANoticeAndDrawsNothingUnseen) {
     ASSERT_TRUE(s.wait_quiet());
     s.type(e2e::key::esc);
     EXPECT_EQ(s.wait_exit(), 0);
-    s.expect_text(10, 29, "ZELTO version 1.0");
+    s.expect_text(1, 1, "ZELTO version 1.0");  // on the user's own screen
 }
 
 // A resize while a name rises into view: the repaint comes between two
@@ -222,10 +222,12 @@ TEST(ResizeE2e, TooSmallShowsANoticeAndDrawsNothingUnseen) {
 TEST(ResizeE2e, DuringTheRevealTheFinishedNameIsIntact) {
     TempDir dir;
     dir.write("ZELTO.ZLT", list_file(std::vector<std::string>(12, "WAM")));
-    // The same draw undisturbed, for comparison. The main screen and each
-    // draw end by discarding keys until 150 ms pass without one: wait that
-    // out before typing.
-    Session reference(options(dir, {"/L300"}));
+    // The same draw undisturbed, for comparison, in a folder of its own (one
+    // program per folder). The main screen and each draw end by discarding
+    // keys until 150 ms pass without one: wait that out before typing.
+    TempDir reference_dir;
+    reference_dir.write("ZELTO.ZLT", list_file(std::vector<std::string>(12, "WAM")));
+    Session reference(options(reference_dir, {"/L300"}));
     ASSERT_TRUE(reference.wait_quiet(250));
     reference.type(e2e::key::enter);
     ASSERT_TRUE(reference.wait_text(5, 60, " あと１１回 "));
@@ -236,6 +238,7 @@ TEST(ResizeE2e, DuringTheRevealTheFinishedNameIsIntact) {
 
     for (bool through_small : {false, true}) {
         SCOPED_TRACE(through_small ? "to 60 x 20 and back" : "to 120 x 40");
+        dir.remove("ZELTO.DAT");  // the last round's draw is not offered: each begins afresh
         Session s(options(dir, {"/L300"}));
         ASSERT_TRUE(s.wait_quiet(250));
         s.type(e2e::key::enter);
@@ -294,7 +297,7 @@ TEST(ResizeE2e, DuringTheMenuTheMenuStays) {
         s.type(e2e::key::esc);
         EXPECT_EQ(s.wait_exit(), 0);
         // The ending screen, centred as well.
-        s.expect_text(17, 49, "ZELTO version 1.0");
+        s.expect_text(1, 1, "ZELTO version 1.0");  // on the user's own screen
     }
 }
 
@@ -316,7 +319,7 @@ TEST(ResizeE2e, MouseIsReadInsideTheCentredPicture) {
     s.pump(30);
     s.release(e2e::Button::left, 20, 50);
     EXPECT_EQ(s.wait_exit(), 0);
-    s.expect_text(17, 49, "ZELTO version 1.0");
+    s.expect_text(1, 1, "ZELTO version 1.0");  // on the user's own screen
 }
 
 // Ctrl-L repaints whatever someone else wrote over the screen: at the
@@ -443,7 +446,8 @@ TEST(ResizeE2e, StartTooSmallWaitsForAGoodSize) {
     s.type(e2e::key::enter);
     ASSERT_TRUE(s.wait_text(5, 10, " 今 １ 回目 "));
     ASSERT_TRUE(s.wait_quiet());
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"OTHER.ZLT", "ZELTO.ZLT"}));
+    // Only the draw's own file is new: the first name shown keeps it on disk.
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"OTHER.ZLT", "ZELTO.DAT", "ZELTO.ZLT"}));
 }
 
 // Waiting for a good size is no trap: a stop from outside still ends the

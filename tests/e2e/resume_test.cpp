@@ -85,18 +85,6 @@ bool click(Session& s, Button button, int row, int col, std::optional<Pos> at = 
     return settle(s, at, where);
 }
 
-// The main screen waits for the first press (the name frame is drawn).
-bool at_main_screen(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!s.wait_until([](const Session& t) { return row_has(t, 18, "さん") || row_has(t, 18, "ちゃん"); }, 5000,
-                      "the main screen", where))
-        return false;
-    return settle(s, std::nullopt, where);
-}
-
-bool menu_shown(const Session& s) {
-    return row_has(s, 13, "〔ESC〕...おわり") && row_has(s, 13, "〔ENTER〕...ﾃﾞｰﾀ変更");
-}
-
 // The numbers the grid shows, in order.
 std::vector<int> grid(const Session& s) {
     std::vector<int> out;
@@ -128,7 +116,8 @@ int end_program(Session& s, e2e::Where where = e2e::Where::current()) {
     if (!menu_shown(s)) ADD_FAILURE_AT(where.file_name(), where.line()) << "no menu\n" << s.dump();
     s.type(e2e::key::esc);
     int status = s.wait_exit(5000, where);
-    if (!s.has_text(10, 29, banner)) ADD_FAILURE_AT(where.file_name(), where.line()) << "no banner\n" << s.dump();
+    // The banner stays on the user's own screen, where the cursor stood.
+    if (!s.has_text(1, 1, banner)) ADD_FAILURE_AT(where.file_name(), where.line()) << "no banner\n" << s.dump();
     return status;
 }
 
@@ -141,7 +130,7 @@ std::vector<int> continue_and_draw(const TempDir& dir, int count, std::vector<st
 
 // ---------------------------------------------------------------- the model
 
-TEST(ResumeModel, FollowsTheWorkedExample) {
+TEST(ResumeModel, TenNamesFromSeed900486DrawEightTenFiveAndThree) {
     Draw d = Draw::full(10, 900486);
     EXPECT_EQ(d.next(4), (std::vector<int>{8, 10, 5, 3}));
     EXPECT_EQ(d.seed, 807626);
@@ -165,7 +154,11 @@ TEST(ResumeFileE2e, NoFileBlanksThePromptRowAndBeginsAFreshDraw) {
     EXPECT_GE(first, 1);
     EXPECT_LE(first, 10);
     EXPECT_TRUE(counters_read(s, 1, 9)) << s.dump();
-    EXPECT_FALSE(dir.exists("ZELTO.DAT"));  // nothing is written while drawing
+    // The draw is kept on disk from the first name on.
+    std::optional<Draw> kept = parse_resume(dir.read("ZELTO.DAT"), 10);
+    ASSERT_TRUE(kept) << e2e::escaped(dir.read("ZELTO.DAT"));
+    EXPECT_EQ(kept->remaining, 9);
+    EXPECT_EQ(std::find(kept->pool.begin(), kept->pool.end(), first), kept->pool.end()) << *kept;
 }
 
 TEST(ResumeFileE2e, ThreeDrawnEndedAndContinuedGoesOnWithDrawFour) {
@@ -203,10 +196,11 @@ TEST(ResumeFileE2e, ThreeDrawnEndedAndContinuedGoesOnWithDrawFour) {
     ASSERT_TRUE(step(s, e2e::key::enter));
     EXPECT_TRUE(s.output_since(mark).starts_with(blank_prompt));  // the prompt is taken away first
     EXPECT_EQ(grid(s), left);
+    EXPECT_EQ(dir.read("ZELTO.DAT"), saved->bytes());  // continuing leaves the file as it was
     Draw model = *saved;
     EXPECT_EQ(draw(s), model.next());
     EXPECT_TRUE(counters_read(s, 4, 6)) << s.dump();
-    EXPECT_EQ(dir.read("ZELTO.DAT"), saved->bytes());  // continuing leaves the file as it was
+    EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());  // until the next name replaces it
 }
 
 TEST(ResumeFileE2e, SavedBytesAreExactlyTheFourLines) {
@@ -351,13 +345,15 @@ TEST(ResumeFileE2e, MousePromptContinuesWithALeftClickAndBeginsAgainWithARightOn
                     s.find("★ 左ｸﾘｯｸ...続き     ★ 右ｸﾘｯｸ...はじめから"))
             << s.dump();
         ASSERT_TRUE(click(s, b, 14, 41));
+        EXPECT_EQ(dir.read("ZELTO.DAT"), saved.bytes());  // either choice leaves the file as it was
         if (b == Button::left) {
             EXPECT_EQ(grid(s), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9}));
-            EXPECT_EQ(draw(s), 5);
+            Draw model = saved;
+            EXPECT_EQ(draw(s), model.next());
+            EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
         } else {
             EXPECT_EQ(grid(s).size(), 10u);
         }
-        EXPECT_EQ(dir.read("ZELTO.DAT"), saved.bytes());
     }
 }
 
@@ -405,13 +401,16 @@ TEST(ResumeFileE2e, FileThatDoesNotFitIsNotOfferedAndStaysOnDisk) {
         ASSERT_TRUE(at_main_screen(s));
         EXPECT_EQ(s.output().find("続き"), std::string::npos);
         EXPECT_NE(s.output().find("前回の記録はリストと合わず、はじめから"), std::string::npos);
-        EXPECT_EQ(grid(s).size(), 10u);  // a fresh draw
+        EXPECT_EQ(grid(s).size(), 10u);             // a fresh draw
+        EXPECT_EQ(dir.read("ZELTO.DAT"), c.bytes);  // on disk until the first draw replaces it
         int n = draw(s);
         EXPECT_GE(n, 1);
         EXPECT_LE(n, 10);
         EXPECT_TRUE(counters_read(s, 1, 9)) << s.dump();
-        EXPECT_EQ(dir.read("ZELTO.DAT"), c.bytes);
-        // The next save replaces it with a good one.
+        std::optional<Draw> kept = parse_resume(dir.read("ZELTO.DAT"), 10);
+        ASSERT_TRUE(kept) << e2e::escaped(dir.read("ZELTO.DAT"));
+        EXPECT_EQ(kept->remaining, 9);
+        // The ending keeps the good one.
         EXPECT_EQ(end_program(s), 0);
         std::optional<Draw> saved = parse_resume(dir.read("ZELTO.DAT"), 10);
         ASSERT_TRUE(saved);
@@ -464,7 +463,7 @@ TEST(MenuE2e, KeysAndClicksEndOrChange) {
         }
         if (c.ends) {
             EXPECT_EQ(s.wait_exit(), 0);
-            EXPECT_TRUE(s.has_text(10, 29, banner)) << s.dump();
+            EXPECT_TRUE(s.has_text(1, 1, banner)) << s.dump();
             EXPECT_EQ(dir.read("ZELTO.DAT"), saved.bytes());
             continue;
         }
@@ -738,7 +737,9 @@ TEST(ChooserE2e, FileNamesNeverDriveTheTerminal) {
         ASSERT_TRUE(utf8 ? at_main_screen(s) : settle(s));
         ASSERT_TRUE(step(s, e2e::key::esc));
         ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
-        const std::string& out = s.output();
+        // After the start-up probe, whose colour query is the program's own.
+        std::string out = s.output();
+        if (std::size_t q = out.find("\x1b]4;16;?\a"); q != std::string::npos) out = out.substr(q + 10);
         EXPECT_EQ(out.find("\x1b]"), std::string::npos);
         EXPECT_EQ(out.find("pwned"), std::string::npos);
         EXPECT_EQ(out.find("\x1b[5;5Hzz"), std::string::npos);
@@ -769,7 +770,8 @@ TEST(ChooserE2e, ListContentNeverDrivesTheTerminal) {
     ASSERT_TRUE(past_list_warnings(s));
     ASSERT_TRUE(at_main_screen(s));
     draws(s, 2);
-    EXPECT_EQ(s.output().find("\x1b]"), std::string::npos);
+    // The start-up probe's colour query is the program's own; nothing else.
+    EXPECT_EQ(s.output().find("\x1b]", s.output().find("\x1b]4;16;?\a") + 1), std::string::npos);
     EXPECT_EQ(s.output().find("B\x1b[2J"), std::string::npos);
     EXPECT_EQ(s.output().find("\x1b[5;5Hz"), std::string::npos);
 }

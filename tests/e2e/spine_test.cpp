@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/codec.h"
 #include "tests/e2e/harness.h"
 #include "tests/support/golden.h"
+#include "text/sjis.h"
 
 namespace {
 
@@ -159,20 +159,22 @@ TEST(StartUpStreamE2e, ShiftJisBytesAreExactlyTheScreensRules) {
     dir.write("ZELTO.ZLT", list_file(twelve));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
-        e2e::Options o = options(dir, c.args, {{"ZELTO_ENCODING", "sjis"}});
-        o.unset.push_back("ZELTO_AMBIWIDTH");  // nothing to probe on a Shift-JIS terminal
+        // The terminal palette said outright: nothing to probe on a Shift-JIS terminal.
+        e2e::Options o = options(dir, c.args, {{"ZELTO_ENCODING", "sjis"}, {"ZELTO_PALETTE", "terminal"}});
+        o.unset.push_back("ZELTO_AMBIWIDTH");
         Session s(o);
         ASSERT_TRUE(s.wait_quiet());
         const std::string& out = s.output();
         EXPECT_EQ(out.find("\x1b[6n"), std::string::npos) << "a cursor probe in Shift-JIS mode";
         // Mouse reporting is switched on first, while the options are read;
-        // otherwise nothing comes before the first clear.
+        // otherwise nothing but the switch to the alternate screen comes
+        // before the first clear.
         std::size_t first_clear = out.find("\x1b[2J");
         ASSERT_NE(first_clear, std::string::npos);
         if (c.mouse)
             EXPECT_NE(out.substr(0, first_clear).find("\x1b[?1006h"), std::string::npos);
         else
-            EXPECT_EQ(first_clear, 0u);
+            EXPECT_EQ(out.substr(0, first_clear), "\x1b[?1049h");
         std::string stream = out.substr(first_clear);
         EXPECT_TRUE(same_bytes(stream, test_golden::expect(c.golden, stream)));
         EXPECT_FALSE(dir.exists("ZELTO.DAT"));
@@ -257,14 +259,18 @@ TEST(OptionsE2e, LSkipsTheCalibration) {
 }
 
 // Without a usable count the program calibrates (one to two seconds) and
-// still reaches the main screen. The four run side by side.
+// still reaches the main screen. The four run side by side, each in a folder
+// of its own (one program per folder).
 TEST(OptionsE2e, WithoutACountTheProgramCalibratesAndStarts) {
-    TempDir dir;
-    dir.write("ZELTO.ZLT", list_file(twelve));
     const std::vector<std::vector<std::string>> cases = {{}, {"/L"}, {"/Lx"}, {"/L-20"}};
+    std::vector<std::unique_ptr<TempDir>> dirs;
     auto start = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<Session>> sessions;
-    for (const auto& args : cases) sessions.push_back(std::make_unique<Session>(options(dir, args)));
+    for (const auto& args : cases) {
+        dirs.push_back(std::make_unique<TempDir>());
+        dirs.back()->write("ZELTO.ZLT", list_file(twelve));
+        sessions.push_back(std::make_unique<Session>(options(*dirs.back(), args)));
+    }
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].empty() ? "no option" : cases[i][0]);
         Session& s = *sessions[i];
@@ -325,11 +331,12 @@ TEST(ExitE2e, EveryWayOutRestoresTheTerminal) {
         EXPECT_TRUE(modes->c_lflag & ECHO);
         EXPECT_TRUE(modes->c_lflag & ICANON);
         EXPECT_EQ(s.mouse_mode(), 0);
-        if (c.signal == 0) {
-            s.expect_text(10, 29, banner);  // the ending screen
-        } else {
-            s.expect_text(8, 2, "・・");  // the screen stays as it was
-        }
+        // The user's own screen is back, as it was: the picture is gone,
+        // and the banner of the ending stays where the cursor stood.
+        const std::string& out = s.output();
+        EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h")) << e2e::escaped(out.substr(out.size() - 80));
+        EXPECT_EQ(s.find("・・"), std::nullopt) << s.dump();
+        if (c.signal == 0) s.expect_text(1, 1, banner);
     }
 }
 
@@ -423,11 +430,10 @@ TEST(KeysE2e, EnterDrawsSpaceTogglesTheStyleCtrlCIsIgnored) {
     s.expect_text(5, 60, " あと１０回 ");
 }
 
-// Delete and the sequences the program does not know act as Esc: the
-// change-or-end menu opens. The cursor keys have codes of their own (for the
-// list chooser) and, like every other key, do nothing on the main screen.
-// The sessions run side by side.
-TEST(KeysE2e, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
+// Delete acts as Esc: the change-or-end menu opens, as it does for an Esc
+// before any key. Every other key, the cursor, editing and function keys
+// among them, does nothing on the main screen. The sessions run side by side.
+TEST(KeysE2e, DeleteAndEscOpenTheMenuOtherKeysDoNothing) {
     struct Case {
         const char* what;
         std::string_view bytes;
@@ -436,9 +442,6 @@ TEST(KeysE2e, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
     const Case cases[] = {
         {"Esc", e2e::key::esc, true},
         {"Delete", e2e::key::del, true},
-        {"F1", "\x1bOP", true},
-        {"F5", "\x1b[15~", true},
-        {"Shift-F5", "\x1b[15;2~", true},
         {"Alt-x", "\x1bx", true},
         {"Esc and Enter together", "\x1b\r", true},  // the Enter goes with the Esc
         {"up", e2e::key::up, false},
@@ -448,11 +451,22 @@ TEST(KeysE2e, DeleteAndUnknownSequencesOpenTheMenuCursorKeysDoNothing) {
         {"SS3 up", e2e::key::up_ss3, false},
         {"SS3 left", e2e::key::left_ss3, false},
         {"a kanji", "漢", false},
+        {"F1", "\x1bOP", false},
+        {"F5", "\x1b[15~", false},
+        {"Shift-F5", "\x1b[15;2~", false},
+        {"Page Down", "\x1b[6~", false},
+        {"Home", "\x1b[H", false},
+        {"Insert", "\x1b[2~", false},
+        {"Ctrl-Up", "\x1b[1;5A", false},
     };
-    TempDir dir;
-    dir.write("ZELTO.ZLT", list_file(twelve));
+    // Side by side, each in a folder of its own (one program per folder).
+    std::vector<std::unique_ptr<TempDir>> dirs;
     std::vector<std::unique_ptr<Session>> sessions;
-    for (std::size_t i = 0; i < std::size(cases); ++i) sessions.push_back(std::make_unique<Session>(options(dir)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        dirs.push_back(std::make_unique<TempDir>());
+        dirs.back()->write("ZELTO.ZLT", list_file(twelve));
+        sessions.push_back(std::make_unique<Session>(options(*dirs.back())));
+    }
     // The main screen is parked at its end; a quiet spell after the last
     // one has passed for them all (the harness counts quiet from its reads).
     for (auto& s : sessions) ASSERT_TRUE(s->wait_output("\x1b[24;79H"));
@@ -643,6 +657,7 @@ TEST(Utf8ColumnsE2e, EveryCharacterOnItsModelColumnOnBothWidths) {
     dir.write("ZELTO.ZLT", list_file(all_a(27)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        dir.remove("ZELTO.DAT");  // the last case's draw is not offered: each begins afresh
         e2e::Options o = options(dir);
         o.ambiguous_wide = c.wide;
         if (c.forced)

@@ -157,6 +157,34 @@ inline bool at_prompt(Session& s, bool mouse = false, e2e::Where where = e2e::Wh
     return settle(s, e2e::any_pos, where);
 }
 
+// The main screen waits for the first press (the name frame is drawn).
+inline bool at_main_screen(Session& s, e2e::Where where = e2e::Where::current()) {
+    if (!s.wait_until([](const Session& t) { return row_has(t, 18, "さん") || row_has(t, 18, "ちゃん"); }, 5000,
+                      "the main screen", where))
+        return false;
+    return settle(s, std::nullopt, where);
+}
+
+// The change-or-end menu is shown.
+inline bool menu_shown(const Session& s) {
+    return row_has(s, 13, "〔ESC〕...おわり") && row_has(s, 13, "〔ENTER〕...ﾃﾞｰﾀ変更");
+}
+
+// What the program did with standard input not a terminal (and its output
+// to files): the exit status, standard output, standard error.
+struct Ran {
+    int status;
+    std::string out, err;
+};
+inline Ran without_terminal(const TempDir& dir, const std::string& args) {
+    Session s(e2e::shell("cd '" + dir.path() + "' && '" ZELTO_BINARY "' " + args +
+                         " </dev/null >out.txt 2>err.txt; echo $? >status.txt"));
+    s.wait_exit();
+    Ran r{std::stoi(dir.read("status.txt")), dir.read("out.txt"), dir.read("err.txt")};
+    for (const char* name : {"out.txt", "err.txt", "status.txt"}) dir.remove(name);
+    return r;
+}
+
 // A list with warnings keeps them on the title screen until a key: waits for
 // that and presses one.
 inline bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {

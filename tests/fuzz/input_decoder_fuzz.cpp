@@ -18,7 +18,7 @@ struct Event {
 class Recorder final : public zelto::InputSink {
 public:
     std::vector<Event> events;
-    void key(std::uint16_t code) override { events.push_back({Event::key, code, 0, 0, false}); }
+    void key(zelto::Key key) override { events.push_back({Event::key, static_cast<int>(key), 0, 0, false}); }
     void mouse(const zelto::MouseReport& r) override {
         events.push_back({Event::mouse, r.button, r.column, r.row, r.release});
     }
@@ -27,20 +27,19 @@ public:
 
 bool on_screen(int n) { return n >= 1 && n < 1000000; }
 
-void check_events(const std::vector<Event>& events, zelto::Encoding encoding) {
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const Event& e = events[i];
+// Every event is a named key or a printable character, or a mouse or cursor
+// report with its numbers on a screen; no byte gives more than one event.
+void check_events(const std::vector<Event>& events, std::size_t byte_count) {
+    FUZZ_CHECK(events.size() <= byte_count);
+    for (const Event& e : events) {
         switch (e.kind) {
-            case Event::key:
-                FUZZ_CHECK(e.a >= 0 && e.a <= 0xFF);
-                // On a UTF-8 terminal a byte above ASCII never comes through
-                // alone: a typed character is one two-byte code, 81 48.
-                if (encoding == zelto::Encoding::utf8 && e.a >= 0x80) {
-                    FUZZ_CHECK(e.a == 0x81 && i + 1 < events.size());
-                    FUZZ_CHECK(events[i + 1].kind == Event::key && events[i + 1].a == 0x48);
-                    ++i;
-                }
+            case Event::key: {
+                auto key = static_cast<zelto::Key>(e.a);
+                FUZZ_CHECK(e.a >= 0 && e.a <= 0x7E);
+                FUZZ_CHECK(key != zelto::Key::none);
+                FUZZ_CHECK(zelto::is_char_key(key) || key <= zelto::Key::other);
                 break;
+            }
             case Event::mouse:
                 FUZZ_CHECK(e.a >= 0 && e.a <= 255);
                 FUZZ_CHECK(on_screen(e.b) && on_screen(e.c));
@@ -61,8 +60,8 @@ std::vector<Event> decode(zelto::Encoding encoding, std::string_view bytes, std:
         decoder.feed(bytes.data(), static_cast<int>(split), sink);
         decoder.feed(bytes.data() + split, static_cast<int>(bytes.size() - split), sink);
     }
-    decoder.flush_pending_escape(sink);
-    FUZZ_CHECK(!decoder.escape_pending());
+    decoder.flush_pending(sink);
+    FUZZ_CHECK(!decoder.pending());
     return std::move(sink.events);
 }
 
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t split = (data[0] >> 1) * (bytes.size() + 1) / 128;  // anywhere in the input
 
     std::vector<Event> whole = decode(encoding, bytes, bytes.size(), false);
-    check_events(whole, encoding);
+    check_events(whole, bytes.size());
     FUZZ_CHECK(decode(encoding, bytes, split, false) == whole);
     FUZZ_CHECK(decode(encoding, bytes, 0, true) == whole);
     return 0;

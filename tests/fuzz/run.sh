@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with libFuzzer (clang-14) into build-fuzz/ and runs
-# each for FUZZ_SECONDS (60) from a copy of its seed corpus; fails when any
-# target crashes or breaks one of its checks. The inputs it found are left in
+# each from a copy of its seed corpus; fails when any target crashes or
+# breaks one of its checks. The targets share FUZZ_BUDGET seconds (300),
+# divided evenly, at least 10 each; FUZZ_SECONDS gives each target that many
+# seconds instead. The inputs it found are left in
 # build-fuzz/fuzz-runs/<target>/, a failing one as crash-* (or leak-*,
 # timeout-*, oom-*), its bytes printed in hex.
-#   tests/fuzz/run.sh               every target
+#   tests/fuzz/run.sh               every target of tests/fuzz/CMakeLists.txt
 #   tests/fuzz/run.sh codec resume  only these
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
-seconds="${FUZZ_SECONDS:-60}"
 build="${FUZZ_BUILD_DIR:-build-fuzz}"
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(list_loader resume input_decoder codec options)
+if [ ${#targets[@]} -eq 0 ]; then
+  # Every target the build knows: the list in tests/fuzz/CMakeLists.txt.
+  read -r -a targets <<<"$(sed -n '/^set(ZELTO_FUZZ_TARGETS/,/)/p' tests/fuzz/CMakeLists.txt |
+    tr '()\n' '   ' | sed 's/set *ZELTO_FUZZ_TARGETS//')"
+fi
+budget="${FUZZ_BUDGET:-300}"
+seconds=$((budget / ${#targets[@]}))
+[ "$seconds" -lt 10 ] && seconds=10
+seconds="${FUZZ_SECONDS:-$seconds}"
 
 missing=()
 for p in clang-14 libfuzzer-14-dev cmake make pkg-config libgtest-dev libvterm-dev libasound2-dev; do
@@ -33,7 +42,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=cl
   >/dev/null
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
-cmake --build "$build" --target fuzz_targets -j"$jobs" 2>&1 | grep -E "error|Error" || true
+cmake --build "$build" --target "${targets[@]/#/fuzz_}" -j"$jobs" 2>&1 | grep -E "error|Error" || true
 for t in "${targets[@]}"; do
   [ -x "$build/tests/fuzz/fuzz_$t" ] || { echo "fuzz_$t did not build"; exit 1; }
 done

@@ -1,30 +1,31 @@
 #!/usr/bin/env bash
 # Every include between the program's folders points down the layers:
-# app > screens > draw, names, font > terminal > platform.
+# app > screens > draw, names, font > terminal > platform > text.
 # Prints each include that runs up or sideways and fails if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rank() {
   case $1 in
-    platform) echo 0 ;; terminal) echo 1 ;; font | names | draw) echo 2 ;;
-    screens) echo 3 ;; app) echo 4 ;; *) echo -1 ;;
+    text) echo 0 ;; platform) echo 1 ;; terminal) echo 2 ;; font | names | draw) echo 3 ;;
+    screens) echo 4 ;; app) echo 5 ;; *) echo -1 ;;
   esac
 }
 # What each layer may use besides itself (the layers of the same rank do not
-# see each other, except names, which uses the terminal's codec only).
+# see each other).
 allowed() {
   case $1 in
-    platform) echo "" ;;
-    terminal) echo "platform" ;;
+    text) echo "" ;;
+    platform) echo "text" ;;
+    terminal) echo "platform text" ;;
     font) echo "" ;;
-    names) echo "terminal platform" ;;
-    draw) echo "platform" ;;
-    screens) echo "terminal font draw names platform" ;;
-    app) echo "screens terminal font draw names platform" ;;
+    names) echo "text" ;;
+    draw) echo "text" ;;
+    screens) echo "terminal font draw names platform text" ;;
+    app) echo "screens terminal font draw names platform text" ;;
   esac
 }
 bad=0
-for folder in platform terminal font names draw screens app; do
+for folder in text platform terminal font names draw screens app; do
   while IFS= read -r line; do
     file=${line%%:*}
     target=$(printf '%s' "$line" | sed -E 's/.*#\s*include\s+"([a-z_]+)\/.*/\1/')

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace test_bytes {
 
@@ -23,24 +22,15 @@ inline std::string repeat(std::string_view s, int n) {
     return out;
 }
 
-// What a fatal stop writes: the message at the start of a cleared bottom
-// row, CR LF and the bell.
-inline std::string fatal_bytes(std::string_view message) {
-    return at(24, 1) + std::string(80, ' ') + at(24, 1) + std::string(message) + "\r\n\a";
-}
+// What a fatal stop writes once it has left the program's screen for the
+// user's own (a fake host has none to leave): the message, CR LF and the bell.
+inline std::string fatal_bytes(std::string_view message) { return std::string(message) + "\r\n\a"; }
 
-// The draw token of name n as the pool and the resume file hold it
+// The token of name n as the resume file holds it and the grid shows it
 // (Shift-JIS): full-width digits for 1..9, two ASCII digits for 10..75.
 inline std::string token(int n) {
     if (n <= 9) return std::string{'\x82', static_cast<char>(0x4F + n)};
     return std::to_string(n);
-}
-
-// The tokens of these numbers back to back, as a pool holds them.
-inline std::string pool_of(const std::vector<int>& numbers) {
-    std::string s;
-    for (int n : numbers) s += token(n);
-    return s;
 }
 
 }  // namespace test_bytes

@@ -1,5 +1,5 @@
 // The command line: long and short options beside the DOS-style ones,
-// --help and --version, --record and --replay, and unknown options.
+// --help and --version, --record and --replay, --clicker, and unknown options.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/options.h"
-#include "terminal/codec.h"
 
 using namespace zelto;
 
@@ -74,8 +73,7 @@ TEST(CommandLine, ErrorsNameTheWordAndPointToHelp) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"-x"}, "unknown option '-x'"},
-        {{"-"}, "unknown option '-'"},
-        {{"--mouse=1"}, "unknown option '--mouse=1'"},
+        {{"--mouse=1"}, "option '--mouse' takes no value"},
         {{"--units=abc"}, "'abc' is not a number"},
         {{"--units="}, "'' is not a number"},
         {{"-l"}, "needs a number"},
@@ -84,6 +82,8 @@ TEST(CommandLine, ErrorsNameTheWordAndPointToHelp) {
         {{"--replay", "12"}, "needs a seed and a count"},
         {{"--replay", "x", "3"}, "'x' is not a seed"},
         {{"--replay", "1000000", "3"}, "is not a seed"},
+        {{"--clicker=1"}, "option '--clicker' takes no value"},
+        {{"-bx"}, "unknown option '-x'"},
     };
     for (const Case& c : cases) {
         CommandLine line = parse(c.words);
@@ -104,6 +104,15 @@ TEST(CommandLine, RecordAndReplay) {
     EXPECT_EQ(replay.action, Action::replay);
     EXPECT_EQ(replay.replay_seed, 900486);
     EXPECT_EQ(replay.replay_count, 12);
+}
+
+// --clicker has no DOS-style word: it reaches the program apart from the tail.
+TEST(CommandLine, Clicker) {
+    CommandLine line = parse({"/M", "--clicker"});
+    EXPECT_EQ(line.action, Action::run);
+    EXPECT_TRUE(line.clicker);
+    EXPECT_EQ(line.tail, "/M");
+    EXPECT_FALSE(parse({"/M"}).clicker);
 }
 
 }  // namespace

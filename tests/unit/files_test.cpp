@@ -24,9 +24,10 @@
 #include "platform/temporary_files.h"
 #include "platform/text_file.h"
 #include "screens/messages.h"
-#include "terminal/codec.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
+#include "text/lines.h"
+#include "text/sjis.h"
 
 namespace zelto {
 // Failures print as their number rather than as a raw byte.
@@ -167,6 +168,37 @@ TEST_F(Files, ReadLineCases) {
     }
 }
 
+// The lines a source gives up to its first empty one, with their cut
+// flags, the end of the source read as an empty line: all that the list
+// loader reads of a list.
+std::vector<std::pair<std::string, bool>> lines_to_first_empty(LineSource& source) {
+    std::vector<std::pair<std::string, bool>> lines;
+    std::string_view line;
+    bool cut = false;
+    while (source.next_line(line, cut)) {
+        lines.emplace_back(std::string(line), cut);
+        if (line.empty()) return lines;
+    }
+    lines.emplace_back("", false);
+    return lines;
+}
+
+// The loader reads lines in memory (tests, the fuzz target) as it reads a
+// file: up to the end of the list, both give the same lines.
+TEST_F(Files, FileLinesAndBytesLinesAgreeUpToTheEndOfAList) {
+    for (const ReadCase& c : read_cases()) {
+        SCOPED_TRACE(c.what);
+        put_file("IN.TXT", c.content);
+        FileBlock block;
+        ASSERT_EQ(open_for_reading(block, "IN.TXT"), FileError::none);
+        FileLines from_file(block);
+        BytesLines from_bytes(c.content);
+        EXPECT_EQ(lines_to_first_empty(from_file), lines_to_first_empty(from_bytes));
+        EXPECT_EQ(from_file.error(), FileError::none);
+        EXPECT_EQ(close_file(block), FileError::none);
+    }
+}
+
 TEST_F(Files, ReopenedBlockReadsFromTheStart) {
     FileBlock block;
     put_file("A.TXT", "one\r\n");
@@ -189,9 +221,9 @@ TEST_F(Files, OpenForReadingFailures) {
         FileError error;
         std::string_view message;
     } cases[] = {
-        {"MISSING.TXT", FileError::not_found, "ファイルが有りません。"_sj},
-        {"DIR.TXT", FileError::open_failed, "ファイルのオープンに異常が有ります。"_sj},
-        {"PIPE.TXT", FileError::open_failed, "ファイルのオープンに異常が有ります。"_sj},
+        {"MISSING.TXT", FileError::not_found, "ファイルが有りません。"},
+        {"DIR.TXT", FileError::open_failed, "ファイルのオープンに異常が有ります。"},
+        {"PIPE.TXT", FileError::open_failed, "ファイルのオープンに異常が有ります。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,19 +292,18 @@ struct WriteFailure {
     int flags;
     FileError error;
     std::string_view message;
-    bool flagged_in_write_line;  // enough data to fail before the close
+    bool flagged_in_write_line;  // more data than the buffer holds: the failure shows before the close
 };
 
 TEST_F(Files, FailedWriteKeepsTheOldFile) {
     FileBlock block;
     const WriteFailure cases[] = {
-        {"disk full, found at close", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。"_sj, false},
-        {"disk full, found while writing", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。"_sj,
-         true},
+        {"disk full, found at close", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。", false},
+        {"disk full, found while writing", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。", true},
         {"write refused, found at close", "/dev/null", O_RDONLY, FileError::write_failed,
-         "ファイルの書き込みで異常が発生しました。"_sj, false},
+         "ファイルの書き込みで異常が発生しました。", false},
         {"write refused, found while writing", "/dev/null", O_RDONLY, FileError::write_failed,
-         "ファイルの書き込みで異常が発生しました。"_sj, true},
+         "ファイルの書き込みで異常が発生しました。", true},
     };
     for (const WriteFailure& c : cases) {
         SCOPED_TRACE(c.what);
@@ -284,7 +315,7 @@ TEST_F(Files, FailedWriteKeepsTheOldFile) {
         ::close(failing);
         EXPECT_EQ(write_line(block, "3"), FileError::none);
         if (c.flagged_in_write_line) {
-            FileError e = write_line(block, std::string(2000, 'x'));
+            FileError e = write_line(block, std::string(block.buffer.size() + 1000, 'x'));
             EXPECT_EQ(e, c.error);
             EXPECT_EQ(text(e), sj(c.message));
             EXPECT_EQ(write_line(block, "more"), c.error);  // the same failure again, nothing written
@@ -305,7 +336,7 @@ TEST_F(Files, FailedRenameKeepsWhatWasThere) {
     ::mkdir("NEW.DAT", 0755);  // the target became a folder: the rename must fail
     FileError e = close_file(block);
     EXPECT_EQ(e, FileError::close_failed);
-    EXPECT_EQ(text(e), sj("ファイルクローズエラー。"_sj));
+    EXPECT_EQ(text(e), "ファイルクローズエラー。");
     EXPECT_TRUE(fs::is_directory("NEW.DAT"));
     EXPECT_EQ(entries(), std::set<std::string>{"NEW.DAT"});
 }
@@ -314,7 +345,7 @@ TEST_F(Files, OpenForWritingFailures) {
     FileBlock block;
     ::mkdir("DIR.DAT", 0755);
     FileError e = open_for_writing(block, "DIR.DAT");
-    EXPECT_EQ(text(e), sj("ファイルの生成に異常が有ります。"_sj));
+    EXPECT_EQ(text(e), "ファイルの生成に異常が有ります。");
     EXPECT_EQ(block.file_state, FileState::closed);
 
     // The current folder removed under the program: nothing can be created.
@@ -323,7 +354,7 @@ TEST_F(Files, OpenForWritingFailures) {
     fs::remove(folder / "gone");
     e = open_for_writing(block, "ZELTO.DAT");
     EXPECT_EQ(e, FileError::bad_path);
-    EXPECT_EQ(text(e), sj("パス名が誤りです。"_sj));
+    EXPECT_EQ(text(e), "パス名が誤りです。");
     EXPECT_EQ(block.file_state, FileState::closed);
     fs::current_path(folder);
     EXPECT_EQ(entries(), std::set<std::string>{"DIR.DAT"});
@@ -333,7 +364,7 @@ TEST_F(Files, CloseOfClosedBlockIsReported) {
     FileBlock block;
     FileError e = close_file(block);
     EXPECT_EQ(e, FileError::close_of_closed);
-    EXPECT_EQ(text(e), sj("オープンされていないファイルをクローズしました。"_sj));
+    EXPECT_EQ(text(e), "オープンされていないファイルをクローズしました。");
 }
 
 // No failure sticks: after a failed operation each next one reports only
@@ -368,12 +399,12 @@ TEST_F(Files, DeleteFile) {
 
     FileError e = delete_file("ZELTO.DAT");
     EXPECT_EQ(e, FileError::not_found);
-    EXPECT_EQ(text(e), sj("ファイルが有りません。"_sj));
+    EXPECT_EQ(text(e), "ファイルが有りません。");
 
     ::mkdir("D.DAT", 0755);
     e = delete_file("D.DAT");
     EXPECT_EQ(e, FileError::delete_failed);
-    EXPECT_EQ(text(e), sj("ファイル削除に異常が有ります。"_sj));
+    EXPECT_EQ(text(e), "ファイル削除に異常が有ります。");
     EXPECT_TRUE(fs::is_directory("D.DAT"));
 }
 
@@ -387,7 +418,7 @@ TEST_F(Files, InvalidNames) {
         "a\x1b[2J", std::string("a\0b", 3), "tab\tname", "del\x7f",  ".",
         "..",
     };
-    EXPECT_EQ(text(FileError::bad_name), sj("ファイル名が誤りです。"_sj));
+    EXPECT_EQ(text(FileError::bad_name), "ファイル名が誤りです。");
     for (const std::string& name : bad) {
         SCOPED_TRACE(name);
         EXPECT_EQ(open_for_reading(block, name), FileError::bad_name);
@@ -568,9 +599,9 @@ TEST_F(Files, FailedCopyLeavesTheDestination) {
         const char* destination;
         std::string_view message;
     } cases[] = {
-        {"MISSING.ZLT", "ZELTO.ZLT", "ファイルが有りません。"_sj},
-        {"DIR.ZLT", "ZELTO.ZLT", "ファイルのオープンに異常が有ります。"_sj},
-        {"A.ZLT", "DEST.ZLT", "ファイルの生成に異常が有ります。"_sj},
+        {"MISSING.ZLT", "ZELTO.ZLT", "ファイルが有りません。"},
+        {"DIR.ZLT", "ZELTO.ZLT", "ファイルのオープンに異常が有ります。"},
+        {"A.ZLT", "DEST.ZLT", "ファイルの生成に異常が有ります。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -581,26 +612,22 @@ TEST_F(Files, FailedCopyLeavesTheDestination) {
     EXPECT_EQ(entries(), (std::set<std::string>{"ZELTO.ZLT", "DIR.ZLT", "DEST.ZLT", "A.ZLT"}));
 }
 
-// What the hook saw when the copy called it.
-void look_before_replace(void* context) {
-    std::string& saw = *static_cast<std::string*>(context);
-    saw = file_bytes("ZELTO.ZLT") + "|";
-    for (const std::string& name : entries()) saw += name + " ";
-}
-
-TEST_F(Files, HookRunsWhenTheCopyIsCompleteJustBeforeItReplaces) {
+// Between the two steps of a copy, the old file is still in place beside the
+// finished copy: what must go with the old file goes there.
+TEST_F(Files, APreparedCopyIsCompleteBesideTheOldFileUntilItIsInstalled) {
     put_file("ZELTO.ZLT", "old\r\n");
     put_file("A.ZLT", "new\r\n");
-    std::string saw;
-    EXPECT_EQ(copy_file("A.ZLT", "ZELTO.ZLT", look_before_replace, &saw), FileError::none);
+    EXPECT_EQ(prepare_copy("A.ZLT", "ZELTO.ZLT"), FileError::none);
+    EXPECT_EQ(file_bytes("ZELTO.ZLT"), "old\r\n");
+    std::string names;
+    for (const std::string& name : entries()) names += name + " ";
+    EXPECT_NE(names.find(".zelto-"), std::string::npos) << names;
+    EXPECT_EQ(install_copy("ZELTO.ZLT"), FileError::none);
     EXPECT_EQ(file_bytes("ZELTO.ZLT"), "new\r\n");
-    // The old list was still there, next to the finished copy.
-    EXPECT_TRUE(saw.starts_with("old\r\n|")) << saw;
-    EXPECT_NE(saw.find("|.zelto-"), std::string::npos) << saw;
+    for (const std::string& name : entries()) EXPECT_NE(name[0], '.') << name;
 
-    saw.clear();
-    EXPECT_EQ(copy_file("MISSING.ZLT", "ZELTO.ZLT", look_before_replace, &saw), FileError::not_found);
-    EXPECT_EQ(saw, "");  // a copy that fails never gets that far
+    EXPECT_EQ(prepare_copy("MISSING.ZLT", "ZELTO.ZLT"), FileError::not_found);
+    for (const std::string& name : entries()) EXPECT_NE(name[0], '.') << "a failed copy leaves no temporary";
 }
 
 TEST_F(Files, StaleTemporariesOfDeadProcessesAreRemoved) {
@@ -625,7 +652,7 @@ TEST_F(Files, UnreadableSourceFailsTheCopy) {
     EXPECT_EQ(entries(), (std::set<std::string>{"BAD.ZLT", "ZELTO.ZLT"}));
     // A read error is a read error, not a write error nor the end of the file.
     EXPECT_EQ(e, FileError::read_failed);
-    EXPECT_EQ(text(e), sj("ファイルの読み込みで異常が発生しました。"_sj));
+    EXPECT_EQ(text(e), "ファイルの読み込みで異常が発生しました。");
 }
 
 // ---- closing everything, signals, misuse ----
@@ -669,7 +696,7 @@ TEST_F(Files, MisuseIsReportedAndTheStopClosesOpenFiles) {
     std::string_view line = "untouched";
     put_file("A.TXT", "a\r\n");
     put_file("ZELTO.DAT", "old\r\n");
-    const std::string access = sj("オープンされていないファイルをアクセスしました。"_sj);
+    const std::string access = "オープンされていないファイルをアクセスしました。";
 
     FileError e = read_line(block, line);
     EXPECT_EQ(e, FileError::access_of_closed);
@@ -711,7 +738,7 @@ TEST_F(Files, ThirtyThirdOpenIsRefused) {
     FileError refused = open_for_reading(blocks[32], "A.TXT");
     EXPECT_EQ(refused, FileError::too_many_blocks);
     EXPECT_TRUE(is_misuse(refused));
-    EXPECT_EQ(text(refused), sj("同時オープンするファイルの総数が限界です。"_sj));
+    EXPECT_EQ(text(refused), "同時オープンするファイルの総数が限界です。");
     EXPECT_EQ(blocks[32].file_state, FileState::closed);
     EXPECT_EQ(close_all_files(), 32);
     for (const FileBlock& b : blocks) EXPECT_EQ(b.file_state, FileState::closed);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <set>
@@ -14,33 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "terminal/codec.h"
-
 namespace zelto {
 namespace {
 
-// A glyph row read back into the picture notation: "X" per column of a "■",
-// "O" per column of a "●", "." per blank column, the mark letters as
-// themselves, "?" for anything that does not belong in a glyph.
-std::string notation(std::string_view row) {
-    std::string out;
-    for (std::size_t i = 0; i < row.size();) {
-        auto b = static_cast<unsigned char>(row[i]);
-        if (b == 0x81 && i + 1 < row.size()) {
-            auto t = static_cast<unsigned char>(row[i + 1]);
-            out += t == 0xA1 ? "XX" : t == 0x9C ? "OO" : t == 0x40 ? ".." : "??";
-            i += 2;
-        } else {
-            out += b == ' ' ? '.' : (b == 'o' || b == 'R' || b == 'V') ? static_cast<char>(b) : '?';
-            i += 1;
-        }
-    }
-    return out;
-}
-
 std::array<std::string, glyph_rows> picture_of(int glyph) {
     std::array<std::string, glyph_rows> rows;
-    for (int r = 1; r <= glyph_rows; ++r) rows[r - 1] = notation(glyph_row(glyph, r));
+    for (int r = 1; r <= glyph_rows; ++r) rows[r - 1] = std::string(glyph_row(glyph, r));
     return rows;
 }
 
@@ -64,10 +44,7 @@ std::pair<int, int> inked_rows(int glyph) {
     return {first, last};
 }
 
-// Glyph of a one-byte Shift-JIS character.
-int glyph_of(std::string_view sjis) { return glyph_index(static_cast<unsigned char>(sjis[0])); }
-
-TEST(Font, EveryRowIsItsWidthInBytesAndColumnsAndUsesOnlyFontCharacters) {
+TEST(Font, EveryRowIsItsWidthAndUsesOnlyTheNotation) {
     for (int g = 1; g <= glyph_count; ++g) {
         int width = glyph_narrow(g) ? 5 : 10;
         EXPECT_EQ(glyph_width(g), width) << "glyph " << g;
@@ -75,19 +52,15 @@ TEST(Font, EveryRowIsItsWidthInBytesAndColumnsAndUsesOnlyFontCharacters) {
             std::string_view row = glyph_row(g, r);
             SCOPED_TRACE("glyph " + std::to_string(g) + " row " + std::to_string(r));
             ASSERT_EQ(static_cast<int>(row.size()), width);
-            EXPECT_EQ(display_width(row), width);
-            for (std::size_t i = 0; i < row.size();) {
-                auto b = static_cast<unsigned char>(row[i]);
-                if (is_lead_byte(b)) {
-                    ASSERT_LT(i + 1, row.size()) << "two-byte character cut at the row's end";
-                    auto t = static_cast<unsigned char>(row[i + 1]);
-                    EXPECT_EQ(b, 0x81);
-                    EXPECT_TRUE(t == 0xA1 || t == 0x9C || t == 0x40) << "trail byte " << int(t);
-                    i += 2;
-                } else {
-                    bool mark = b == 'o' || b == 'R' || b == 'V';
-                    EXPECT_TRUE(b == ' ' || (mark && (g == 17 || g == 96))) << "byte " << int(b);
-                    i += 1;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                char c = row[i];
+                bool mark = c == 'o' || c == 'R' || c == 'V';
+                EXPECT_TRUE(c == '.' || c == 'X' || c == 'O' || (mark && (g == 17 || g == 96))) << "symbol " << c;
+                // A block and a dot are two columns each, never one.
+                if (c == 'X' || c == 'O') {
+                    ASSERT_LT(i + 1, row.size()) << "half a block at the row's end";
+                    EXPECT_EQ(row[i + 1], c);
+                    ++i;
                 }
             }
         }
@@ -114,12 +87,17 @@ TEST(GlyphIndex, CharacterCodes) {
     for (const auto& c : cases) EXPECT_EQ(glyph_index(c.code), c.glyph) << "code " << std::hex << c.code;
 }
 
-TEST(GlyphIndex, UtfSourceLiteralsMeetTheirGlyphs) {
-    EXPECT_EQ(glyph_of("｡"_sj), 92);
-    EXPECT_EQ(glyph_of("ｱ"_sj), 108);
-    EXPECT_EQ(glyph_of("ﾝ"_sj), 152);
-    EXPECT_EQ(glyph_of("ﾞ"_sj), 153);
-    EXPECT_EQ(glyph_of("ﾟ"_sj), 154);
+TEST(GlyphIndex, UnicodeCharactersMeetTheirGlyphs) {
+    struct Case {
+        char32_t ch;
+        std::uint16_t glyph;
+    };
+    constexpr Case cases[] = {
+        {U'!', 2},   {U'A', 34},  {U'z', 91}, {U'｡', 92},  {U'ｱ', 108}, {U'ﾝ', 152},
+        {U'ﾞ', 153}, {U'ﾟ', 154}, {U'¥', 61}, {U'\\', 61}, {U' ', 1},   {U'\x1b', 1},
+        {U'~', 1},   {U'あ', 1},  {U'Ａ', 1}, {U'■', 1},   {U'😀', 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(glyph_of(c.ch), c.glyph) << "U+" << std::hex << std::uint32_t(c.ch);
 }
 
 TEST(GlyphIndex, EveryCodeHasAGlyphAndTwoByteCodesAreBlank) {
@@ -138,10 +116,10 @@ TEST(Font, GlyphsOutsideTheTableAndRowsOutsideTheGlyphReadBlank) {
         EXPECT_FALSE(glyph_narrow(g));
         for (int r = 1; r <= glyph_rows; ++r) EXPECT_EQ(glyph_row(g, r), glyph_row(1, r));
     }
-    EXPECT_EQ(glyph_row(34, 0), "          ");
-    EXPECT_EQ(glyph_row(34, 8), "          ");
-    EXPECT_EQ(glyph_row(153, -3), "     ");  // narrow stays narrow
-    EXPECT_EQ(glyph_row(153, 8), "     ");
+    EXPECT_EQ(glyph_row(34, 0), "..........");
+    EXPECT_EQ(glyph_row(34, 8), "..........");
+    EXPECT_EQ(glyph_row(153, -3), ".....");  // narrow stays narrow
+    EXPECT_EQ(glyph_row(153, 8), ".....");
 }
 
 struct Drawn {
@@ -204,28 +182,42 @@ TEST(Font, CapitalsAndDigitsFillTheBoxFromTopToBottom) {
     }
 }
 
+// The body of every lower-case letter rests on row 6; only the five with a
+// descender reach row 7, so that they stand out below the line.
 TEST(Font, LowerCaseBodiesAscendersAndDescenders) {
     struct Case {
         std::string_view letters;
-        int first_row;
+        int first_row, last_row;
     };
     constexpr Case cases[] = {
-        {"bdfhijklt", 1},  // ascenders and dots from the top row
-        {"gpqy", 2},
-        {"acemnorsuvwxz", 3},
+        {"bdfhikl", 1, 6},  // ascenders and the dot of "i" from the top row
+        {"t", 2, 6},        // shorter than the other ascenders
+        {"j", 1, 7},       {"gpqy", 3, 7}, {"acemnorsuvwxz", 3, 6},
     };
+    std::string covered;
     for (const auto& c : cases)
         for (char ch : c.letters) {
+            covered += ch;
             auto [first, last] = inked_rows(glyph_index(static_cast<unsigned char>(ch)));
             EXPECT_EQ(first, c.first_row) << ch;
-            EXPECT_EQ(last, 7) << ch;
+            EXPECT_EQ(last, c.last_row) << ch;
         }
+    EXPECT_EQ(covered.size(), 26u);
+}
+
+TEST(Font, IdeographicCommaIsAShortStrokeLowAtTheLeft) {
+    auto rows = picture_of(glyph_of(U'､'));
+    auto [first, last] = inked_rows(glyph_of(U'､'));
+    EXPECT_GE(first, 5);
+    EXPECT_EQ(last, 7);
+    for (const auto& row : rows) EXPECT_TRUE(row_blank(row.substr(6))) << row;  // nothing right of the middle
+    EXPECT_NE(rows, picture_of(glyph_index(',')));
 }
 
 TEST(Font, SmallKanaAreLowerAndShorterThanTheirFullForms) {
-    const std::string_view pairs[][2] = {
-        {"ｧ"_sj, "ｱ"_sj}, {"ｨ"_sj, "ｲ"_sj}, {"ｩ"_sj, "ｳ"_sj}, {"ｪ"_sj, "ｴ"_sj}, {"ｫ"_sj, "ｵ"_sj},
-        {"ｬ"_sj, "ﾔ"_sj}, {"ｭ"_sj, "ﾕ"_sj}, {"ｮ"_sj, "ﾖ"_sj}, {"ｯ"_sj, "ﾂ"_sj},
+    constexpr char32_t pairs[][2] = {
+        {U'ｧ', U'ｱ'}, {U'ｨ', U'ｲ'}, {U'ｩ', U'ｳ'}, {U'ｪ', U'ｴ'}, {U'ｫ', U'ｵ'},
+        {U'ｬ', U'ﾔ'}, {U'ｭ', U'ﾕ'}, {U'ｮ', U'ﾖ'}, {U'ｯ', U'ﾂ'},
     };
     for (const auto& p : pairs) {
         int small = glyph_of(p[0]), full = glyph_of(p[1]);
@@ -242,12 +234,33 @@ TEST(Font, SmallKanaAreLowerAndShorterThanTheirFullForms) {
 // columns, over all 7 rows, whose symbols differ ("X", "O", ".", or a mark
 // letter), divided by 2 since a block is 2 columns. A block moved by half a
 // block (one column) thus counts 1; a block moved by a whole block counts 2.
-double distance_in_blocks(int a, int b) {
+// With a shift, picture b is first moved down by that many rows (up if
+// negative), blank rows coming in at the edge; the rows pushed out count as
+// differing wherever they have ink.
+double distance_in_blocks(int a, int b, int shift = 0) {
     auto pa = picture_of(a), pb = picture_of(b);
+    const std::string blank(pa[0].size(), '.');
     int columns = 0;
-    for (int r = 0; r < glyph_rows; ++r)
-        for (std::size_t c = 0; c < pa[r].size(); ++c) columns += pa[r][c] != pb[r][c];
+    for (int r = 0; r < glyph_rows; ++r) {
+        int from = r - shift;
+        const std::string& row_b = from >= 0 && from < glyph_rows ? pb[from] : blank;
+        for (std::size_t c = 0; c < pa[r].size(); ++c) columns += pa[r][c] != row_b[c];
+    }
+    for (int from = 0; from < glyph_rows; ++from) {
+        int to = from + shift;
+        if (to >= 0 && to < glyph_rows) continue;
+        for (char ch : pb[from]) columns += ch != '.';
+    }
     return columns / 2.0;
+}
+
+// The least distance of two pictures set at any height: a lower-case letter
+// that is a capital moved down (as "p" could be "P") reads as that capital
+// once a name's line no longer shows where it stands.
+double shape_distance_in_blocks(int a, int b) {
+    double least = distance_in_blocks(a, b);
+    for (int shift = -3; shift <= 3; ++shift) least = std::min(least, distance_in_blocks(a, b, shift));
+    return least;
 }
 
 // "115 ｸ" for a failure message; the character in UTF-8.
@@ -288,14 +301,15 @@ const Excepted* exception_for(int a, int b) {
     return nullptr;
 }
 
-// Every pair of letters, digits and kana; an excepted pair that has come
-// apart fails too, so that the table stays as short as the font allows.
+// Every pair of letters, digits and kana, each pair at the heights it is
+// drawn and at any other; an excepted pair that has come apart fails too, so
+// that the table stays as short as the font allows.
 TEST(Font, LettersDigitsAndKanaDifferInAtLeastThreeBlocks) {
     const auto glyphs = legible_glyphs();
     for (std::size_t i = 0; i < glyphs.size(); ++i)
         for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
             int a = glyphs[i], b = glyphs[j];
-            double d = distance_in_blocks(a, b);
+            double d = shape_distance_in_blocks(a, b);
             if (const Excepted* e = exception_for(a, b))
                 EXPECT_LT(d, least_distance) << glyph_label(a) << " and " << glyph_label(b) << " differ in " << d
                                              << " blocks and need no exception (" << e->reason << ")";
@@ -313,6 +327,16 @@ TEST(Font, DistanceCountsColumnsAndHalfBlockShiftsAsOneBlock) {
     EXPECT_EQ(distance_in_blocks(108, 94), 9.0);
     // "0" against "A": the four mark letters in row 4 count 2 of the 15.
     EXPECT_EQ(distance_in_blocks(17, 34), 15.0);
+}
+
+TEST(Font, ShiftedDistanceMovesThePictureAndCountsWhatFallsOut) {
+    // "ｰ" is one full bar in row 4: moved down a row, rows 4 and 5 differ in
+    // 5 blocks each; moved out of the box, its bar counts where it left and
+    // again as fallen out.
+    EXPECT_EQ(distance_in_blocks(107, 107, 1), 10.0);
+    EXPECT_EQ(distance_in_blocks(107, 107, -1), 10.0);
+    EXPECT_EQ(distance_in_blocks(107, 107, 4), 10.0);
+    EXPECT_EQ(shape_distance_in_blocks(107, 107), 0.0);
 }
 
 TEST(Font, SoundMarksStayInTheTopThreeRows) {

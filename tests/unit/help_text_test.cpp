@@ -114,8 +114,12 @@ TEST(HelpText, NamesEveryOptionVariableAndFile) {
         "/Ln",
         "-l N",
         "--units=",
+        "--clicker",
         "--record FILE",
         "--replay SEED N",
+        "--list FILE",
+        "--column N|HEADING",
+        "--no-header",
         "-h",
         "--help",
         "--version",
@@ -137,6 +141,8 @@ TEST(HelpText, NamesEveryOptionVariableAndFile) {
         "Space",
         "Esc",
         "Ctrl-L",
+        "h",
+        "Page Down",
     };
     for (std::string_view word : words) EXPECT_TRUE(mentions(help_text, word)) << word;
 }

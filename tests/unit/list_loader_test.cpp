@@ -1,6 +1,6 @@
-// The list loader: the pure loader fed with a file's bytes, and the loading
-// of ZELTO.ZLT by the program in a scratch folder, with the warnings' bytes
-// on the fake console.
+// The list loader: the loader fed with a file's bytes split into lines in
+// memory, and the loading of ZELTO.ZLT by the program in a scratch folder;
+// the names as UTF-8, the warnings as the bytes a Shift-JIS console gets.
 #include "names/list_loader.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +13,17 @@
 #include <string_view>
 #include <vector>
 
+#include "app/list_file.h"
 #include "app/program.h"
 #include "platform/text_file.h"
+#include "screens/big_letters.h"
 #include "screens/list_warnings.h"
-#include "terminal/codec.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
+#include "text/lines.h"
+#include "text/sjis.h"
 
 using namespace zelto;
 using test_bytes::at;
@@ -43,6 +46,15 @@ const std::string too_many_warning = at(13, 26) + "\a" + styled("1;41", " ★ �
                                      at(14, 26) + "\a" + styled("1;41", "      ★ 切り捨て発生 ★      "_sj);
 
 const std::string loss_warning = at(15, 26) + "\a" + styled("1;41", " ★ 表示できない文字を除きました ★ "_sj);
+
+// The program measures the letters at the resolution of the console, which
+// is 7 pixel rows on the rig's Shift-JIS terminal: the pure loader is given
+// the same measure, so both ways cut a name alike.
+void load_bytes(ListLoad& load, std::string_view bytes) {
+    BytesLines lines(bytes);
+    const BigLetterMeasure measure(PixelRows::seven);
+    load_list(lines, load, &measure);
+}
 
 std::vector<std::string> names_of(const NameList& list) {
     std::vector<std::string> v;
@@ -71,7 +83,7 @@ void run_cases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto load = std::make_unique<ListLoad>();
-        load_list_bytes(*load, c.file);
+        load_bytes(*load, c.file);
         EXPECT_EQ(names_of(load->list), c.names) << "from the bytes";
         EXPECT_EQ(warnings_screen(*load), c.screen) << "from the bytes";
 
@@ -91,7 +103,7 @@ TEST(ListLoader, ShiftJisLines) {
         {"comments only", sj("名簿"_sj) + "\r\n" + sj("＊三組"_sj) + "\r\n", {}, ""},
         {"comments between names",
          sj("名簿"_sj) + "\r\n" + sj("ｱｲ"_sj) + "\r\n" + sj("二組"_sj) + "\r\nABC\r\n" + sj("終"_sj) + "\r\n",
-         {sj("ｱｲ"_sj), "ABC"},
+         {"ｱｲ", "ABC"},
          ""},
         {"a carriage return alone ends the list", "A\r\n\r\nB\r\n", {"A"}, ""},
         {"an empty line ends the list", "A\n\nB\n", {"A"}, ""},
@@ -99,28 +111,28 @@ TEST(ListLoader, ShiftJisLines) {
         {"a final end-of-file mark adds no line", "A\r\nB\r\n\x1a", {"A", "B"}, ""},
         {"NUL and end-of-file marks at a line end", std::string("A\0\r\x1a\nB\n", 8), {"A", "B"}, ""},
         {"weight 12 of six full-size characters", "ABCDEF\n", {"ABCDEF"}, ""},
-        {"weight 12 of four voiced characters", sj("ｶﾞｷﾞｸﾞｹﾞ"_sj) + "\n", {sj("ｶﾞｷﾞｸﾞｹﾞ"_sj)}, ""},
+        {"weight 12 of four voiced characters", sj("ｶﾞｷﾞｸﾞｹﾞ"_sj) + "\n", {"ｶﾞｷﾞｸﾞｹﾞ"}, ""},
         {"twelve narrow characters", "____________\n", {"____________"}, ""},
         {"seven full-size characters", "ABCDEFGH\n", {"ABCDEF"}, cut_report("ABCDEF", "G", "H")},
-        {"the worked example", sj("ｱｲｳｴﾞｵｶ"_sj) + "\n", {sj("ｱｲｳｴﾞｵ"_sj)}, cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "")},
+        {"weight 13: a voiced mark among six characters",
+         sj("ｱｲｳｴﾞｵｶ"_sj) + "\n",
+         {"ｱｲｳｴﾞｵ"},
+         cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "")},
         {"a sound mark that would fit is not taken after a cut",
          sj("ｱｲｳｴﾞｵｶﾞ"_sj) + "\n",
-         {sj("ｱｲｳｴﾞｵ"_sj)},
+         {"ｱｲｳｴﾞｵ"},
          cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "ﾞ"_sj)},
-        {"a leading space is kept and weighs 2",
-         " ｱｲ\n ABCDEF\n",
-         {sj(" ｱｲ"_sj), " ABCDE"},
-         cut_report(" ABCDE", "F", "")},
+        {"a leading space is kept and weighs 2", " ｱｲ\n ABCDEF\n", {" ｱｲ", " ABCDE"}, cut_report(" ABCDE", "F", "")},
         {"trailing spaces are kept", "AB  \n", {"AB  "}, ""},
         {"several cuts write over each other",
          "ABCDEFGHIJ\nXY\nabcdefg\n",
          {"ABCDEF", "XY", "abcdef"},
          cut_report("ABCDEF", "G", "HIJ") + cut_report("abcdef", "g", "")},
-        {"a two-byte character inside a name weighs 2", sj("ｱ漢ｲ"_sj) + "\n", {sj("ｱ漢ｲ"_sj)}, ""},
+        {"a two-byte character inside a name weighs 2", sj("ｱ漢ｲ"_sj) + "\n", {"ｱ漢ｲ"}, ""},
         {"a two-byte character is never split",
-         sj("ABCDE漢字"_sj) + "\n",
-         {sj("ABCDE漢"_sj)},
-         cut_report("ABCDE漢"_sj, "字"_sj, "")},
+         sj("ABCDEﾞ漢字"_sj) + "\n",
+         {"ABCDEﾞ"},
+         cut_report("ABCDEﾞ"_sj, "漢"_sj, "字"_sj)},
     });
 }
 
@@ -143,13 +155,13 @@ TEST(ListLoader, SeventyFiveNames) {
 
 TEST(ListLoader, ReloadStartsTheCountAgain) {
     auto load = std::make_unique<ListLoad>();
-    load_list_bytes(*load, "ABCDEFG\nB\nC\n");
+    load_bytes(*load, "ABCDEFG\nB\nC\n");
     EXPECT_EQ(load->list.count, 3);
     EXPECT_EQ(load->warning_count, 1);
-    load_list_bytes(*load, sj("名簿"_sj) + "\nX\n");
+    load_bytes(*load, sj("名簿"_sj) + "\nX\n");
     EXPECT_EQ(names_of(load->list), std::vector<std::string>{"X"});
     EXPECT_EQ(load->warning_count, 0) << "the warnings of the last load are gone";
-    load_list_bytes(*load, "");
+    load_bytes(*load, "");
     EXPECT_EQ(load->list.count, 0);
 
     // The same through the program, which loads again after a list change.
@@ -166,16 +178,15 @@ TEST(ListLoader, ReloadStartsTheCountAgain) {
     EXPECT_EQ(app.p.load.list.count, 0);
 }
 
-// The survey that decides the encoding reads no further than the loader can
-// use: past the 76th name line, whichever way the list is read, nothing
-// counts (not even bytes that are no UTF-8).
-TEST(ListLoader, TheSurveyStopsWhereTheLoaderStops) {
+// Whichever way the list is read, nothing past the 76th name line counts
+// towards the encoding (not even bytes that are no UTF-8).
+TEST(ListLoader, BytesAfterTheListDoNotDecideTheEncoding) {
     std::string list = "名簿\r\n";  // UTF-8: a comment line either way
     for (int i = 1; i <= 80; ++i) list += "N" + std::to_string(i) + "\r\n";
     std::string broken = list + "\x82\xA0\r\n";  // a Shift-JIS "あ": not UTF-8
     for (const std::string* bytes : {&list, &broken}) {
         auto load = std::make_unique<ListLoad>();
-        load_list_bytes(*load, *bytes);
+        load_bytes(*load, *bytes);
         EXPECT_TRUE(load->utf8);
         EXPECT_EQ(load->list.count, 75);
         EXPECT_EQ(names_of(load->list)[0], "N1");
@@ -183,32 +194,49 @@ TEST(ListLoader, TheSurveyStopsWhereTheLoaderStops) {
     // Within the names, such bytes still make the list Shift-JIS.
     std::string early = "名簿\r\n\x82\xA0\r\nN1\r\n";
     auto load = std::make_unique<ListLoad>();
-    load_list_bytes(*load, early);
+    load_bytes(*load, early);
     EXPECT_FALSE(load->utf8);
 }
 
-// Line by line, as a reader that splits the file itself feeds the loader:
-// the first pass decides the encoding, the second stops at the list's end.
-TEST(ListLoader, LineByLineStopsAtTheEndOfTheList) {
-    const std::vector<std::string> lines = {"名簿", "ｱｲ", "ABCDEFGH", "", "ｳｴ"};  // UTF-8
-    ListSurvey survey;
-    for (std::size_t i = 0; i < lines.size() && !lines[i].empty(); ++i)
-        if (!survey_list_line(survey, lines[i], i == 0, false)) break;
+// Lines handed out one at a time, counting how many were asked for.
+class CountedLines final : public LineSource {
+public:
+    explicit CountedLines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    bool next_line(std::string_view& line, bool& cut) override {
+        if (taken == lines_.size()) return false;
+        line = lines_[taken++];
+        cut = false;
+        return true;
+    }
+    std::size_t taken = 0;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// The file is read once, line by line, and no further than where the list
+// ends: the lines after the empty line are never asked for.
+TEST(ListLoader, ReadsEachLineOnceAndStopsAtTheEndOfTheList) {
+    CountedLines lines({"名簿", "ｱｲ", "ABCDEFGH", "", "ｳｴ", "ｵｶ"});  // UTF-8
     auto load = std::make_unique<ListLoad>();
-    begin_list(*load, survey);
+    load_list(lines, *load);
+    EXPECT_EQ(lines.taken, 4u);
     EXPECT_TRUE(load->utf8);
-    EXPECT_TRUE(take_list_line(*load, lines[0], true));
-    EXPECT_TRUE(take_list_line(*load, lines[1], false));
-    EXPECT_TRUE(take_list_line(*load, lines[2], false));
-    EXPECT_FALSE(take_list_line(*load, lines[3], false)) << "the empty line ends the list";
-    EXPECT_FALSE(take_list_line(*load, lines[4], false)) << "nothing is taken after the end";
-    EXPECT_EQ(names_of(load->list), (std::vector<std::string>{sj("ｱｲ"_sj), "ABCDEF"}));
+    EXPECT_EQ(names_of(load->list), (std::vector<std::string>{"ｱｲ", "ABCDEF"}));
     ASSERT_EQ(load->warning_count, 1);
     const ListWarning& w = load->warnings[0];
     EXPECT_EQ(w.kind, ListWarning::Kind::cut_name);
     EXPECT_EQ(w.name.view(), "ABCDEF");
     EXPECT_EQ(w.character.view(), "G");
     EXPECT_EQ(w.rest.view(), "H");
+
+    // The 76th name line ends the list as well.
+    std::vector<std::string> many;
+    for (int i = 1; i <= 80; ++i) many.push_back("N" + std::to_string(i));
+    CountedLines more(many);
+    load_list(more, *load);
+    EXPECT_EQ(more.taken, 76u);
+    EXPECT_EQ(load->list.count, 75);
 }
 
 TEST(ListLoader, MissingFileWarnsWaitsTwoSecondsAndStops) {
@@ -243,15 +271,18 @@ TEST(ListLoader, ReadFailureStopsWithTheFileMessage) {
     EXPECT_EQ(app.output(), test_bytes::fatal_bytes(sj("ファイルの読み込みで異常が発生しました。"_sj)));
 }
 
+// Control characters stay in the name, one for one (they are drawn as the
+// blank glyph, as a space is); only text on the screen shows them as "?".
 TEST(ListLoader, ControlBytesNeverReachTheScreen) {
     run_cases({
-        {"escape sequence in a name", "A\x1b[2JB\n", {"A?[2JB"}, ""},
-        {"tab and delete weigh 2 like before",
+        {"escape sequence in a name", "A\x1b[2JB\n", {"A\x1b[2JB"}, ""},
+        {"tab and delete, each of weight 2",
          "A\tB\x7f"
          "C\n",
-         {"A?B?C"},
+         {"A\tB\x7f"
+          "C"},
          ""},
-        {"bell and backspace", "\a\b\n", {"??"}, ""},
+        {"bell and backspace", "\a\b\n", {"\a\b"}, ""},
         {"in the truncation report",
          "ABCDEF\x1b[31m\x1b"
          "c\n",
@@ -261,7 +292,8 @@ TEST(ListLoader, ControlBytesNeverReachTheScreen) {
         {"a lead byte before a control byte",
          "A\x81\x1b"
          "B\n",
-         {"A??B"},
+         {"A?\x1b"
+          "B"},
          ""},
         {"a lead byte before a byte that is no trail", "A\x81\x30\n", {"A?0"}, ""},
     });
@@ -275,11 +307,12 @@ TEST(ListLoader, LongLinesDoNotOverrunTheWorkLine) {
          std::string(300, 'A') + "\nB\n",
          {"AAAAAA", "B"},
          cut_report("AAAAAA", "A", std::string(143, 'A'))},
-        // 150 bytes end inside the 75th two-byte character: it is not taken.
+        // 150 bytes end inside the 75th two-byte character: it is not
+        // taken. A kanji takes 16 columns at 7 pixel rows.
         {"a two-byte character across byte 150",
          kanji_line + "\n",
-         {sj("A漢漢漢漢漢"_sj)},
-         cut_report("A漢漢漢漢漢"_sj, "漢"_sj, kanji_rest)},
+         {"A漢漢漢"},
+         cut_report("A漢漢漢"_sj, "漢"_sj, kanji_rest + repeat("漢"_sj, 2))},
         {"longer than the line reader's limit",
          std::string(5000, 'x') + "\nB\n",
          {"xxxxxx", "B"},
@@ -289,109 +322,105 @@ TEST(ListLoader, LongLinesDoNotOverrunTheWorkLine) {
 
 // ---- UTF-8 lists ----
 
-TEST(ListLoader, Utf8ListsReadAsTheirShiftJisForm) {
+// A UTF-8 list keeps the rules of a Shift-JIS one: the characters it can
+// hold, and the weights and 150-byte work line of their Shift-JIS form.
+TEST(ListLoader, Utf8ListsFollowTheShiftJisRules) {
     const std::string bom = "\xEF\xBB\xBF";
-    // Literals without the suffix are UTF-8 in this file.
+    // Literals without the suffix are UTF-8 in this file; the warnings are
+    // the Shift-JIS bytes of the console.
     run_cases({
-        {"with a byte-order mark", bom + "ｱｲｳ\r\nABC\r\n", {sj("ｱｲｳ"_sj), "ABC"}, ""},
-        {"without a mark", "名簿\nｶﾞｯｺｳ\n二組\nﾀﾛｳ\n", {sj("ｶﾞｯｺｳ"_sj), sj("ﾀﾛｳ"_sj)}, ""},
+        {"with a byte-order mark", bom + "ｱｲｳ\r\nABC\r\n", {"ｱｲｳ", "ABC"}, ""},
+        {"without a mark", "名簿\nｶﾞｯｺｳ\n二組\nﾀﾛｳ\n", {"ｶﾞｯｺｳ", "ﾀﾛｳ"}, ""},
         {"a mark and ASCII only", bom + "ABC\nDEF\n", {"ABC", "DEF"}, ""},
         {"a mark alone on the first line is an empty line", bom + "\nABC\n", {}, ""},
-        {"the width rule after conversion", "ｱｲｳｴﾞｵｶ\n", {sj("ｱｲｳｴﾞｵ"_sj)}, cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "")},
-        {"the yen sign is 0x5C", "ｱ¥\n", {"\xB1\x5C"}, ""},
-        {"a character without a Shift-JIS form is left out", "ｱ😀ｲ\nABC\n", {sj("ｱｲ"_sj), "ABC"}, loss_warning},
-        {"the warning shows once", "ｱ😀\nｲ😀\n", {sj("ｱ"_sj), sj("ｲ"_sj)}, loss_warning},
-        {"a line that loses every character is skipped", "ｱ\n😀\nｲ\n", {sj("ｱ"_sj), sj("ｲ"_sj)}, loss_warning},
-        {"a comment that loses characters gives no warning", "😀名簿\nｱ\n", {sj("ｱ"_sj)}, ""},
+        {"the width rule after conversion", "ｱｲｳｴﾞｵｶ\n", {"ｱｲｳｴﾞｵ"}, cut_report("ｱｲｳｴﾞｵ"_sj, "ｶ"_sj, "")},
+        {"the yen sign, 0x5C in Shift-JIS", "ｱ¥\n", {"ｱ¥"}, ""},
+        {"the wave dash in both spellings", "A〜～\n", {"A〜～"}, ""},
+        {"a character without a Shift-JIS form is left out", "ｱ😀ｲ\nABC\n", {"ｱｲ", "ABC"}, loss_warning},
+        {"the warning shows once", "ｱ😀\nｲ😀\n", {"ｱ", "ｲ"}, loss_warning},
+        {"a line that loses every character is skipped", "ｱ\n😀\nｲ\n", {"ｱ", "ｲ"}, loss_warning},
+        {"a comment that loses characters gives no warning", "😀名簿\nｱ\n", {"ｱ"}, ""},
         {"malformed bytes in a marked file are left out",
          bom + "A\xB1"
                "B\n",
          {"AB"},
          loss_warning},
         {"accents need the mark", bom + "José\n", {"Jos"}, loss_warning},
-        {"control bytes are replaced", "ｱ\x1bｲ\n", {sj("ｱ?ｲ"_sj)}, ""},
-        {"bytes after the end of the list do not decide", "ｱｲ\n\n\xB1\n", {sj("ｱｲ"_sj)}, ""},
+        {"control bytes stay", "ｱ\x1bｲ\n", {"ｱ\x1bｲ"}, ""},
+        {"bytes after the end of the list do not decide", "ｱｲ\n\n\xB1\n", {"ｱｲ"}, ""},
         {"100 katakana in 300 bytes",
          repeat("ｱ", 100) + "\n",
-         {repeat("ｱ"_sj, 6)},
+         {repeat("ｱ", 6)},
          cut_report(repeat("ｱ"_sj, 6), "ｱ"_sj, repeat("ｱ"_sj, 93))},
         // 1024 bytes end inside a character: the line still reads as UTF-8.
         {"a line cut inside a character by the line reader",
          repeat("ｱ", 400) + "\n",
-         {repeat("ｱ"_sj, 6)},
+         {repeat("ｱ", 6)},
          cut_report(repeat("ｱ"_sj, 6), "ｱ"_sj, repeat("ｱ"_sj, 143))},
     });
-    EXPECT_EQ(sj("ｱ"_sj), "\xB1");
 }
 
 TEST(ListLoader, ShiftJisIsNeverTakenForUtf8) {
     run_cases({
         // ﾂｱ is C2 B1 and ﾃｩ C3 A9: well-formed two-byte UTF-8 ("±", "é").
-        {"katakana pairs that form two-byte UTF-8",
-         sj("ﾂｱ"_sj) + "\r\n" + sj("ﾃｩ"_sj) + "\r\n",
-         {sj("ﾂｱ"_sj), sj("ﾃｩ"_sj)},
-         ""},
+        {"katakana pairs that form two-byte UTF-8", sj("ﾂｱ"_sj) + "\r\n" + sj("ﾃｩ"_sj) + "\r\n", {"ﾂｱ", "ﾃｩ"}, ""},
         {"a katakana list with a kanji heading",
          sj("三年二組"_sj) + "\r\n" + sj("ｶﾞｯｺｳ"_sj) + "\r\n" + sj("ﾀﾛｳ"_sj) + "\r\n",
-         {sj("ｶﾞｯｺｳ"_sj), sj("ﾀﾛｳ"_sj)},
+         {"ｶﾞｯｺｳ", "ﾀﾛｳ"},
          ""},
-        {"UTF-8 heading over Shift-JIS names", "名簿\n" + sj("ｱｲ"_sj) + "\n", {sj("ｱｲ"_sj)}, ""},
-        {"two-byte UTF-8 alone without the mark", "José\n", {"Jos\xC3\xA9"}, ""},
+        {"UTF-8 heading over Shift-JIS names", "名簿\n" + sj("ｱｲ"_sj) + "\n", {"ｱｲ"}, ""},
+        {"two-byte UTF-8 alone without the mark", "José\n", {"Josﾃｩ"}, ""},
     });
 }
 
 // ---- the detection rule on its own ----
 
-TEST(ListLoaderUtf8Survey, DecidesOnThreeByteCharactersOrTheMark) {
+TEST(ListLoader, DecidesOnThreeByteCharactersOrTheMark) {
     struct Probe {
         const char* what;
-        std::vector<std::string> lines;
+        std::string bytes;
         bool utf8;
     };
     const Probe probes[] = {
-        {"ASCII", {"ABC", "DEF"}, false},
-        {"katakana pairs", {"\xC2\xB1\xDF\xBF"}, false},
-        {"Japanese", {"ABC", "ｱｲ"}, true},
-        {"a four-byte character", {"\xF0\x9F\x98\x80"}, true},
+        {"ASCII", "ABC\nDEF\n", false},
+        {"katakana pairs", "\xC2\xB1\xDF\xBF\n", false},
+        {"Japanese", "ABC\nｱｲ\n", true},
+        {"a four-byte character", "\xF0\x9F\x98\x80\n", true},
         {"the mark",
-         {"\xEF\xBB\xBF"
-          "ABC"},
+         "\xEF\xBB\xBF"
+         "ABC\n",
          true},
-        {"the mark not at the start", {"ABC", "\xEF\xBB\xBF\xB1"}, false},
-        {"the mark with bad bytes", {"\xEF\xBB\xBF\xB1"}, true},
-        {"a bad byte anywhere", {"ｱｲ", "\xB1"}, false},
-        {"overlong form", {"\xE0\x80\xB1"}, false},
-        {"surrogate", {"\xED\xA0\x80"}, false},
-        {"above U+10FFFF", {"\xF4\x90\x80\x80"}, false},
-        {"unfinished at a line end", {"\xE3\x81"}, false},
+        {"the mark not at the start", "ABC\n\xEF\xBB\xBF\xB1\n", false},
+        {"the mark with bad bytes", "\xEF\xBB\xBF\xB1\n", true},
+        {"a bad byte anywhere", "ｱｲ\n\xB1\n", false},
+        {"overlong form", "\xE0\x80\xB1\n", false},
+        {"surrogate", "\xED\xA0\x80\n", false},
+        {"above U+10FFFF", "\xF4\x90\x80\x80\n", false},
+        {"unfinished at a line end", "ｱ\n\xE3\x81\n", false},
+        {"unfinished where the line reader cut it", "ｱ" + std::string(1020, 'A') + "ｱｲ\n", true},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.what);
-        Utf8Survey survey;
-        bool first = true;
-        for (const std::string& line : p.lines) {
-            survey_utf8_line(survey, line, first, false);
-            first = false;
-        }
-        EXPECT_EQ(looks_utf8(survey), p.utf8);
+        auto load = std::make_unique<ListLoad>();
+        load_bytes(*load, p.bytes);
+        EXPECT_EQ(load->utf8, p.utf8);
     }
-    Utf8Survey cut;
-    survey_utf8_line(cut, "ｱｲ\xE3\x81", true, true);
-    EXPECT_TRUE(looks_utf8(cut)) << "a line the reader cut inside a character";
 }
 
-TEST(ListLoaderUtf8Convert, StopsBeforeACharacterThatDoesNotFit) {
-    Text<3> out;
-    bool lost = false;
-    EXPECT_FALSE(utf8_to_sjis("A名B", out, lost));
-    EXPECT_EQ(out.view(), sj("A名"_sj));
-    EXPECT_FALSE(lost);
-    Text<2> small;
-    EXPECT_FALSE(utf8_to_sjis("A名", small, lost));
-    EXPECT_EQ(small.view(), "A") << "a two-byte character is never split";
-    Text<8> wave;
-    EXPECT_TRUE(utf8_to_sjis("\u301c\uff5e", wave, lost));
-    EXPECT_EQ(wave.view(), "\x81\x60\x81\x60") << "both spellings of the wave dash";
+// A Shift-JIS pair that stands for no character is kept as one character
+// (U+FFFD, shown as "？"), never as its bytes.
+TEST(ListLoader, UnassignedShiftJisPairIsAReplacementCharacter) {
+    run_cases({
+        {"an unassigned pair",
+         "A\x85\x40"
+         "B\n",
+         {"A\uFFFDB"},
+         ""},
+        {"in the truncation report",
+         "ABCDE\xDE\x85\x40\x85\x40\n",
+         {"ABCDEﾞ"},
+         cut_report("ABCDEﾞ"_sj, "？"_sj, "？"_sj)},
+    });
 }
 
 }  // namespace

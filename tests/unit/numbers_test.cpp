@@ -1,13 +1,13 @@
-// Decimal texts and the program's random generator, whose arithmetic fixes
+// Decimal texts (UTF-8, half-width and full-width digits) and the program's random generator, whose arithmetic fixes
 // the draw order of a stored seed.
 #include <cstdint>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "draw/numbers.h"
 #include "draw/random.h"
-#include "terminal/codec.h"
+#include "text/numbers.h"
+#include "text/sjis.h"
 
 using namespace zelto;
 
@@ -20,11 +20,25 @@ TEST(Numbers, TextToNumber) {
         bool ok;
     };
     const Case cases[] = {
-        {"12", 12, true},          {std::string("１２"_sj), 12, true},
-        {"-3", -3, true},          {std::string("－"_sj) + "3", -3, true},
-        {" 12", 0, false},         {"", 0, false},
-        {"-", 0, false},           {"1a", 0, false},
-        {"99999999999", 0, false}, {std::string("１"_sj) + "20", 120, true},
+        {"12", 12, true},
+        {"１２", 12, true},
+        {"-3", -3, true},
+        {"－3", -3, true},
+        {"－９", -9, true},
+        {"１20", 120, true},
+        {"2147483647", 2147483647, true},
+        {"2147483648", 0, false},
+        {"99999999999", 0, false},
+        {" 12", 0, false},
+        {"12 ", 0, false},
+        {"", 0, false},
+        {"-", 0, false},
+        {"－", 0, false},
+        {"--3", 0, false},
+        {"1a", 0, false},
+        {"+3", 0, false},
+        {std::string("１２"_sj), 0, false},  // the Shift-JIS bytes of full-width digits are no UTF-8 digits
+        {"\xEF\xBC", 0, false},              // the start of a full-width digit, cut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -38,12 +52,19 @@ TEST(Numbers, NumberToText) {
     EXPECT_EQ(number_to_text(-1).view(), "-1");
     EXPECT_EQ(number_to_text(0).view(), "0");
     EXPECT_EQ(number_to_text(900486).view(), "900486");
+    EXPECT_EQ(number_to_text(2147483647).view(), "2147483647");
     EXPECT_EQ(number_to_text(-2147483647 - 1).view(), "-2147483648");
+    Text<5> small;
+    small.assign("ab");
+    append_number(small, -12);
+    EXPECT_EQ(small.view(), "ab-12");
+    append_number(small, 3);  // no room: the text is kept as it was
+    EXPECT_EQ(small.view(), "ab-12");
 }
 
-// The worked examples: the seed of a clock reading, then the numbers drawn
-// from it and the seed each draw leaves.
-TEST(Random, SeedAndStepsFollowTheWorkedExamples) {
+// The seed of a clock reading, then the numbers drawn from it and the seed
+// each draw leaves: these fix the order a stored seed draws in.
+TEST(Random, SeedsAndStepsOfKnownClockReadings) {
     std::int32_t seed = seed_from_time(0, 0);  // 0 min 0 s: the text "00"
     EXPECT_EQ(seed, 900429);
     EXPECT_EQ(random_in_range(seed, 1, 75), 42);

@@ -1,5 +1,5 @@
-// The command-line options, and the main loop's look at the keys and the
-// mouse (poll_action).
+// The DOS-style command-line options, and their taking effect at the first
+// pass.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "app/program.h"
-#include "terminal/codec.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
@@ -28,15 +27,15 @@ TEST(Options, EveryFormAndSeparator) {
         {"/m /b", true, true, false, 0},
         {"/M,/B", true, true, false, 0},
         {"/MB", true, false, false, 0},
-        {std::string("／Ｍ"_sj), false, false, false, 0},
+        {std::string("／Ｍ"), false, false, false, 0},
         {"/L", false, false, false, 0},
         {"/Lx", false, false, false, 0},
         {"/L350", false, false, false, 350},
-        {"/l" + std::string("１２０"_sj), false, false, false, 120},
+        {"/l" + std::string("１２０"), false, false, false, 120},
         {"/L-5", false, false, false, 0},
         {"/f\t/L20", false, false, true, 20},
-        {std::string("/F") + std::string("　"_sj) + "/B" + std::string("、"_sj) + "/M", true, true, true, 0},
-        {std::string("/L7") + "\xa4" + "/b", false, true, false, 7},
+        {std::string("/F") + std::string("　") + "/B" + std::string("、") + "/M", true, true, true, 0},
+        {"/L7､/b", false, true, false, 7},
         {"/X /L 5", false, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -65,83 +64,14 @@ TEST(Options, TakeEffectAtTheFirstPass) {
     test_files::TempFolder temp("zelto-options");
     test_app::AppRig app;
     app.p.timing.units_per_second = 0;  // /L spares the calibration
-    app.p.command_tail.assign("/M /B /F /L20");
+    app.p.settings.command_tail.assign("/M /B /F /L20");
     EXPECT_EQ(test_rig::exit_status([&] { run(app.p); }), 1);
     EXPECT_TRUE(app.p.ui.mouse_mode);
     EXPECT_TRUE(app.p.ui.cue_on);
     EXPECT_EQ(app.con.out.backgrounds(), Backgrounds::reverse_video);
     EXPECT_EQ(app.p.timing.units_per_second, 20);
-    EXPECT_TRUE(app.p.command_tail.empty()) << "options are read once a run";
+    EXPECT_TRUE(app.p.settings.command_tail.empty()) << "options are read once a run";
     EXPECT_EQ(test_rig::exit_status([&] { app.con.mouse_state(); }), -1) << "the mouse was started";
-}
-
-// ---- poll_action ----
-
-struct Poll : ::testing::Test {
-    test_app::AppRig app;
-    Program& p = app.p;
-    void SetUp() override { app.use_millisecond_units(); }
-};
-
-TEST_F(Poll, KeysGiveTheLoopsActions) {
-    const std::pair<const char*, Action> cases[] = {
-        {"\r", Action::advance},   {"\x1b", Action::menu},      {"a", Action::handled},
-        {"\x03", Action::handled}, {"\x1b[A", Action::handled}, {"", Action::idle},
-    };
-    for (auto [bytes, action] : cases) {
-        test_app::AppRig fresh;
-        fresh.host.type(bytes);
-        EXPECT_EQ(poll_action(fresh.p), action) << bytes;
-        EXPECT_TRUE(fresh.host.events.empty()) << bytes;
-    }
-}
-
-TEST_F(Poll, SpaceTogglesTheStyle) {
-    p.draw.scroll_mode = true;
-    app.host.type(" ");
-    EXPECT_EQ(poll_action(p), Action::handled);
-    EXPECT_FALSE(p.draw.scroll_mode);
-}
-
-TEST_F(Poll, MouseButtonsCountOnlyInMouseMode) {
-    app.host.type("\x1b[<0;5;5M");
-    EXPECT_EQ(poll_action(p), Action::idle);  // key mode: the mouse is not looked at
-
-    test_app::AppRig mouse;
-    mouse.use_mouse();
-    mouse.host.type("\x1b[<0;5;5M");
-    EXPECT_EQ(poll_action(mouse.p), Action::advance);
-}
-
-TEST_F(Poll, QuickClickInOneReadAdvances) {
-    app.use_mouse();
-    app.host.type("\x1b[<0;41;14M\x1b[<0;41;14m");
-    Action action = Action::idle;
-    for (int i = 0; i < 5 && action == Action::idle; ++i) action = poll_action(p);
-    EXPECT_EQ(action, Action::advance);
-}
-
-// The right button: held for a second and a half it opens the menu, a
-// shorter press toggles the style.
-TEST_F(Poll, RightButtonHeldOpensTheMenuAndAShortPressToggles) {
-    app.use_mouse();
-    p.draw.scroll_mode = true;
-    app.host.type("\x1b[<2;41;14M");
-    app.host.type_at(250000, "\x1b[<2;41;14m");
-    EXPECT_EQ(poll_action(p), Action::handled);
-    EXPECT_FALSE(p.draw.scroll_mode);
-    EXPECT_LT(app.host.now, 320000);
-
-    test_app::AppRig held;
-    held.use_millisecond_units();
-    held.use_mouse();
-    held.p.draw.scroll_mode = true;
-    held.host.type("\x1b[<2;41;14M");
-    held.host.type_at(2000000, "\x1b[<2;41;14m");
-    EXPECT_EQ(poll_action(held.p), Action::menu);
-    EXPECT_TRUE(held.p.draw.scroll_mode) << "a long press does not toggle";
-    EXPECT_GE(held.host.now, 1500000);
-    EXPECT_LT(held.host.now, 1600000);
 }
 
 }  // namespace

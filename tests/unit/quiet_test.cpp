@@ -57,10 +57,16 @@ TEST_F(Quiet, DelaysInARowKeepTheBeatAfterALateWakeUp) {
     EXPECT_EQ(rig.host.now, start + 3 * 10000);
 }
 
-TEST_F(Quiet, AHalfSecondIsFiveTenthsOfOneSleepEach) {
-    int sleeps = rig.host.sleeps;
-    delay_half(rig.con, rig.timing);
-    EXPECT_EQ(rig.host.sleeps - sleeps, 5);
+// Half a second is five tenths, each truncated on its own, in one sleep.
+TEST_F(Quiet, AHalfSecondIsFiveTenthsInOneSleep) {
+    for (std::int32_t per_second : {20, 15, 1000}) {
+        rig.timing.units_per_second = per_second;
+        int sleeps = rig.host.sleeps;
+        std::int64_t from = rig.host.now;
+        delay_half(rig.con, rig.timing);
+        EXPECT_EQ(rig.host.sleeps - sleeps, 1) << per_second;
+        EXPECT_EQ(rig.host.now - from, 5 * (per_second / 10) * rig.timing.unit_us) << per_second;
+    }
 }
 
 // Every read that could wait, while the screen waits for the user, waits

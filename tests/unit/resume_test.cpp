@@ -7,18 +7,22 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
+#include "app/resume_file.h"
 #include "screens/resume_prompt.h"
-#include "terminal/codec.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
+#include "text/sjis.h"
 
 namespace fs = std::filesystem;
 using namespace zelto;
@@ -51,69 +55,75 @@ struct ResumeFile : ::testing::Test {
 
 // ---- the bytes ----
 
-TEST(ResumeData, FormatFollowsTheWorkedExample) {
-    // Five names, 2 and 4 drawn, the scrolling style on.
+// A draw of these numbers left in the pool.
+Draw draw_of(std::vector<int> numbers, std::int32_t seed, bool rising) {
     Draw draw;
-    draw.remaining = 3;
-    draw.pool.assign("\x82\x50\x82\x52\x82\x54");
-    draw.seed = 123456;
-    draw.scroll_mode = true;
-    EXPECT_EQ(format_resume(draw).view(), "3\r\n\x82\x50\x82\x52\x82\x54\r\n123456\r\n1\r\n");
-    Draw empty;
-    empty.seed = 7;
-    EXPECT_EQ(format_resume(empty).view(), "0\r\n\r\n7\r\n0\r\n");
+    for (std::size_t i = 0; i < numbers.size(); ++i) draw.pool[i] = static_cast<std::uint8_t>(numbers[i]);
+    draw.remaining = static_cast<std::int32_t>(numbers.size());
+    draw.seed = seed;
+    draw.reveal_style = rising ? RevealStyle::rising : RevealStyle::still;
+    return draw;
+}
+
+std::vector<int> one_to(int n) {
+    std::vector<int> v;
+    for (int k = 1; k <= n; ++k) v.push_back(k);
+    return v;
+}
+
+void expect_same_draw(const Draw& a, const Draw& b) {
+    EXPECT_EQ(a.remaining, b.remaining);
+    EXPECT_TRUE(
+        std::equal(pool_numbers(a).begin(), pool_numbers(a).end(), pool_numbers(b).begin(), pool_numbers(b).end()));
+    EXPECT_EQ(a.seed, b.seed);
+    EXPECT_EQ(a.reveal_style, b.reveal_style);
+}
+
+TEST(ResumeData, FiveNamesWithTwoAndFourDrawnGiveTheseBytes) {
+    // 1, 3 and 5 left, the rising style: "３", the full-width 1, 3 and 5.
+    EXPECT_EQ(format_resume(draw_of({1, 3, 5}, 123456, true)).view(),
+              "3\r\n\x82\x50\x82\x52\x82\x54\r\n123456\r\n1\r\n");
+    EXPECT_EQ(format_resume(draw_of({}, 7, false)).view(), "0\r\n\r\n7\r\n0\r\n");
     // The largest file: every line at its longest.
-    Draw full;
-    full.remaining = 75;
-    full.pool.assign(full_pool());
-    full.seed = 999999;
-    EXPECT_EQ(format_resume(full).view(), "75\r\n" + full_pool() + "\r\n999999\r\n0\r\n");
+    EXPECT_EQ(format_resume(draw_of(one_to(75), 999999, false)).view(), "75\r\n" + full_pool() + "\r\n999999\r\n0\r\n");
 }
 
-TEST(ResumeData, SplitReadsLinesAsTheFileReaderDoes) {
-    const std::string bytes("3\r\nAB\n7\0\x1a\r\n1", 12);  // the lines point into it
-    ResumeLines lines = split_resume(bytes);
-    ASSERT_EQ(lines.count, 4);
-    EXPECT_EQ(lines.lines[0], "3");
-    EXPECT_EQ(lines.lines[1], "AB");
-    EXPECT_EQ(lines.lines[2], "7");
-    EXPECT_EQ(lines.lines[3], "1");
-    EXPECT_FALSE(lines.extra);
-    EXPECT_FALSE(split_resume("0\r\n\r\n5\r\n0\r\n\r\n\r\n").extra) << "empty lines after the fourth";
-    EXPECT_TRUE(split_resume("0\r\n\r\n5\r\n0\r\nmore\r\n").extra);
-    EXPECT_EQ(split_resume("3\r\n").count, 1);
-    EXPECT_EQ(split_resume("").count, 0);
+// Each number's token: full-width digits below ten, two ASCII digits above.
+TEST(ResumeData, EachNumberHasItsToken) {
+    for (int k = 1; k <= 75; ++k) {
+        std::string bytes(format_resume(draw_of({k}, 1, false)).view());
+        EXPECT_EQ(bytes, "1\r\n" + test_bytes::token(k) + "\r\n1\r\n0\r\n") << k;
+        std::optional<Draw> back = parse_resume(bytes, 75);
+        ASSERT_TRUE(back) << k;
+        EXPECT_EQ(back->pool[0], k);
+    }
+    EXPECT_EQ(test_bytes::token(1), "１"_sj);
+    EXPECT_EQ(test_bytes::token(9), "９"_sj);
 }
 
-TEST(ResumeData, WhatWasFormattedResumesAsItWas) {
-    Draw draw;
-    draw.remaining = 7;
-    draw.pool.assign("１２４５７８10"_sj);
-    draw.seed = 900486;
-    draw.scroll_mode = false;
-    ResumeBytes bytes = format_resume(draw);
-    ResumeLines lines = split_resume(bytes.view());
-    ASSERT_TRUE(resume_fits(lines, 10));
-    Draw back = resumed_draw(lines);
-    EXPECT_EQ(back.remaining, 7);
-    EXPECT_EQ(back.pool.view(), draw.pool.view());
-    EXPECT_EQ(back.seed, 900486);
-    EXPECT_FALSE(back.scroll_mode);
+TEST(ResumeData, WhatWasFormattedParsesAsItWas) {
+    const Draw draws[] = {
+        draw_of({1, 2, 4, 5, 7, 8, 10}, 900486, false),
+        draw_of({1, 3, 5}, 123456, true),
+        draw_of({}, 0, true),
+        draw_of(one_to(75), 999999, false),
+        draw_of({9, 10, 75}, 5, true),
+    };
+    for (const Draw& draw : draws) {
+        ResumeBytes bytes = format_resume(draw);
+        std::optional<Draw> back = parse_resume(bytes.view(), 75);
+        ASSERT_TRUE(back) << bytes.view();
+        expect_same_draw(*back, draw);
+        EXPECT_EQ(back->cycle, 1) << "the file keeps no cycle";
+    }
 }
 
-TEST(ResumeData, DamagedLinesResumeAsZeros) {
-    Draw zeros = resumed_draw(split_resume("x7\r\n"));
-    EXPECT_EQ(zeros.remaining, 0);
-    EXPECT_EQ(zeros.pool.view(), "");
-    EXPECT_EQ(zeros.seed, 0);
-    EXPECT_FALSE(zeros.scroll_mode);
-
-    // A pool line over 150 bytes is not stored, not even in part.
-    Draw long_pool = resumed_draw(split_resume("76\r\n" + std::string(152, '1') + "\r\n12\r\n1\r\n"));
-    EXPECT_EQ(long_pool.remaining, 76);
-    EXPECT_EQ(long_pool.pool.view(), "");
-    EXPECT_EQ(long_pool.seed, 12);
-    EXPECT_TRUE(long_pool.scroll_mode);
+TEST(ResumeData, LinesAreReadAsTheFileReaderReadsThem) {
+    // CR, NUL and 0x1A at a line's end are dropped; LF alone ends a line too.
+    const std::string bytes = "3\r\n" + std::string("１３５"_sj) + std::string("\n7\0\x1a\r\n1", 7);
+    std::optional<Draw> draw = parse_resume(bytes, 5);
+    ASSERT_TRUE(draw);
+    expect_same_draw(*draw, draw_of({1, 3, 5}, 7, true));
 }
 
 struct FitCase {
@@ -128,18 +138,26 @@ std::vector<FitCase> fit_cases() {
     return {
         {"good", 5, "3\r\n" + pool135 + "\r\n123456\r\n1\r\n", true},
         {"good, LF only", 5, "3\n" + pool135 + "\n123456\n0\n", true},
+        {"good, no line end after the mode", 5, "3\r\n" + pool135 + "\r\n123456\r\n1", true},
         {"empty pool", 5, "0\r\n\r\n5\r\n0\r\n", true},
         {"every name, 150 bytes", 75, "75\r\n" + full_pool() + "\r\n999999\r\n1\r\n", true},
+        {"text after the fourth line", 5, "0\r\n\r\n5\r\n0\r\nmore\r\n", true},
+        {"full-width digits in the count", 5, std::string("３"_sj) + "\r\n" + pool135 + "\r\n1\r\n1\r\n", true},
         {"count too small", 5, "2\r\n" + pool135 + "\r\n123456\r\n1\r\n", false},
         {"count too large", 5, "4\r\n" + pool135 + "\r\n123456\r\n1\r\n", false},
         {"count not a number", 5, "three\r\n" + pool135 + "\r\n123456\r\n1\r\n", false},
         {"invalid token", 5, "2\r\n" + std::string("１"_sj) + "AB\r\n1\r\n1\r\n", false},
         {"01 is no token", 5, "1\r\n01\r\n1\r\n1\r\n", false},
+        {"09 is no token", 5, "1\r\n09\r\n1\r\n1\r\n", false},
+        {"full-width 0 is no token", 5, "1\r\n" + std::string("０"_sj) + "\r\n1\r\n1\r\n", false},
+        {"76 is no token", 75, "1\r\n76\r\n1\r\n1\r\n", false},
+        {"control bytes", 75, "2\r\n10\x1b[\r\n1\r\n1\r\n", false},
         {"odd length", 5, "1\r\n" + std::string("１"_sj) + "3\r\n1\r\n1\r\n", false},
         {"not ascending", 5, "2\r\n" + std::string("３１"_sj) + "\r\n1\r\n1\r\n", false},
         {"repeated", 5, "2\r\n" + std::string("３３"_sj) + "\r\n1\r\n1\r\n", false},
         {"above name_count", 5, "2\r\n" + std::string("１６"_sj) + "\r\n1\r\n1\r\n", false},
         {"above a shorter list", 2, "3\r\n" + pool135 + "\r\n123456\r\n1\r\n", false},
+        {"a pool for an empty list", 0, "1\r\n" + std::string("１"_sj) + "\r\n1\r\n1\r\n", false},
         {"pool of 152 bytes", 75, "76\r\n" + full_pool() + "76\r\n1\r\n1\r\n", false},
         {"seed 999999", 5, "0\r\n\r\n999999\r\n1\r\n", true},
         {"seed 1000000", 5, "0\r\n\r\n1000000\r\n1\r\n", false},
@@ -154,52 +172,34 @@ std::vector<FitCase> fit_cases() {
 
 TEST(ResumeData, FitCheckAgainstTheList) {
     for (const FitCase& c : fit_cases()) {
-        EXPECT_EQ(resume_fits(split_resume(c.bytes), c.name_count), c.fits) << c.what;
+        EXPECT_EQ(parse_resume(c.bytes, c.name_count).has_value(), c.fits) << c.what;
     }
-}
-
-// What follows the fourth line is not looked at, as it never was.
-TEST(ResumeData, TextAfterTheFourthLineIsNotLookedAt) {
-    ResumeLines lines = split_resume("0\r\n\r\n5\r\n0\r\nmore\r\n");
-    EXPECT_TRUE(lines.extra);
-    EXPECT_TRUE(resume_fits(lines, 5));
 }
 
 // ---- the file, read and written by the program ----
 
-TEST_F(ResumeFile, SavedBytesFollowTheWorkedExample) {
+TEST_F(ResumeFile, SavedBytesAreTheFormattedDraw) {
     p.load.list.count = 5;
-    p.draw.remaining = 3;
-    p.draw.pool.assign("\x82\x50\x82\x52\x82\x54");
-    p.draw.seed = 123456;
-    p.draw.scroll_mode = true;
+    p.draw = draw_of({1, 3, 5}, 123456, true);
     save_resume_file(p);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "3\r\n\x82\x50\x82\x52\x82\x54\r\n123456\r\n1\r\n");
 
-    p.draw.remaining = 0;
-    p.draw.pool.clear();
-    p.draw.seed = 7;
-    p.draw.scroll_mode = false;
+    p.draw = draw_of({}, 7, false);
     save_resume_file(p);  // replaces the old file
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "0\r\n\r\n7\r\n0\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "no temporary left";
 }
 
 TEST_F(ResumeFile, ReadRestoresWhatWasSaved) {
     p.load.list.count = 10;
-    p.draw.remaining = 7;
-    p.draw.pool.assign("１２４５７８10"_sj);
-    p.draw.seed = 900486;
-    p.draw.scroll_mode = false;
+    p.draw = draw_of({1, 2, 4, 5, 7, 8, 10}, 900486, false);
     save_resume_file(p);
     p.draw = Draw{};
-    p.draw.scroll_mode = true;
+    p.draw.reveal_style = RevealStyle::rising;
     SavedDrawFile saved = read_resume_file(p);
     EXPECT_TRUE(saved.present);
     EXPECT_TRUE(saved.fits);
-    EXPECT_EQ(saved.draw.remaining, 7);
-    EXPECT_EQ(saved.draw.pool.view(), "１２４５７８10"_sj);
-    EXPECT_EQ(saved.draw.seed, 900486);
-    EXPECT_FALSE(saved.draw.scroll_mode);
+    expect_same_draw(saved.draw, draw_of({1, 2, 4, 5, 7, 8, 10}, 900486, false));
     EXPECT_TRUE(fs::exists("ZELTO.DAT"));  // reading leaves it on disk
 }
 
@@ -211,11 +211,21 @@ TEST_F(ResumeFile, ShortOrDamagedFileGivesNoDraw) {
         SavedDrawFile saved = read_resume_file(p);
         EXPECT_TRUE(saved.present);
         EXPECT_FALSE(saved.fits);
-        EXPECT_EQ(saved.draw.remaining, 0);
-        EXPECT_EQ(saved.draw.pool.view(), "");
-        EXPECT_EQ(saved.draw.seed, 0);
-        EXPECT_FALSE(saved.draw.scroll_mode);
+        expect_same_draw(saved.draw, Draw{});
     }
+}
+
+// Only the start of a file is read: a fitting file followed by a long tail
+// still fits, four lines that only begin within the bound do not.
+TEST_F(ResumeFile, OnlyTheStartOfALongFileIsRead) {
+    p.load.list.count = 5;
+    put_file("ZELTO.DAT", "3\r\n" + std::string("１３５"_sj) + "\r\n123456\r\n1\r\n" + std::string(100000, 'x'));
+    SavedDrawFile tail = read_resume_file(p);
+    EXPECT_TRUE(tail.fits);
+    expect_same_draw(tail.draw, draw_of({1, 3, 5}, 123456, true));
+
+    put_file("ZELTO.DAT", std::string(resume_read_limit, '0') + "\r\n\r\n5\r\n1\r\n");
+    EXPECT_FALSE(read_resume_file(p).fits);
 }
 
 TEST_F(ResumeFile, FitCheckAgainstTheLoadedList) {
@@ -373,10 +383,7 @@ TEST(Finish, KeepsAPartlyDrawnCycleAndDeletesOtherwise) {
         test_app::AppRig app;
         Program& p = app.p;
         p.load.list.count = 10;
-        p.draw.remaining = c.remaining;
-        p.draw.pool.assign(std::string_view(full_pool()).substr(0, 2 * static_cast<std::size_t>(c.remaining)));
-        p.draw.seed = 4711;
-        p.draw.scroll_mode = true;
+        p.draw = draw_of(one_to(c.remaining), 4711, true);
         if (c.file_before)
             put_file("ZELTO.DAT", "old");
         else
@@ -388,14 +395,15 @@ TEST(Finish, KeepsAPartlyDrawnCycleAndDeletesOtherwise) {
         }
         std::string out = app.output();
         EXPECT_TRUE(out.starts_with(at(3, 32) + styled("1;33", ending) + "\r\n\a"));
-        EXPECT_TRUE(out.ends_with("\x1b[2J" + at(10, 29) + "ZELTO version 1.0\r\n"));
+        // The banner goes to the user's own screen, below what was there.
+        EXPECT_TRUE(out.ends_with("ZELTO version 1.0\r\n"));
     }
 }
 
 TEST_F(ResumeFile, FinishInMouseModeEndsTheMouse) {
     app.use_mouse();
     p.load.list.count = 3;
-    p.draw.remaining = 3;
+    p.draw = draw_of({1, 2, 3}, 0, false);
     EXPECT_EQ(test_rig::exit_status([&] { finish(p); }), 0);
     EXPECT_FALSE(app.host.mouse_reports);
     // The mouse is ended: using it again is a fault.
@@ -405,8 +413,7 @@ TEST_F(ResumeFile, FinishInMouseModeEndsTheMouse) {
 TEST_F(ResumeFile, SaveThatCannotCreateTheFileStopsAfterTheEndingText) {
     fs::create_directory("ZELTO.DAT");  // the name is taken by a folder
     p.load.list.count = 10;
-    p.draw.remaining = 7;
-    p.draw.pool.assign(std::string_view(full_pool()).substr(0, 14));
+    p.draw = draw_of(one_to(7), 0, false);
     EXPECT_EQ(test_rig::exit_status([&] { finish(p); }), 1);
     std::string out = app.output();
     EXPECT_NE(out.find(ending), std::string::npos);
@@ -417,9 +424,7 @@ TEST_F(ResumeFile, SaveThatCannotCreateTheFileStopsAfterTheEndingText) {
 // The stop from outside uses the same rule as the ending, without ending.
 TEST_F(ResumeFile, KeepOrForgetReturnsAfterItsWork) {
     p.load.list.count = 10;
-    p.draw.remaining = 7;
-    p.draw.pool.assign(std::string_view(full_pool()).substr(0, 14));
-    p.draw.seed = 4711;
+    p.draw = draw_of(one_to(7), 4711, false);
     keep_or_forget_draw(p);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "7\r\n" + full_pool().substr(0, 14) + "\r\n4711\r\n0\r\n");
     p.draw.remaining = 0;

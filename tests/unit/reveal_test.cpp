@@ -1,6 +1,7 @@
 // The big letters and their two reveals, the cue values sent with them, the
-// number words, and the next-draw step with its counters, byte for byte
-// against the fake console.
+// number words, and the next-draw step with its counters: the letters as
+// golden pictures of the screen (tests/golden/sheets/), the bytes where a
+// Shift-JIS terminal's bytes are the point.
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // the counting operators pair malloc with free
 #include "screens/reveal.h"
@@ -15,14 +16,16 @@
 #include <vector>
 
 #include "draw/draw.h"
-#include "draw/tokens.h"
 #include "font/font.h"
 #include "names/name_list.h"
 #include "screens/main_screen.h"
 #include "screens/next_draw.h"
-#include "terminal/codec.h"
 #include "tests/support/bytes.h"
+#include "tests/support/golden.h"
 #include "tests/support/rig.h"
+#include "tests/support/screen_text.h"
+#include "text/sjis.h"
+#include "text/width.h"
 
 // Counts heap allocations while `counting` is set, to show that drawing
 // allocates nothing.
@@ -52,14 +55,7 @@ namespace {
 using namespace zelto;
 using test_bytes::at;
 using test_bytes::styled;
-using test_bytes::token;
 using test_rig::Rig;
-
-using test_bytes::pool_of;
-
-// The generator step: seed := (seed * 97 + 17) mod 1000000, the pick is
-// lo + (seed div 1000) mod range.
-std::int32_t next_seed(std::int32_t seed) { return (seed * 97 + 17) % 1000000; }
 
 NameList list_of(const std::vector<std::string_view>& names) {
     NameList list;
@@ -68,196 +64,242 @@ NameList list_of(const std::vector<std::string_view>& names) {
     return list;
 }
 
-// One sheet row as the rules lay it out: per letter one blank, the glyph row
-// and one blank (full-size), or the glyph row and one blank (narrow); then
-// blanks up to 72 columns.
-struct Letter {
-    int glyph;
-    bool narrow;
-};
-std::string sheet_row(const std::vector<Letter>& letters, int r) {
-    std::string row;
-    for (const Letter& l : letters) {
-        if (!l.narrow) row += " ";
-        row += glyph_row(l.glyph, r);
-        row += " ";
-    }
-    if (row.size() < 72) row.append(72 - row.size(), ' ');
-    return row;
-}
-
-std::string still_stream(const std::vector<Letter>& letters, std::string_view sgr) {
-    std::string s;
-    for (int j = 1; j <= 7; ++j) s += at(9 + j, 5) + styled(sgr, sheet_row(letters, j));
-    return s;
-}
-
-// Step k shows sheet rows k+1..k+7: the upper seven are blank, so the
-// picture rises from the bottom row of the field.
-std::string scrolling_stream(const std::vector<Letter>& letters, std::string_view sgr) {
-    std::string s;
-    for (int k = 1; k <= 7; ++k)
-        for (int j = 1; j <= 7; ++j)
-            s += at(9 + j, 5) + styled(sgr, k + j <= 7 ? std::string() : sheet_row(letters, k + j - 7));
-    return s;
-}
-
-// Glyph numbers of the font: "A" 34, ｶ 113, ﾞ 153, ｯ 106, ｺ 117, ｳ 110.
-const std::vector<Letter> gakkou = {{113, false}, {153, true}, {106, false}, {117, false}, {110, false}};
-
-// The bytes the screen model holds in columns first..last of a row.
-std::string model_text(const Rig& rig, int row, int first, int last) {
-    std::string s;
-    for (int c = first; c <= last; ++c) {
-        const Cell& cell = rig.con.out.cell(row, c);
-        if (cell.size == 0) continue;
-        s.append(cell.bytes, cell.size);
-    }
-    return s;
-}
-
 // The name in the given style, the way the next draw shows it.
-std::string show(Rig& rig, std::string_view name, bool scroll_mode) {
+std::string show(Rig& rig, std::string_view name, RevealStyle style) {
     Sheet sheet;
     build_sheet(sheet, name);
-    reveal_name(rig.ui, sheet, scroll_mode);
+    reveal_name(rig.ui, sheet, style);
     return rig.output();
 }
 
+// The big-letter field (rows 10 to 16, columns 5 to 76) as the user sees it.
+std::string field_text(const Rig& rig) { return test_screen::text(rig.con.out.model(), 10, 16, 5, 76); }
+std::string field_styles(const Rig& rig) { return test_screen::styles(rig.con.out.model(), 10, 16, 5, 76); }
+
+// The lines of a picture ("\nrow\nrow\n"), without their line feeds.
+std::vector<std::string> lines_of(const std::string& picture) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 1; i < picture.size();) {
+        std::size_t end = picture.find('\n', i);
+        lines.push_back(picture.substr(i, end - i));
+        i = end + 1;
+    }
+    return lines;
+}
+
+std::string picture_of(const std::vector<std::string>& lines) {
+    std::string s = "\n";
+    for (const std::string& line : lines) s += line + "\n";
+    return s;
+}
+
+// A field's style picture: each row one style over all 72 columns.
+std::string field_of(const std::vector<char>& row_marks) {
+    std::string s = "\n";
+    for (char m : row_marks) s += std::string(72, m) + "\n";
+    return s;
+}
+
+// A line of a big-letter picture as a Shift-JIS terminal receives it: "■"
+// and "●" as their two bytes, padded with blanks to the field's 72 columns.
+std::string sjis_line(const std::string& line) {
+    std::string out;
+    int columns = 0;
+    for (std::size_t i = 0; i < line.size();) {
+        if (line.compare(i, 3, "■") == 0 || line.compare(i, 3, "●") == 0) {
+            out += line.compare(i, 3, "■") == 0 ? std::string("■"_sj) : std::string("●"_sj);
+            columns += 2;
+            i += 3;
+        } else {
+            out += line[i++];
+            columns += 1;
+        }
+    }
+    return out + std::string(static_cast<std::size_t>(72 - columns), ' ');
+}
+
+// The still reveal's bytes: each picture row at its screen row, in one style.
+std::string still_bytes(const std::string& picture, std::string_view sgr) {
+    std::string s;
+    int j = 1;
+    for (const std::string& line : lines_of(picture)) s += at(9 + j++, 5) + styled(sgr, sjis_line(line));
+    return s;
+}
+
+struct GoldenName {
+    const char* file;  // under tests/golden/sheets/
+    std::string_view name;
+};
+// Names that show each rule of the letters: the small kana and the voiced
+// mark at the upper right; a full field of six letters; twelve narrow
+// glyphs; a space (a full-size blank) and "_" (a narrow one); the yen sign,
+// the mark in the digit 0, the dots of ":", and a kanji, which the font has
+// no picture of; lower case.
+const GoldenName golden_names[] = {
+    {"gakkou.txt", "ｶﾞｯｺｳ"},
+    {"abcdef.txt", "ABCDEF"},
+    {"narrow.txt", "ﾞﾟ_ﾞﾟ_ﾞﾟ_ﾞﾟ_"},
+    {"space_underscore.txt", "A B_C"},
+    {"yen_zero_colon_kanji.txt", "¥0:名"},
+    {"lower_case.txt", "Zelto"},
+};
+
+std::string golden_sheet(const char* file) { return test_golden::read(std::string("sheets/") + file); }
+
 // ---------------------------------------------------------------- sheet and reveals
 
-TEST(Reveal, SheetLayoutOfNames) {
-    struct Case {
-        std::string_view name;
-        std::vector<Letter> letters;
-        std::size_t used;  // columns taken by the letters
-    };
-    const std::string lone_lead = std::string("Aあ"_sj) + "\x81";
-    const Case cases[] = {
-        {"ｶﾞｯｺｳ"_sj, gakkou, 54},
-        {"A", {{34, false}}, 12},
-        {"ABCDEF", {{34, false}, {35, false}, {36, false}, {37, false}, {38, false}, {39, false}}, 72},
-        {"ﾞﾟ_ﾞﾟ_ﾞﾟ_ﾞﾟ_"_sj,
-         {{153, true},
-          {154, true},
-          {64, true},
-          {153, true},
-          {154, true},
-          {64, true},
-          {153, true},
-          {154, true},
-          {64, true},
-          {153, true},
-          {154, true},
-          {64, true}},
-         72},
-        // A space is a full-size blank, "_" a narrow one.
-        {"A B_C", {{34, false}, {1, false}, {35, false}, {64, true}, {36, false}}, 54},
-        // A two-byte character and a lone lead byte at the end are blank glyphs.
-        {lone_lead, {{34, false}, {1, false}, {1, false}}, 36},
-    };
-    for (const Case& c : cases) {
+// ZELTO_GOLDEN_WRITE=1 writes the pictures anew: look at them before
+// committing them.
+TEST(Reveal, NamesShowAsTheirGoldenPictures) {
+    for (const GoldenName& g : golden_names) {
+        SCOPED_TRACE(g.file);
         Rig rig;
-        EXPECT_EQ(show(rig, c.name, false), still_stream(c.letters, "1;42")) << c.name;
+        show(rig, g.name, RevealStyle::still);
+        std::string picture = field_text(rig);
+        EXPECT_EQ(picture, test_golden::expect(std::string("sheets/") + g.file, picture));
+        EXPECT_EQ(field_styles(rig), field_of(std::vector<char>(7, 'G')));
+        EXPECT_EQ(rig.con.out.cell(10, 77).style, Style::plain);  // nothing beyond the field
+
+        // The sheet: rows 1..7 empty, 8..14 a full field in the font's notation.
         Sheet sheet;
-        build_sheet(sheet, c.name);
-        for (int r = 1; r <= 7; ++r) {
-            EXPECT_TRUE(sheet.rows[static_cast<std::size_t>(r)].empty()) << c.name << " blank row " << r;
-            std::string row = sheet_row(c.letters, r);
-            ASSERT_EQ(row.size(), 72u);
-            EXPECT_EQ(sheet.rows[static_cast<std::size_t>(7 + r)].view(), row) << c.name << " row " << r;
-            // The glyphs really take `used` columns: everything after them is blank.
-            std::string letters_only;
-            for (const Letter& l : c.letters)
-                letters_only += (l.narrow ? "" : " ") + std::string(glyph_row(l.glyph, r)) + " ";
-            EXPECT_EQ(letters_only.size(), c.used) << c.name;
+        build_sheet(sheet, g.name);
+        for (int r = 1; r <= 14; ++r) {
+            std::string_view row = sheet.rows[static_cast<std::size_t>(r)].view();
+            if (r <= 7) {
+                EXPECT_TRUE(row.empty()) << "row " << r;
+                continue;
+            }
+            EXPECT_EQ(row.size(), 72u) << "row " << r;
+            EXPECT_EQ(row.find_first_not_of(".XOoRV"), std::string_view::npos) << "row " << r;
         }
     }
 }
 
-// The screen model shows where the letters of ｶﾞｯｺｳ stand: ﾞ at the upper
-// right of ｶ (columns 17..21), nothing from column 59 on.
-TEST(Reveal, GakkouOnScreenTakesFiftyFourColumns) {
+TEST(Reveal, GoldenPicturesAreFieldsOfSevenRows) {
+    for (const GoldenName& g : golden_names) {
+        SCOPED_TRACE(g.file);
+        std::vector<std::string> lines = lines_of(golden_sheet(g.file));
+        ASSERT_EQ(lines.size(), 7u);
+        for (const std::string& line : lines) EXPECT_LE(columns_of(line), 72_cols);
+    }
+}
+
+// A letter that would not fit whole is left out of every row alike; a
+// narrow one after it that fits is still drawn. (The loader's width rule
+// keeps every listed name within the field: only a foreign name gets here.)
+TEST(Reveal, ALetterThatDoesNotFitIsLeftOutOfEveryRow) {
+    auto picture = [](std::string_view name) {
+        Rig rig;
+        show(rig, name, RevealStyle::still);
+        return field_text(rig);
+    };
+    EXPECT_EQ(picture("ABCDEFG"), golden_sheet("abcdef.txt"));
+    EXPECT_EQ(picture("ABCDEFﾞ"), golden_sheet("abcdef.txt"));
+    EXPECT_EQ(picture("ABCDEﾞFﾞ"), picture("ABCDEﾞﾞ"));
+}
+
+// A picture row as the screen shows it: blocks, dots, whole and half cells,
+// the maker's mark; an empty row writes nothing but its style.
+TEST(Reveal, PictureRowsShowBlocksDotsCellsAndMarks) {
     Rig rig;
-    show(rig, "ｶﾞｯｺｳ"_sj, false);
-    EXPECT_EQ(model_text(rig, 10, 17, 21), glyph_row(153, 1));
-    EXPECT_EQ(model_text(rig, 11, 17, 21), glyph_row(153, 2));
-    for (int row = 10; row <= 16; ++row) {
-        for (int column = 59; column <= 76; ++column) {
-            EXPECT_EQ(rig.con.out.cell(row, column).bytes[0], ' ') << row << "," << column;
-            EXPECT_EQ(rig.con.out.cell(row, column).style, Style::bright_on_green);
+    rig.con.out.move_cursor(1, 1);
+    rig.con.out.put_picture(Style::reverse, "XX..OO.oRVo.");
+    EXPECT_EQ(rig.output(), at(1, 1) + styled("7", "■  ● oRVo "_sj));
+    rig.con.out.put_picture(Style::reverse, "FTB");
+    rig.con.out.put_picture(Style::reverse, "");
+    EXPECT_EQ(test_screen::text(rig.con.out.model(), 1, 1), "\n■  ● oRVo █▀▄\n");
+    EXPECT_EQ(rig.output().substr(0, 4), "\x1b[7m");
+}
+
+// The rising reveal over the name shown before: at step k the new picture's
+// rows 1..k stand at the bottom of the field, and the rows above it still
+// show the previous name until the picture passes over them.
+TEST(Reveal, RisingNameClimbsOverThePreviousOne) {
+    struct Snapshots final : CuePlayer {
+        const Rig* rig = nullptr;
+        std::vector<std::string> text, styles;
+        void play(std::uint16_t) override {
+            text.push_back(field_text(*rig));
+            styles.push_back(field_styles(*rig));
+        }
+    };
+    for (Backgrounds backgrounds : {Backgrounds::codes, Backgrounds::reverse_video}) {
+        SCOPED_TRACE(static_cast<int>(backgrounds));
+        Rig rig;
+        rig.con.out.set_backgrounds(backgrounds);
+        show(rig, "ABCDEF", RevealStyle::still);
+        Snapshots snapshots;
+        snapshots.rig = &rig;
+        rig.ui.cues = &snapshots;
+        rig.ui.cue_on = true;
+        show(rig, "ｶﾞｯｺｳ", RevealStyle::rising);
+        snapshots.play(0);                     // after the last step
+        ASSERT_EQ(snapshots.text.size(), 8u);  // before each of the seven steps, and after
+
+        const std::vector<std::string> before = lines_of(golden_sheet("abcdef.txt"));
+        const std::vector<std::string> after = lines_of(golden_sheet("gakkou.txt"));
+        char rising = backgrounds == Backgrounds::codes ? 'v' : 'W';
+        for (std::size_t k = 0; k <= 7; ++k) {
+            SCOPED_TRACE("step " + std::to_string(k));
+            std::vector<std::string> lines(before.begin(), before.begin() + static_cast<long>(7 - k));
+            lines.insert(lines.end(), after.begin(), after.begin() + static_cast<long>(k));
+            EXPECT_EQ(snapshots.text[k], picture_of(lines));
+            std::vector<char> marks(7 - k, 'G');
+            marks.insert(marks.end(), k, rising);
+            EXPECT_EQ(snapshots.styles[k], field_of(marks));
         }
     }
-    EXPECT_EQ(rig.con.out.cell(10, 77).style, Style::plain);
 }
 
-TEST(Reveal, SeventhFullSizeLetterDoesNotFit) {
-    // Weight 13: the last letter does not fit whole and is left out of every row.
-    Rig rig;
-    const std::vector<Letter> six = {{34, false}, {35, false}, {36, false}, {37, false}, {38, false}, {39, false}};
-    EXPECT_EQ(show(rig, "ABCDEFG", false), still_stream(six, "1;42"));
-}
-
-// One full-size letter in Shift-JIS: 49 rows in seven steps, the window
-// rising over the empty upper half of the sheet.
-TEST(Reveal, ScrollingRevealBytes) {
+// Screen rows above the rising picture get an empty sheet row: the cursor
+// move and the style around an empty text, nothing visible.
+TEST(Reveal, RisingRevealBytesAndWaits) {
     Rig rig;
     rig.timing.units_per_second = 41;  // a twentieth is then 2 delay units
-    std::string expected = scrolling_stream({{34, false}}, "7");
-    EXPECT_EQ(show(rig, "A", true), expected);
+    std::string out = show(rig, "A", RevealStyle::rising);
     EXPECT_EQ(rig.host.slept_us, 7 * 2 * 532);  // units of 532 us
-    // Step 1 writes picture row 1 at screen row 16 and empty texts above it.
-    const std::string first = at(10, 5) + "\x1b[7m\x1b[0m";
-    EXPECT_EQ(expected.substr(0, first.size()), first);
-}
+    std::string empty_rows;
+    for (int j = 1; j <= 6; ++j) empty_rows += at(9 + j, 5) + "\x1b[7m\x1b[0m";
+    EXPECT_EQ(out.substr(0, empty_rows.size() + at(16, 5).size()), empty_rows + at(16, 5));
 
-TEST(Reveal, ScrollingRevealWithoutBackgroundCodes) {
-    Rig rig;
-    rig.con.out.set_backgrounds(Backgrounds::reverse_video);
-    EXPECT_EQ(show(rig, "A", true), scrolling_stream({{34, false}}, "1;37;7"));
-}
-
-TEST(Reveal, ScrollingRevealEndsWithTheWholeNameInReverse) {
-    Rig rig;
-    show(rig, "ｱ"_sj, true);
-    for (int j = 1; j <= 7; ++j) {
-        EXPECT_EQ(model_text(rig, 9 + j, 5, 76), sheet_row({{108, false}}, j)) << j;
-        EXPECT_EQ(rig.con.out.cell(9 + j, 5).style, Style::reverse);
-        EXPECT_EQ(rig.con.out.cell(9 + j, 76).style, Style::reverse);
-    }
+    Rig reversed;
+    reversed.con.out.set_backgrounds(Backgrounds::reverse_video);
+    out = show(reversed, "A", RevealStyle::rising);
+    EXPECT_EQ(out.find("\x1b[7m"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[1;37;7m"), std::string::npos);
 }
 
 TEST(Reveal, StillRevealBytes) {
+    const std::string picture = golden_sheet("abcdef.txt");
     Rig rig;
     rig.timing.units_per_second = 41;
-    EXPECT_EQ(show(rig, "A", false), still_stream({{34, false}}, "1;42"));
+    EXPECT_EQ(show(rig, "ABCDEF", RevealStyle::still), still_bytes(picture, "1;42"));
     EXPECT_EQ(rig.host.slept_us, 0);
 
     rig.con.out.set_backgrounds(Backgrounds::reverse_video);
-    EXPECT_EQ(show(rig, "A", false), still_stream({{34, false}}, "1;32;7"));
+    EXPECT_EQ(show(rig, "ABCDEF", RevealStyle::still), still_bytes(picture, "1;32;7"));
 }
 
 // ---------------------------------------------------------------- cue values
 
 // Takes what the reveal sends, with the fake time at which it was sent;
 // fixed room, so that it can stay plugged in while allocations are counted.
-struct CueLog {
+struct CueLog final : CuePlayer {
     const FakeHost* host = nullptr;
     std::uint16_t values[64] = {};
     std::int64_t times[64] = {};
     int count = 0;
 
-    static void take(void* context, std::uint16_t value) {
-        auto* log = static_cast<CueLog*>(context);
-        if (log->count < 64) {
-            log->values[log->count] = value;
-            log->times[log->count] = log->host->now;
+    void play(std::uint16_t value) override {
+        if (count < 64) {
+            values[count] = value;
+            times[count] = host->now;
         }
-        ++log->count;
+        ++count;
     }
     void plug_into(Rig& rig) {
         host = &rig.host;
-        rig.ui.cues = {take, this};
+        rig.ui.cues = this;
     }
     std::vector<std::uint16_t> sent() const { return {values, values + (count < 64 ? count : 64)}; }
 };
@@ -268,7 +310,7 @@ TEST(RevealCues, RisingSendsSevenFallingValuesEachATwentiethApart) {
     rig.ui.cue_on = true;
     CueLog log;
     log.plug_into(rig);
-    show(rig, "A", true);
+    show(rig, "A", RevealStyle::rising);
     EXPECT_EQ(log.sent(), (std::vector<std::uint16_t>{32, 28, 24, 20, 16, 12, 8}));
     for (int k = 0; k < 7 && k < log.count; ++k) EXPECT_EQ(log.times[k], k * 2 * 532) << "cue " << k + 1;
 }
@@ -278,22 +320,23 @@ TEST(RevealCues, StillSendsTen) {
     rig.ui.cue_on = true;
     CueLog log;
     log.plug_into(rig);
-    show(rig, "A", false);
+    show(rig, "A", RevealStyle::still);
     EXPECT_EQ(log.sent(), std::vector<std::uint16_t>{10});
 }
 
 TEST(RevealCues, NothingIsSentWithCuesOff) {
-    for (bool scroll_mode : {true, false}) {
+    for (RevealStyle style : {RevealStyle::rising, RevealStyle::still}) {
         Rig rig;
         CueLog log;
         log.plug_into(rig);
-        show(rig, "A", scroll_mode);
-        EXPECT_EQ(log.count, 0) << scroll_mode;
+        show(rig, "A", style);
+        EXPECT_EQ(log.count, 0) << static_cast<int>(style);
     }
     // On, but with nowhere to send them: no crash, the reveal is the same.
     Rig rig;
     rig.ui.cue_on = true;
-    EXPECT_EQ(show(rig, "A", false), still_stream({{34, false}}, "1;42"));
+    Rig quiet;
+    EXPECT_EQ(show(rig, "ABCDEF", RevealStyle::still), show(quiet, "ABCDEF", RevealStyle::still));
 }
 
 // ---------------------------------------------------------------- number words and the next draw
@@ -304,12 +347,12 @@ TEST(NextDraw, NumberWords) {
         std::string_view word;
     };
     const Case cases[] = {
-        {0, " ０ "_sj},  {1, " １ "_sj},  {9, " ９ "_sj},  {10, "１０"_sj}, {11, "１１"_sj}, {42, "４２"_sj},
-        {70, "７０"_sj}, {75, "７５"_sj}, {76, "？？"_sj}, {77, "？？"_sj}, {-1, "？？"_sj},
+        {0, " ０ "},  {1, " １ "},  {9, " ９ "},  {10, "１０"}, {11, "１１"}, {42, "４２"},
+        {70, "７０"}, {75, "７５"}, {76, "？？"}, {77, "？？"}, {-1, "？？"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(number_word(c.value).view(), c.word) << c.value;
-        EXPECT_EQ(number_word(c.value).length, 4) << c.value;
+        EXPECT_EQ(columns_of(number_word(c.value).view()), 4_cols) << c.value;
     }
 }
 
@@ -318,120 +361,67 @@ std::string counter(int label_column, std::string_view label, int number_column,
     return at(5, label_column) + styled(sgr, label) + at(5, number_column) + styled(sgr, word);
 }
 
-// Three names, the second draw of the cycle, still style; the seed makes the
-// pick predictable.
-TEST(NextDraw, StepsInOrder) {
-    for (bool fresh : {false, true}) {
-        Rig rig;
-        NameList list = list_of({"A", "B", "C"});
-        MainScreen screen;
-        Sheet sheet;
-        Draw draw;
-        draw.pool.assign(pool_of({1, 3}));
-        draw.pool_fresh = fresh;
-        draw.scroll_mode = false;
-        draw.remaining = 1;  // lowered by the caller for this draw
-        draw.draw_range = 2;
-        std::int32_t seed = 0;
-        while ((next_seed(seed) / 1000) % 2 != 1) ++seed;  // picks the second token, 3
-        draw.seed = seed;
-        rig.host.type("\r\r");  // typed during the draw: swallowed
-
-        next_draw(rig.ui, draw, list, screen, sheet);
-
-        std::string expected = counter(10, " 今　　回目 "_sj, 13, " ２ "_sj, "1;47");
-        expected += still_stream({{36, false}}, "1;42");
-        expected += at(20, 10) + styled("1;43", token(3));
-        expected += counter(10, " 今　　回目 "_sj, 13, " ２ "_sj, "1;43");
-        expected += counter(60, " あと　　回 "_sj, 65, " １ "_sj, "1;47");
-        expected += at(24, 79);
-        expected += counter(60, " あと　　回 "_sj, 65, " １ "_sj, "1;43");
-        if (fresh) expected += at(20, 4) + styled("1;36", token(1));
-        expected += at(24, 79);
-        EXPECT_EQ(rig.output(), expected) << fresh;
-        EXPECT_EQ(draw.draw_range, 1);
-        EXPECT_EQ(screen.drawn_number, 3);
-        EXPECT_FALSE(draw.pool_fresh);
-        EXPECT_EQ(std::string(draw.pool.view()), token(1));
-        EXPECT_EQ(rig.con.read_key(), Key::none) << "keys typed during the draw are discarded";
-        // At least the one-second pause and the half second of quiet.
-        EXPECT_GE(rig.host.slept_us, (20 + 10) * 532);
-    }
-}
-
 TEST(NextDraw, CountersOfTheFirstAndLastDrawOfSeventyFive) {
     Rig rig;
     NameList list = list_of(std::vector<std::string_view>(75, "A"));
     MainScreen screen;
     Sheet sheet;
     Draw draw;
-    build_pool(draw, list.count);
-    draw.pool_fresh = false;
-    draw.seed = 1;
-    draw.draw_range = draw.remaining;
+    start_afresh(draw, list.count, 1);
+    draw.reveal_style = RevealStyle::still;
     for (int k = 1; k <= 75; ++k) {
-        draw.remaining -= 1;
-        next_draw(rig.ui, draw, list, screen, sheet);
+        next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet);
         std::string out = rig.output();
         if (k == 1) {
             EXPECT_NE(out.find(counter(10, " 今　　回目 "_sj, 13, " １ "_sj, "1;43")), std::string::npos);
             EXPECT_NE(out.find(counter(60, " あと　　回 "_sj, 65, "７４"_sj, "1;43")), std::string::npos);
+            EXPECT_EQ(test_screen::text(rig.con.out.model(), 5, 5),
+                      "\n          今 １ 回目                                        あと７４回\n");
         }
         if (k == 75) {
             EXPECT_NE(out.find(counter(10, " 今　　回目 "_sj, 13, "７５"_sj, "1;43")), std::string::npos);
             EXPECT_NE(out.find(counter(60, " あと　　回 "_sj, 65, " ０ "_sj, "1;43")), std::string::npos);
         }
     }
-    EXPECT_TRUE(draw.pool.empty());
-    EXPECT_EQ(draw.draw_range, 0);
+    EXPECT_EQ(draw.remaining, 0);
 }
 
 // Slot 2 is empty; slot 5, above the list's count, still holds a name of an
-// older list (a resume file written for a longer list can name it).
+// older list: neither shows anything in the field.
 TEST(NextDraw, EmptyOrForeignSlotGivesABlankField) {
-    const std::vector<Letter> none;
     for (int k : {2, 5}) {
         Rig rig;
+        show(rig, "ABCDEF", RevealStyle::still);  // the name before
         NameList list = list_of({"A", "", "C"});
         list.slots[5].assign("OLD");
         MainScreen screen;
         Sheet sheet;
         Draw draw;
-        draw.pool.assign(token(k));
-        draw.draw_range = 1;
-        draw.remaining = 0;
-        next_draw(rig.ui, draw, list, screen, sheet);
-        EXPECT_NE(rig.output().find(still_stream(none, "1;42")), std::string::npos) << k;
+        next_draw(rig.ui, draw, DrawStep{k, false}, list, screen, sheet);
+        EXPECT_EQ(field_text(rig), "\n\n\n\n\n\n\n\n") << k;
+        EXPECT_EQ(field_styles(rig), field_of(std::vector<char>(7, 'G'))) << k;
         EXPECT_EQ(screen.drawn_number, k);
     }
 }
 
-// A damaged pool and no names: nothing is drawn, the field is blank and no
-// grid cell is marked.
-TEST(NextDraw, DamagedPoolWithNoNamesShowsABlankFieldAndMarksNothing) {
+// A step that drew nothing: the field is blank and no grid cell is marked.
+TEST(NextDraw, NothingDrawnShowsABlankFieldAndMarksNothing) {
     Rig rig;
     NameList list;
     MainScreen screen;
     Sheet sheet;
     Draw draw;
-    draw.pool.assign("\x1b\x1b");
-    draw.draw_range = 1;
-    draw.remaining = 0;
-    next_draw(rig.ui, draw, list, screen, sheet);
-    std::string out = rig.output();
+    next_draw(rig.ui, draw, DrawStep{}, list, screen, sheet);
     EXPECT_EQ(screen.drawn_number, 0);
-    EXPECT_TRUE(draw.drawn_token.empty());
-    EXPECT_NE(out.find(still_stream({}, "1;42")), std::string::npos);
-    for (int row = 19; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
-            EXPECT_EQ(rig.con.out.cell(row, column).style, Style::plain) << row << "," << column;
-            EXPECT_EQ(rig.con.out.cell(row, column).bytes[0], ' ') << row << "," << column;
-        }
+    EXPECT_EQ(field_text(rig), "\n\n\n\n\n\n\n\n");
+    EXPECT_EQ(field_styles(rig), field_of(std::vector<char>(7, 'G')));
+    EXPECT_EQ(test_screen::text(rig.con.out.model(), 19, 25), "\n\n\n\n\n\n\n\n");
+    EXPECT_EQ(test_screen::styles(rig.con.out.model(), 19, 25), "\n\n\n\n\n\n\n\n");
 }
 
 TEST(NextDraw, HundredDrawsAllocateNothing) {
     std::vector<std::string_view> names;
-    for (int k = 0; k < 75; ++k) names.push_back(k % 2 ? "ｶﾞｯｺｳ"_sj : "ABCDEF");
+    for (int k = 0; k < 75; ++k) names.push_back(k % 2 ? "ｶﾞｯｺｳ" : "ABCDEF");
     NameList list = list_of(names);
     Rig rig;
     rig.ui.cue_on = true;
@@ -440,27 +430,20 @@ TEST(NextDraw, HundredDrawsAllocateNothing) {
     MainScreen screen;
     Sheet sheet;
     Draw draw;
-    draw.seed = 900486;
     rig.host.output.reserve(8 << 20);
     rig.host.writes.reserve(1 << 16);
     rig.host.read_deadlines.reserve(1 << 16);
-    build_pool(draw, list.count);
-    draw.draw_range = draw.remaining;
+    start_afresh(draw, list.count, 900486);
     counting = true;
     allocations = 0;
     ::operator delete(::operator new(16));  // the counter itself works
     EXPECT_EQ(allocations, 1);
     allocations = 0;
-    // The advance of the main loop, a hundred times over.
+    // A hundred draws, the end of a cycle among them, as the main loop makes them.
     for (int i = 0; i < 100; ++i) {
-        draw.scroll_mode = i < 50;
-        if (!draw.pool_fresh && screen.drawn_number != 0) erase_grid_number(rig.ui, screen.drawn_number);
-        if (draw.remaining <= 0) {
-            build_pool(draw, list.count);
-            draw.draw_range = draw.remaining;
-        }
-        draw.remaining -= 1;
-        next_draw(rig.ui, draw, list, screen, sheet);
+        draw.reveal_style = i < 50 ? RevealStyle::rising : RevealStyle::still;
+        erase_grid_number(rig.ui, screen.drawn_number);
+        next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet);
     }
     counting = false;
     EXPECT_EQ(allocations, 0);

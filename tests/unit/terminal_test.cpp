@@ -1,35 +1,34 @@
 // The terminal layer against the fake terminal and clock: the output bytes,
-// the screen model, the codec, keys and mouse through the console, the input
-// decoder on its own, and the delays.
-#include <iconv.h>
+// the screen model, keys and mouse through the console, the input decoder on
+// its own, and the delays.
 #include <locale.h>
 #include <wchar.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "terminal/codec.h"
 #include "terminal/input_decoder.h"
 #include "terminal/keys.h"
 #include "terminal/timing.h"
 #include "tests/support/bytes.h"
 #include "tests/support/rig.h"
+#include "tests/support/screen_text.h"
+#include "text/sjis.h"
+#include "text/width.h"
 
 using namespace zelto;
 using test_bytes::at;
-using test_bytes::esc;
 using test_bytes::styled;
 using test_rig::exit_status;
 using test_rig::Rig;
 
 namespace {
 
-// ---- output bytes in Shift-JIS mode ----
+// ---- output bytes on a Shift-JIS terminal ----
 
 TEST(Output, CursorMovesAndSimpleOperationsWriteExactBytes) {
     Rig rig;
@@ -77,11 +76,61 @@ TEST(Output, StylesFollowBackgroundCodes) {
     EXPECT_EQ(rig.output(), "\x1b[7mx\x1b[0m");
 }
 
-TEST(Output, ShiftJisTextAndShadowCellsPassUnchanged) {
+// What a text becomes at the terminal: the exact Shift-JIS bytes, or UTF-8
+// (ambiguous characters drawn one column wide here, so the two-column ones
+// are padded); nothing but printable characters gets through.
+TEST(Output, TextReachesEachTerminalAsPrintableCharacters) {
+    struct Case {
+        const char* what;
+        std::string text;  // UTF-8, as the program composes it
+        std::string sjis;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"ASCII", "Ab 1", "Ab 1", "Ab 1"},
+        {"half-width katakana and kanji", "ｱｲ名前", std::string("ｱｲ名前"_sj), "ｱｲ名前"},
+        {"block, circle and stars", "■●★", std::string("■●★"_sj), "██● ★ "},
+        {"yen sign and overline: the JIS glyphs of 0x5C and 0x7E", "¥‾", "\x5c\x7e", "¥‾"},
+        {"the wave dash in both spellings", "〜～", "\x81\x60\x81\x60", "〜～"},
+        {"escape sequence", "a\x1b[2Jb", "a?[2Jb", "a?[2Jb"},
+        {"tab, line feed, delete, a C1 control", "\t\n\x7f\u0085", "????", "????"},
+        {"zero-width space and a combining accent", "a\u200b\u0301", "a??", "a??"},
+        {"malformed bytes", "\x80\xff\xc0\xaf", "????", "????"},
+        {"a character cut short", "\xe5\x90", "??", "??"},
+        {"a surrogate", "\xed\xa0\x80", "???", "???"},
+        {"two columns without a Shift-JIS form", "😀", std::string("？"_sj), "😀"},
+        {"one column without a Shift-JIS form", "ب", "?", "ب"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.con.out.put_text(c.text);
+        EXPECT_EQ(rig.output(), c.sjis);
+        rig.con.configure(Encoding::utf8, 1);
+        rig.con.out.put_text(c.text);
+        EXPECT_EQ(rig.output(), c.utf8);
+    }
+}
+
+// A shadow cell on a Shift-JIS terminal is a blank in reverse video, which
+// every terminal shows one column wide; ESC 0xFE inside text is no shadow.
+TEST(Output, ShadowCellsAreReversedBlanksOnAShiftJisTerminal) {
     Rig rig;
-    rig.con.out.put_text("ｱ■"_sj);
-    rig.con.out.put_text("\x1b\xfe\x1b\xfe");
-    EXPECT_EQ(rig.output(), "\xb1\x81\xa1\x1b\xfe\x1b\xfe");
+    rig.con.out.put_shadow(Style::blue, 2);
+    EXPECT_EQ(rig.output(), styled("34", "\x1b[7m \x1b[27m\x1b[7m \x1b[27m"));
+    rig.con.out.put_styled(Style::blue, "\x1b\xfe");
+    EXPECT_EQ(rig.output(), styled("34", "??"));
+}
+
+TEST(Output, ShadowCellsAreReversedBlanksOnAUtf8Terminal) {
+    Rig rig;
+    rig.con.configure(Encoding::utf8, 1);
+    rig.con.out.put_shadow(Style::blue, 1);
+    std::string out = rig.output();
+    EXPECT_EQ(out.find('\xfe'), std::string::npos);
+    EXPECT_EQ(out, "\x1b[34m\x1b[7m \x1b[27m\x1b[0m");
+    rig.con.out.put_shadow(Style::reverse, 1);  // in reverse video the blank is plain
+    EXPECT_EQ(rig.output(), "\x1b[7m\x1b[27m \x1b[7m\x1b[0m");
 }
 
 TEST(Console, FatalStopWritesMessageLineBellAndEndsWithOne) {
@@ -102,61 +151,47 @@ TEST(ScreenModel, FollowsWritesLikeATerminal) {
     Rig rig;
     Output& out = rig.con.out;
     out.move_cursor(5, 10);
-    out.put_styled(Style::on_red, "ｱ■b"_sj);
+    out.put_styled(Style::on_red, "ｱ■b");
     EXPECT_EQ(out.model().column, 14);
-    EXPECT_EQ(out.cell(5, 10).bytes[0], '\xb1');
-    EXPECT_EQ(out.cell(5, 11).size, 2);
-    EXPECT_EQ(out.cell(5, 12).size, 0);
-    EXPECT_EQ(out.cell(5, 13).bytes[0], 'b');
-    EXPECT_EQ(out.cell(5, 13).style, Style::on_red);
+    EXPECT_EQ(out.cell(5, 11).ch, U'■');
+    EXPECT_EQ(out.cell(5, 11).columns, 2);
+    EXPECT_EQ(out.cell(5, 12).columns, 0);
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5, 10, 13), "\nｱ■b\n");
+    EXPECT_EQ(test_screen::styles(out.model(), 5, 5, 10, 13), "\nrrrr\n");
     // Writing over the right half of the block blanks its left half.
     out.move_cursor(5, 12);
     out.put_text("z");
-    EXPECT_EQ(out.cell(5, 11).bytes[0], ' ');
-    EXPECT_EQ(out.cell(5, 11).size, 1);
-    out.put_styled(Style::blue, "\x1b\xfe");
+    out.put_shadow(Style::blue, 1);
+    out.put_text("\x1b");
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5, 10, 15), "\nｱ z▒?\n");
+    EXPECT_EQ(test_screen::styles(out.model(), 5, 5, 10, 15), "\nr..b\n");
     EXPECT_TRUE(out.cell(5, 13).shadow);
-    EXPECT_EQ(out.cell(5, 13).style, Style::blue);
     out.clear_screen();
-    EXPECT_EQ(out.cell(5, 10).bytes[0], ' ');
+    EXPECT_EQ(test_screen::text(out.model(), 5, 5), "\n\n");
     EXPECT_EQ(out.model().row, 5);  // a clear leaves the cursor where it was
 }
 
-// ---- UTF-8 output ----
+TEST(ScreenModel, ATwoColumnCharacterInTheLastColumnDoesNotWrap) {
+    Rig rig;
+    Output& out = rig.con.out;
+    out.move_cursor(1, 79);
+    out.put_text("a名");
+    EXPECT_EQ(out.cell(1, 80).ch, U'名');
+    EXPECT_EQ(out.cell(1, 80).columns, 2);
+    EXPECT_EQ(out.cell(2, 1).ch, U' ');  // the model does not wrap
+}
+
+// ---- UTF-8 terminals ----
 
 TEST(Output, Utf8PadsAmbiguousCharactersOnNarrowTerminals) {
     Rig rig;
     rig.con.configure(Encoding::utf8, 1);
-    rig.con.out.put_text("■●ｱＺ・"_sj);
+    rig.con.out.put_text("■●ｱＺ・");
     EXPECT_EQ(rig.output(), "██● ｱＺ・");
     rig.con.configure(Encoding::utf8, 2);
-    rig.con.out.put_text("■●★"_sj);
+    rig.con.out.put_text("■●★");
     EXPECT_EQ(rig.output(), "■●★");
 }
-
-TEST(Output, Utf8NeverPassesRawBytesOfNoCharacter) {
-    Rig rig;
-    rig.con.configure(Encoding::utf8, 1);
-    // A stray 0x80 and 0xA0, an unassigned pair, a lone lead byte at the end.
-    rig.con.out.put_text(std::string_view("\x80\xa0\x85\x40\x81", 5));
-    EXPECT_EQ(rig.output(), "??？?");
-    rig.con.out.put_styled(Style::blue, "\x1b\xfe");
-    std::string out = rig.output();
-    EXPECT_EQ(out.find('\xfe'), std::string::npos);
-    EXPECT_EQ(out, "\x1b[34m\x1b[7m \x1b[27m\x1b[0m");
-}
-
-TEST(Codec, EncodingFollowsOverrideThenLocale) {
-    EXPECT_EQ(encoding_from(nullptr, "UTF-8"), Encoding::utf8);
-    EXPECT_EQ(encoding_from(nullptr, "SHIFT_JIS"), Encoding::sjis);
-    EXPECT_EQ(encoding_from(nullptr, "cp932"), Encoding::sjis);
-    EXPECT_EQ(encoding_from(nullptr, "WINDOWS-31J"), Encoding::sjis);
-    EXPECT_EQ(encoding_from(nullptr, "ANSI_X3.4-1968"), Encoding::utf8);
-    EXPECT_EQ(encoding_from("sjis", "UTF-8"), Encoding::sjis);
-    EXPECT_EQ(encoding_from("utf-8", "SJIS"), Encoding::utf8);
-}
-
-// ---- the decode table against glibc ----
 
 struct Range {
     std::uint32_t first, last;
@@ -172,95 +207,52 @@ bool is_ambiguous(std::uint32_t cp) {
     return false;
 }
 
-// The code point of a string that holds exactly one UTF-8 character; 0 otherwise.
-std::uint32_t only_code_point(std::string_view s) {
-    if (s.empty()) return 0;
-    auto b = static_cast<unsigned char>(s[0]);
-    std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (s.size() != n) return 0;
-    std::uint32_t cp = n == 1 ? b : n == 2 ? (b & 0x1Fu) : n == 3 ? (b & 0x0Fu) : (b & 0x07u);
-    for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3Fu);
-    return cp;
-}
-
-std::string hex_pair(unsigned lead, unsigned trail) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%02X %02X", lead, trail);
-    return buffer;
-}
-
-// Every pair of a lead byte and any second byte reads as glibc's CP932
-// converter reads it; a pair it refuses shows "？". A character the terminal
-// draws one column wide (East Asian narrow, or ambiguous on a terminal that
-// draws those one column wide) is padded to the two columns its Shift-JIS
-// form takes: "■" as "██", any other with a space.
-TEST(Codec, ShiftJisDecodeTableAgreesWithIconv) {
-    iconv_t cd = ::iconv_open("UTF-8", "CP932");
-    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1)) << "glibc has no CP932 converter here";
+// Every character of Shift-JIS reaches a UTF-8 terminal in the columns its
+// Shift-JIS form takes: one the terminal draws narrower (glibc's width, or an
+// ambiguous one on a terminal that draws those one column wide) is padded,
+// "■" as "██", any other with a space.
+TEST(Output, EveryShiftJisCharacterTakesItsColumnsOnAUtf8Terminal) {
     locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     ASSERT_NE(utf8, static_cast<locale_t>(nullptr));
     locale_t saved = ::uselocale(utf8);
-
     int mismatches = 0, characters = 0;
-    auto report = [&](const std::string& what) {
-        if (++mismatches <= 20) ADD_FAILURE() << what;
-    };
-    std::vector<unsigned> leads;
-    for (unsigned lead = 0x81; lead <= 0x9F; ++lead) leads.push_back(lead);
-    for (unsigned lead = 0xE0; lead <= 0xFF; ++lead) leads.push_back(lead);
-    for (unsigned lead : leads) {
-        for (unsigned trail = 0; trail <= 0xFF; ++trail) {
-            char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-            char* in = pair;
-            std::size_t in_left = 2;
-            char converted[16];
-            char* out = converted;
-            std::size_t out_left = sizeof converted;
-            std::size_t r = ::iconv(cd, &in, &in_left, &out, &out_left);
-            ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            std::string utf8_form(converted, sizeof converted - out_left);
-            // Only a pair that makes one character as a whole counts as one.
-            std::uint32_t cp = (r != static_cast<std::size_t>(-1) && in_left == 0) ? only_code_point(utf8_form) : 0;
-            if (cp == 0)
-                utf8_form.clear();
-            else
-                ++characters;
-
-            std::string where = hex_pair(lead, trail);
-            if (sjis_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)) != cp)
-                report(where + ": code point " +
-                       std::to_string(
-                           sjis_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail))) +
-                       ", iconv " + std::to_string(cp));
-            bool wide = cp != 0 && ::wcwidth(static_cast<wchar_t>(cp)) == 2;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!is_lead_byte(static_cast<unsigned char>(lead))) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            char32_t cp = sjis_pair_code_point(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+            if (cp == 0) continue;
+            ++characters;
+            char bytes[4];
+            std::string form(bytes, encode_utf8(cp, bytes));
+            bool wide = ::wcwidth(static_cast<wchar_t>(cp)) == 2;
             for (int width : {1, 2}) {
-                std::string expected = "？";
-                std::size_t left = 0;
-                if (cp != 0) {
-                    expected = utf8_form;
-                    bool narrow = !wide && (width == 1 || !is_ambiguous(cp));
-                    if (narrow && cp == 0x25A0) {
-                        expected = "██";
-                        left = 3;
-                    } else if (narrow) {
-                        left = utf8_form.size();
-                        expected += ' ';
-                    }
-                }
-                Utf8Glyph g = utf8_glyph(std::string_view(pair, 2), width);
-                std::string got(g.bytes, g.size);
-                if (got != expected || g.left_size != left)
-                    report(where + " at ambiguous width " + std::to_string(width) + ": \"" + got + "\" (left " +
-                           std::to_string(g.left_size) + "), expected \"" + expected + "\" (left " +
-                           std::to_string(left) + ")");
+                std::string expected = form;
+                if (!wide && (width == 1 || !is_ambiguous(cp))) expected = cp == U'■' ? "██" : form + " ";
+                Rig rig;
+                rig.con.configure(Encoding::utf8, width);
+                rig.con.out.put_text(form);
+                std::string got = rig.output();
+                if (got != expected && ++mismatches <= 20)
+                    ADD_FAILURE() << "U+" << std::hex << std::uint32_t(cp) << " at ambiguous width " << width << ": \""
+                                  << got << "\", expected \"" << expected << "\"";
+                EXPECT_EQ(rig.con.out.model().column, 3);
             }
         }
     }
     ::uselocale(saved);
     ::freelocale(utf8);
-    ::iconv_close(cd);
     EXPECT_EQ(mismatches, 0);
-    EXPECT_GT(characters, 7000);  // the converter really converted
+    EXPECT_GT(characters, 7000);
+}
+
+TEST(Encoding, FollowsOverrideThenLocale) {
+    EXPECT_EQ(encoding_from(nullptr, "UTF-8"), Encoding::utf8);
+    EXPECT_EQ(encoding_from(nullptr, "SHIFT_JIS"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "cp932"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "WINDOWS-31J"), Encoding::sjis);
+    EXPECT_EQ(encoding_from(nullptr, "ANSI_X3.4-1968"), Encoding::utf8);
+    EXPECT_EQ(encoding_from("sjis", "UTF-8"), Encoding::sjis);
+    EXPECT_EQ(encoding_from("utf-8", "SJIS"), Encoding::utf8);
 }
 
 // ---- centring and repaint ----
@@ -281,7 +273,7 @@ TEST(Output, LargerTerminalOffsetsEveryPosition) {
     out.move_cursor(1, 1);
     out.put_text("x");
     EXPECT_EQ(rig.output(), "");  // nothing reaches a terminal that is too small
-    EXPECT_EQ(out.cell(1, 1).bytes[0], 'x');
+    EXPECT_EQ(out.cell(1, 1).ch, U'x');
 }
 
 TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
@@ -289,13 +281,14 @@ TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
     Output& out = rig.con.out;
     rig.con.configure(Encoding::utf8, 1);
     out.move_cursor(1, 1);
-    out.put_text("■■●"_sj);
+    out.put_text("■■●");
     out.move_cursor(1, 2);
     out.put_text("a");  // over the right piece of the first block
     out.move_cursor(1, 5);
     out.put_text("b");  // over the left piece of the circle
     out.move_cursor(1, 4);
     out.put_text("c");  // over the right piece of the second block
+    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\n█a█cb\n");
     rig.output();
     out.repaint();
     EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(1, 1) + "█a█cb " + at(1, 5));
@@ -303,10 +296,10 @@ TEST(Output, RepaintKeepsWhatANarrowTerminalLeavesOfAPaddedCharacter) {
     rig.con.configure(Encoding::utf8, 2);
     out.clear_screen();
     out.move_cursor(1, 1);
-    out.put_text("■"_sj);
+    out.put_text("■");
     out.move_cursor(1, 2);
     out.put_text("a");
-    EXPECT_EQ(out.cell(1, 1).bytes[0], ' ');
+    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\n a\n");
 }
 
 TEST(Output, RepaintWritesEachRunOfEqualStyleOnce) {
@@ -322,14 +315,39 @@ TEST(Output, RepaintWritesEachRunOfEqualStyleOnce) {
     EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(2, 1) + "  \x1b[46mabc\x1b[0md" + at(24, 79));
 }
 
+// A repaint sends a Shift-JIS terminal the bytes the writes sent: two-byte
+// characters whole, shadow cells as ESC 0xFE, stand-ins as they were.
+TEST(Output, RepaintOnAShiftJisTerminalSendsTheSameCharacters) {
+    Rig rig;
+    Output& out = rig.con.out;
+    out.move_cursor(3, 1);
+    out.put_styled(Style::bright_on_white, "名ｱ😀");
+    out.put_shadow(Style::blue, 1);
+    rig.output();
+    out.repaint();
+    EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(3, 1) + "\x1b[1;47m" + std::string("名ｱ？"_sj) +
+                                "\x1b[0m\x1b[34m\x1b[7m \x1b[27m\x1b[0m" + at(3, 7));
+}
+
 // ---- the input decoder on its own ----
 
-// Writes down what the decoder delivers: a key as its code, a mouse report as
-// M (press) or m (release) and button,column,row, a cursor report as R row;column.
+std::string key_name(Key key) {
+    if (key == Key::space) return "space";
+    if (is_char_key(key)) return std::string(1, static_cast<char>(key));
+    static const char* const names[] = {
+        "none", "enter", "esc", "del", "up", "down", "left", "right", "home", "end", "ins", "pgup",    "pgdn", "F1",
+        "F2",   "F3",    "F4",  "F5",  "F6", "F7",   "F8",   "F9",    "F10",  "F11", "F12", "unnamed", "^L",   "other"};
+    auto i = static_cast<std::size_t>(key);
+    return i < std::size(names) ? names[i] : "?" + std::to_string(i);
+}
+
+// Writes down what the decoder delivers: a key by its name (a printable
+// character as itself), a mouse report as M (press) or m (release) and
+// button,column,row, a cursor report as R row;column.
 class Recorder final : public InputSink {
 public:
     std::string log;
-    void key(std::uint16_t code) override { add(std::to_string(code)); }
+    void key(Key key) override { add(key_name(key)); }
     void mouse(const MouseReport& r) override {
         add((r.release ? "m" : "M") + std::to_string(r.button) + "," + std::to_string(r.column) + "," +
             std::to_string(r.row));
@@ -346,7 +364,7 @@ std::string decode(Encoding encoding, const std::vector<std::string>& parts) {
     InputDecoder decoder(encoding);
     Recorder sink;
     for (const std::string& part : parts) decoder.feed(part.data(), static_cast<int>(part.size()), sink);
-    decoder.flush_pending_escape(sink);
+    decoder.flush_pending(sink);
     return sink.log;
 }
 
@@ -360,39 +378,47 @@ struct DecodeCase {
 const std::vector<DecodeCase>& decode_cases() {
     constexpr Encoding sjis = Encoding::sjis, utf8 = Encoding::utf8;
     static const std::vector<DecodeCase> cases = {
-        {"plain bytes", sjis, "\r a", "13 32 97"},
-        {"control bytes", sjis, std::string("\x03\x0b\x0a\x7f\x00", 5), "3 11 10 127 0"},
-        {"cursor keys become Esc and scan letters", sjis, "\x1b[A\x1b[B\x1b[C\x1b[D", "27 72 27 80 27 77 27 75"},
-        {"application cursor keys", sjis, "\x1bOA\x1bOB\x1bOC\x1bOD", "27 72 27 80 27 77 27 75"},
-        {"cursor key with a modifier", sjis, "\x1b[1;5A", "27 72"},
-        {"Delete is Esc Esc", sjis, "\x1b[3~", "27 27"},
-        {"other keys are Esc ~", sjis, "\x1b[15~\x1bOP\x1b[H\x1b[2~", "27 126 27 126 27 126 27 126"},
-        {"lone Esc at the end", sjis, "\x1b", "27"},
-        {"Esc and a letter", sjis, "\x1bx", "27 120"},
-        {"Esc Esc", sjis, "\x1b\x1b", "27 27"},
-        {"unfinished sequence at the end", sjis, "\x1b[1;", "27 126"},
-        {"runaway sequence is one unknown key", sjis, "\x1b[" + std::string(38, '1') + "\r", "27 126 13"},
-        {"keys around a sequence", sjis, "a\x1b[Ab", "97 27 72 98"},
-        {"Shift-JIS character as its bytes", sjis, "\x82\xa0\r", "130 160 13"},
+        {"plain bytes", sjis, "\r aH~", "enter space a H ~"},
+        {"control bytes", sjis, std::string("\x03\x0b\x1e\x0a\x1f\x0c\x09", 7), "other up up down down ^L other"},
+        {"Delete and NUL are the Esc byte", sjis, std::string("\x7f\x00", 2), "esc esc"},
+        {"cursor keys", sjis, "\x1b[A\x1b[B\x1b[C\x1b[D", "up down right left"},
+        {"application cursor keys", sjis, "\x1bOA\x1bOB\x1bOC\x1bOD", "up down right left"},
+        {"cursor key with a modifier", sjis, "\x1b[1;5A\x1b[1;2D", "up left"},
+        {"the Delete key", sjis, "\x1b[3~", "del"},
+        {"editing keys", sjis, "\x1b[2~\x1b[5~\x1b[6~\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
+         "ins pgup pgdn home end home end home end"},
+        {"function keys", sjis, "\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[[A\x1b[[E", "F1 F4 F5 F12 F1 F5"},
+        {"sequences of no named key", sjis, "\x1b[Z\x1b[200~\x1b[?1;2c\x1b[13u\x1bOM",
+         "unnamed unnamed unnamed unnamed unnamed"},
+        {"lone Esc at the end", sjis, "\x1b", "esc"},
+        {"Esc and a letter", sjis, "\x1bH", "esc H"},
+        {"Esc Esc", sjis, "\x1b\x1b", "esc esc"},
+        {"unfinished sequence at the end", sjis, "\x1b[1;", "unnamed"},
+        {"runaway sequence is one unnamed key", sjis, "\x1b[" + std::string(38, '1') + "\r", "unnamed enter"},
+        {"a control byte ends a sequence and counts", sjis, "\x1b[1\r", "unnamed enter"},
+        {"keys around a sequence", sjis, "a\x1b[Ab", "a up b"},
+        {"Shift-JIS characters are one key each", sjis, "\x82\xa0\xb1\r", "other other enter"},
+        {"Shift-JIS lead byte without its second", sjis, "\x82\r", "other enter"},
         {"SGR press and release", sjis, "\x1b[<0;41;14M\x1b[<0;41;14m", "M0,41,14 m0,41,14"},
         {"SGR right, wheel, motion, modifier", sjis, "\x1b[<2;1;1M\x1b[<64;5;5M\x1b[<35;6;6M\x1b[<16;80;25M",
          "M2,1,1 M64,5,5 M35,6,6 M16,80,25"},
-        {"mouse report then a key", sjis, "\x1b[<0;2;2Mx", "M0,2,2 120"},
+        {"mouse report then a key", sjis, "\x1b[<0;2;2Mx", "M0,2,2 x"},
         {"broken SGR reports are dropped whole", sjis,
-         "\x1b[<0;0;14M\x1b[<256;1;1M\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<0;99999999;1M\x1b[<;1;1M\r", "13"},
+         "\x1b[<0;0;14M\x1b[<256;1;1M\x1b[<0;1M\x1b[<0;1;1;1M\x1b[<0;99999999;1M\x1b[<;1;1M\r", "enter"},
         {"legacy mouse reports", sjis, "\x1b[M !!\x1b[M#\x2a\x3a", "M0,1,1 M3,10,26"},
         {"cursor position report", sjis, "\x1b[12;3R", "R12;3"},
-        {"broken cursor reports", sjis, "\x1b[1;2;3R\x1b[0;5R\r", "13"},
-        {"UTF-8 characters are one two-byte code each", utf8, "あé😀\r", "129 72 129 72 129 72 13"},
+        {"broken cursor reports", sjis, "\x1b[1;2;3R\x1b[0;5R\r", "enter"},
+        {"UTF-8 characters are one key each", utf8, "あé😀\r", "other other other enter"},
         {"UTF-8 stray and invalid bytes mean nothing", utf8,
          "\x80\xc0\xff"
          "a",
-         "97"},
-        {"UTF-8 broken character is still one code", utf8,
+         "a"},
+        {"UTF-8 broken character is still one key", utf8,
          "\xe3\x81"
          "a",
-         "129 72 97"},
-        {"UTF-8 broken by a sequence", utf8, "\xe3\x1b[A", "129 72 27 72"},
+         "other a"},
+        {"UTF-8 broken by a sequence", utf8, "\xe3\x1b[A", "other up"},
+        {"UTF-8 character at the end", utf8, "\xe3\x81", "other"},
         {"UTF-8 mouse report", utf8, "\x1b[<0;3;3M", "M0,3,3"},
     };
     return cases;
@@ -421,19 +447,19 @@ TEST(InputDecoder, QuietInputDecidesWhatIsPending) {
     InputDecoder decoder;
     Recorder sink;
     decoder.feed("\x1b", 1, sink);
-    EXPECT_TRUE(decoder.escape_pending());
+    EXPECT_TRUE(decoder.pending());
     EXPECT_EQ(sink.log, "");
-    decoder.flush_pending_escape(sink);
-    EXPECT_FALSE(decoder.escape_pending());
+    decoder.flush_pending(sink);
+    EXPECT_FALSE(decoder.pending());
     decoder.feed("[A", 2, sink);
-    EXPECT_EQ(sink.log, "27 91 65");
+    EXPECT_EQ(sink.log, "esc [ A");
 
     sink.log.clear();
     decoder.feed("\x1b[<0;1", 6, sink);
-    EXPECT_TRUE(decoder.escape_pending());
-    decoder.flush_pending_escape(sink);
+    EXPECT_TRUE(decoder.pending());
+    decoder.flush_pending(sink);
     decoder.feed(";1M", 3, sink);
-    EXPECT_EQ(sink.log, "27 126 59 49 77");
+    EXPECT_EQ(sink.log, "; 1 M");  // the cut report is dropped whole; what comes after the quiet is keys
 }
 
 // ---- keys through the console ----
@@ -444,11 +470,12 @@ TEST(Console, TerminalSequencesBecomeTheProgramsKeys) {
         Key key;
     };
     const KeyCase cases[] = {
-        {"\r", Key::enter},    {" ", Key::space},     {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
-        {"\x1b[B", Key::down}, {"\x1bOB", Key::down}, {"\x1b[C", Key::other}, {"\x1b[D", Key::other},
-        {"\x1b[3~", Key::esc}, {"\x7f", Key::esc},    {"\x1b[15~", Key::esc}, {"\x1bOP", Key::esc},
-        {"\x03", Key::other},  {"\x0b", Key::up},     {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
-        {"\x1b", Key::esc},    {"x", Key::other},
+        {"\r", Key::enter},    {" ", Key::space},           {"\x1b[A", Key::up},    {"\x1bOA", Key::up},
+        {"\x1b[B", Key::down}, {"\x1bOB", Key::down},       {"\x1b[C", Key::right}, {"\x1b[D", Key::left},
+        {"\x1b[3~", Key::esc}, {"\x7f", Key::esc},          {"\x1b[15~", Key::f5},  {"\x1bOP", Key::f1},
+        {"\x03", Key::other},  {"\x0b", Key::up},           {"\x0a", Key::down},    {"\x1b[1;5A", Key::up},
+        {"\x1b", Key::esc},    {"x", char_key('x')},        {"\x1e", Key::up},      {"\x1f", Key::down},
+        {"\x0c", Key::ctrl_l}, {"\x1b[6~", Key::page_down}, {"\x1b[H", Key::home},  {"\x1b[Z", Key::unnamed},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
@@ -457,6 +484,46 @@ TEST(Console, TerminalSequencesBecomeTheProgramsKeys) {
         EXPECT_EQ(rig.con.read_key(), c.key);
         EXPECT_EQ(rig.con.read_key(), Key::none) << "sequence not consumed whole";
     }
+}
+
+// An Esc (or Delete, or NUL) with a key already waiting takes that key: the
+// two-key forms of a PC console. A key typed later, after the escape delay,
+// is waiting all the same when the program reads.
+TEST(Console, EscTakesTheKeyWaitingAfterIt) {
+    struct EscCase {
+        std::string first, then;
+        Key key;
+    };
+    const std::string nul(1, '\0');
+    const EscCase cases[] = {
+        {"\x1b", "H", Key::up},     {"\x1b", "P", Key::down},     {"\x1b", "K", Key::other}, {"\x1b", "M", Key::other},
+        {"\x1b", "S", Key::other},  {"\x1b", "W", Key::other},    {"\x1b", "x", Key::esc},   {"\x1b", "\r", Key::esc},
+        {"\x1b", "\x1b", Key::esc}, {"\x1b", "\x1b[A", Key::esc}, {"\x7f", "H", Key::up},    {nul, "P", Key::down},
+        {"\x7f", "\r", Key::esc},
+    };
+    for (const EscCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.first + c.then));
+        Rig rig;  // in one read
+        rig.host.type(c.first + c.then);
+        EXPECT_EQ(rig.con.read_key(), c.key);
+        EXPECT_EQ(rig.con.read_key(), Key::none) << "the key after the Esc is not swallowed";
+        Rig paused;  // the second key after a pause, both read later
+        paused.host.type(c.first);
+        paused.host.type_at(100000, c.then);
+        paused.con.wait_for_input();
+        paused.host.now = 200000;
+        paused.con.wait_for_input();
+        EXPECT_EQ(paused.con.read_key(), c.key);
+        EXPECT_EQ(paused.con.read_key(), Key::none);
+    }
+}
+
+// The Delete key's sequence is Esc on its own: the key after it stays a key.
+TEST(Console, TheDeleteKeyIsEscAndTakesNothing) {
+    Rig rig;
+    rig.host.type("\x1b[3~\r");
+    EXPECT_EQ(rig.con.read_key(), Key::esc);
+    EXPECT_EQ(rig.con.read_key(), Key::enter);
 }
 
 TEST(Console, NulReadsAsEsc) {
@@ -484,14 +551,14 @@ TEST(Console, SequenceSplitAcrossReadsIsStillOneKey) {
 
 TEST(KeyQueue, KeysComeOutInTheOrderTyped) {
     KeyQueue queue;
-    const std::uint16_t typed[] = {13, 'a', 'b'};
-    for (std::uint16_t code : typed) queue.push(code);
-    std::uint16_t code = 0;
-    for (std::uint16_t expected : typed) {
-        ASSERT_TRUE(queue.pop(code));
-        EXPECT_EQ(code, expected);
+    const Key typed[] = {Key::enter, char_key('a'), Key::page_down};
+    for (Key key : typed) queue.push(key);
+    Key key = Key::none;
+    for (Key expected : typed) {
+        ASSERT_TRUE(queue.pop(key));
+        EXPECT_EQ(key, expected);
     }
-    EXPECT_FALSE(queue.pop(code));
+    EXPECT_FALSE(queue.pop(key));
     EXPECT_TRUE(queue.empty());
 }
 

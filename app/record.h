@@ -1,0 +1,29 @@
+// The record of every draw (--record FILE).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/program.h"
+#include "draw/draw.h"
+#include "text/fixed_text.h"
+
+namespace zelto {
+
+// One line of the record, LF at its end, in UTF-8; a name with a control
+// character or a broken byte has "?" in its place.
+using RecordLine = Text<512>;
+// "#<stamp>\tlist ZELTO.ZLT[ from <source>]\tnames <count>\tseed <seed>\t<fresh draw | continues a saved draw>"
+RecordLine record_start_line(std::string_view stamp, std::string_view roster_path, std::string_view list_source,
+                             int name_count, std::int32_t seed, bool continued);
+// "<stamp>\t<cycle>\t<draw in the cycle>\t<number>\t<name>"
+RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int64_t draw, std::int64_t number,
+                            std::string_view name);
+
+// "#" and the time, the list, its name count, the seed and whether the draw
+// continues a saved one.
+void record_start(Program& p, bool continued);
+// The time, cycle, draw in the cycle, number and name of the draw just made.
+void record_draw(Program& p, DrawStep step);
+
+}  // namespace zelto

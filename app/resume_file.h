@@ -1,0 +1,32 @@
+// The resume file ZELTO.DAT: read once at each start-up pass and checked
+// against the list, written after every name shown, at the ending and on the
+// chooser's way back, deleted when nothing of the cycle is left to continue.
+#pragma once
+
+#include "app/program.h"
+#include "draw/draw.h"
+#include "draw/resume_data.h"
+
+namespace zelto {
+
+// What ZELTO.DAT holds, read once and checked against the loaded list.
+struct SavedDrawFile {
+    bool present = false;
+    bool fits = false;
+    Draw draw;
+};
+SavedDrawFile read_resume_file(Program& p);
+// The file's bytes: the draw's four lines, and with --list the fifth that
+// names the list.
+Text<resume_read_limit> resume_file_bytes(const Program& p);
+void save_resume_file(Program& p);
+// The ending's rule for the file: a partly drawn cycle is saved, nothing or
+// everything drawn deletes it.
+void keep_or_forget_draw(Program& p);
+[[noreturn]] void finish(Program& p);
+// After a name is shown: the file follows the draw, by the ending's rule. A
+// failure does not stop the draw; a notice says so and the next draw tries
+// again (the ending still reports it).
+void keep_draw_after_name(Program& p);
+
+}  // namespace zelto

@@ -1,0 +1,38 @@
+// A list the user names (--list FILE): where it is, how it is read, and the
+// messages of a file that cannot be used. ZELTO.ZLT is neither read nor
+// written while one is in use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/command_line.h"
+#include "names/letter_measure.h"
+#include "names/roster_loader.h"
+
+namespace zelto {
+
+struct Roster {
+    std::string path;      // as given, or the folder as given and a name the chooser found; empty = ZELTO.ZLT
+    std::string absolute;  // `path` made absolute, for the saved draw
+    std::string folder;    // the folder of the file, as given ("." when none)
+    std::string heading;   // --column HEADING (UTF-8)
+    RosterRequest request;
+    std::uint64_t digest = 0;  // of the names loaded last
+    bool active() const { return !path.empty(); }
+};
+
+Roster roster_from(const CommandLine& command);
+// Names another file of the same folder (a chooser's choice).
+void switch_roster(Roster& roster, std::string_view file);
+// "*" and the file's extension: the lists the chooser offers.
+std::string roster_pattern(const Roster& roster);
+
+enum class RosterMessages : std::uint8_t { english, japanese };
+// Reads the file into `load` and notes the names' digest; the message of why
+// it cannot be used, or "" when it can. English for standard error, Japanese
+// on the screen.
+std::string read_roster(Roster& roster, const LetterMeasure& measure, ListLoad& load, RosterMessages language);
+
+}  // namespace zelto

@@ -1,0 +1,242 @@
+#include "names/roster_loader.h"
+
+#include "names/csv.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
+
+namespace zelto {
+namespace {
+
+constexpr int field_columns = 72;  // the big-letter field
+
+bool is_control(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
+bool is_blank(char32_t ch) { return ch == U' ' || ch == U'\t' || ch == U'　'; }
+
+// One character from the front of `s` (not empty), in the list's encoding:
+// `ok` is false for bytes that form no character.
+struct Decoded {
+    char32_t ch;
+    std::size_t length;
+    bool ok;
+};
+
+Decoded decode(std::string_view s, bool utf8) {
+    if (utf8) {
+        Utf8Char c = decode_utf8(s);
+        return {c.code_point, c.length, c.status == Utf8Status::whole};
+    }
+    auto b = static_cast<unsigned char>(s[0]);
+    if (is_lead_byte(b) && s.size() > 1 && is_trail_byte(static_cast<unsigned char>(s[1]))) {
+        char32_t ch = sjis_pair_code_point(b, static_cast<unsigned char>(s[1]));
+        return {ch != 0 ? ch : U'\uFFFD', 2, ch != 0};
+    }
+    char32_t ch = is_lead_byte(b) ? 0 : sjis_byte_code_point(b);
+    return {ch != 0 ? ch : U'?', 1, ch != 0};
+}
+
+// A control character stays in the name, one for one: it is drawn as the
+// blank glyph, and text on the screen shows it as "?".
+char32_t shown(char32_t ch) { return ch; }
+
+// A byte-order mark, or well-formed UTF-8 with a character beyond ASCII.
+// Unlike ZELTO.ZLT, two-byte characters count: a list in Latin letters with
+// diacritics ("José") has nothing else, and Shift-JIS text is well-formed
+// UTF-8 only when it is made of half-width katakana that pair up exactly.
+bool says_utf8(std::string_view bytes) {
+    if (bytes.starts_with(utf8_byte_order_mark)) return true;
+    bool beyond_ascii = false;
+    while (!bytes.empty()) {
+        Utf8Char c = decode_utf8(bytes);
+        if (c.status != Utf8Status::whole) return false;
+        if (c.length >= 2) beyond_ascii = true;
+        bytes.remove_prefix(c.length);
+    }
+    return beyond_ascii;
+}
+
+// NUL bytes, or a quarter or more of the characters controls or broken bytes.
+bool looks_binary(std::string_view bytes, bool utf8) {
+    if (bytes.find('\0') != std::string_view::npos) return true;
+    std::size_t characters = 0, bad = 0;
+    while (!bytes.empty()) {
+        Decoded d = decode(bytes, utf8);
+        bytes.remove_prefix(d.length);
+        ++characters;
+        bool allowed_control = d.ch == U'\t' || d.ch == U'\n' || d.ch == U'\r' || d.ch == U'\f' || d.ch == 0x1A;
+        if (!d.ok || (is_control(d.ch) && !allowed_control)) ++bad;
+    }
+    return bad * 4 >= characters && characters > 0;
+}
+
+// `text` without the blanks around it (spaces, tabs, full-width spaces):
+// spreadsheet cells often carry them, and they would draw as nothing.
+std::string_view trimmed(std::string_view text, bool utf8) {
+    std::size_t begin = 0, end = 0;
+    bool seen = false;
+    for (std::size_t at = 0; at < text.size();) {
+        Decoded d = decode(text.substr(at), utf8);
+        if (!is_blank(d.ch)) {
+            if (!seen) begin = at;
+            seen = true;
+            end = at + d.length;
+        }
+        at += d.length;
+    }
+    return seen ? text.substr(begin, end - begin) : std::string_view{};
+}
+
+struct Loading {
+    ListLoad& load;
+    const LetterMeasure& measure;
+    bool utf8;
+    bool done = false;
+    int undrawable = 0;
+    int short_rows = 0;
+
+    ListWarning& warn(ListWarning::Kind kind) { return add_warning(load, kind); }
+
+    // The name of the next slot, from `text`; a 76th name ends the list.
+    void take(std::string_view text) {
+        if (load.list.count == max_names) {
+            warn(ListWarning::Kind::too_many);
+            done = true;
+            return;
+        }
+        ++load.list.count;
+        Text<name_capacity>& name = load.list.slots[static_cast<std::size_t>(load.list.count)];
+        name.clear();
+        int columns = 0;
+        int kept_undrawable = 0;
+        while (!text.empty()) {
+            Decoded d = decode(text, utf8);
+            text.remove_prefix(d.length);
+            char32_t ch = shown(d.ch);
+            columns += measure.columns(ch);
+            if (columns > field_columns || !append_char(name, ch)) {
+                ListWarning& w = warn(ListWarning::Kind::cut_name);
+                w.name = name;
+                append_char(w.character, ch);
+                while (!text.empty()) {
+                    Decoded r = decode(text, utf8);
+                    text.remove_prefix(r.length);
+                    if (!append_char(w.rest, shown(r.ch))) break;
+                }
+                break;
+            }
+            if (!measure.drawable(ch)) ++kept_undrawable;
+        }
+        undrawable += kept_undrawable;
+    }
+
+    void finish() {
+        if (short_rows > 0) warn(ListWarning::Kind::short_rows).count = short_rows;
+        if (undrawable > 0) warn(ListWarning::Kind::undrawable).count = undrawable;
+    }
+};
+
+void load_lines(std::string_view bytes, Loading& loading) {
+    BytesLines lines(bytes);
+    std::string_view line;
+    bool cut = false;
+    while (!loading.done && lines.next_line(line, cut)) {
+        std::string_view name = trimmed(line, loading.utf8);
+        if (name.empty() || name.starts_with('#')) continue;
+        loading.take(name);
+    }
+}
+
+// Finds the field of the heading in the header record; -1 when none is it.
+int heading_field(const CsvRecord& header, std::string_view heading, bool utf8) {
+    for (std::size_t i = 0; i < header.fields; ++i) {
+        std::string_view field = header.field(i);
+        Text<CsvRecord::byte_capacity> text;
+        while (!field.empty()) {
+            Decoded d = decode(field, utf8);
+            field.remove_prefix(d.length);
+            if (!append_char(text, d.ch)) break;
+        }
+        if (text.view() == heading) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+RosterOutcome load_records(std::string_view bytes, const RosterRequest& request, Loading& loading) {
+    CsvReader reader{bytes, request.format == RosterFormat::tsv ? '\t' : ','};
+    CsvRecord record;
+    std::size_t field = static_cast<std::size_t>(request.column > 0 ? request.column - 1 : 0);
+    bool header = request.header || !request.heading.empty();
+    while (!loading.done) {
+        CsvStatus status = read_record(reader, record);
+        if (status == CsvStatus::end) break;
+        if (status == CsvStatus::unterminated_quote) return {RosterProblem::unterminated_quote, reader.quote_line};
+        if (header) {
+            header = false;
+            if (!request.heading.empty()) {
+                int found = heading_field(record, request.heading, loading.utf8);
+                if (found < 0) return {RosterProblem::unknown_heading, record.line};
+                field = static_cast<std::size_t>(found);
+            }
+            continue;
+        }
+        if (record.fields <= field) {
+            // A line with nothing on it is a blank line, not a short record.
+            if (!(record.fields == 1 && record.field(0).empty())) ++loading.short_rows;
+            continue;
+        }
+        std::string_view name = trimmed(record.field(field), loading.utf8);
+        if (name.empty()) continue;
+        loading.take(name);
+    }
+    if (header && !request.heading.empty()) return {RosterProblem::unknown_heading, 0};
+    return {};
+}
+
+}  // namespace
+
+RosterFormat roster_format(std::string_view file_name) {
+    std::size_t dot = file_name.rfind('.');
+    if (dot == std::string_view::npos || file_name.size() - dot != 4) return RosterFormat::lines;
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    char e[3] = {lower(file_name[dot + 1]), lower(file_name[dot + 2]), lower(file_name[dot + 3])};
+    std::string_view extension(e, 3);
+    if (extension == "csv") return RosterFormat::csv;
+    if (extension == "tsv") return RosterFormat::tsv;
+    return RosterFormat::lines;
+}
+
+RosterOutcome load_roster(std::string_view bytes, const RosterRequest& request, const LetterMeasure& measure,
+                          ListLoad& load) {
+    load = ListLoad{};
+    bool utf8 = says_utf8(bytes);
+    if (looks_binary(bytes, utf8)) return {RosterProblem::binary, 0};
+    if (utf8 && bytes.starts_with(utf8_byte_order_mark)) bytes.remove_prefix(utf8_byte_order_mark.size());
+    load.utf8 = utf8;
+    Loading loading{load, measure, utf8};
+    RosterOutcome outcome;
+    if (request.format == RosterFormat::lines)
+        load_lines(bytes, loading);
+    else
+        outcome = load_records(bytes, request, loading);
+    if (outcome.problem != RosterProblem::none) {
+        load = ListLoad{};
+        load.utf8 = utf8;
+        return outcome;
+    }
+    loading.finish();
+    return outcome;
+}
+
+std::uint64_t names_digest(const NameList& list) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    auto add = [&hash](unsigned char b) {
+        hash ^= b;
+        hash *= 0x100000001b3u;
+    };
+    for (int k = 1; k <= list.count; ++k) {
+        for (char c : list.name(k)) add(static_cast<unsigned char>(c));
+        add(0);
+    }
+    return hash;
+}
+
+}  // namespace zelto

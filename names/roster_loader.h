@@ -1,0 +1,67 @@
+// The loader of a list the user names (--list FILE): one name a line, or a
+// column of a spreadsheet export, in any script.
+//
+// - The text is UTF-8 (with or without a byte-order mark) or Shift-JIS: a
+//   mark, or well-formed UTF-8 with a character beyond ASCII, is UTF-8.
+// - A name is a line, or a field, without the blanks around it (spaces,
+//   tabs, full-width spaces).
+// - A file of lines: one name a line; blank lines and lines that begin with
+//   "#" (after any blanks) are skipped.
+// - A .csv or .tsv file: records split by csv.h at commas or tabs; the first
+//   record is the header unless `header` is false; the name is field
+//   `column`, or the field under the heading `heading`. An empty (or blank)
+//   field is skipped; a record with fewer fields than the column is skipped
+//   and counted in one warning.
+// - No character is dropped: control characters become "?", and a
+//   character no font has stays (it is drawn as a replacement box) and is
+//   counted in one warning. A name keeps its characters from the front while
+//   their big letters fit the 72 columns of the field; the rest is cut with
+//   the warning a cut name of ZELTO.ZLT has. At most 75 names are taken; a
+//   76th ends the list with its warning, and nothing after it is read.
+// - A file with a NUL byte, or one where at least a quarter of the
+//   characters are control characters or bytes that form none, is refused as
+//   binary rather than read as garbage names.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "names/letter_measure.h"
+#include "names/list_loader.h"
+
+namespace zelto {
+
+enum class RosterFormat : std::uint8_t { lines, csv, tsv };
+
+// By the file name's extension, in any case: .csv, .tsv, anything else lines.
+RosterFormat roster_format(std::string_view file_name);
+
+struct RosterRequest {
+    RosterFormat format = RosterFormat::lines;
+    bool header = true;        // csv, tsv: the first record is the header
+    int column = 1;            // csv, tsv: the field of the name, from 1
+    std::string_view heading;  // csv, tsv: when not empty, the field under this heading (UTF-8)
+};
+
+enum class RosterProblem : std::uint8_t {
+    none,
+    binary,              // not text: refused
+    unterminated_quote,  // a quoted field runs to the end of the file: refused
+    unknown_heading,     // no field of the header is `heading`: refused
+};
+
+struct RosterOutcome {
+    RosterProblem problem = RosterProblem::none;
+    int line = 0;  // unterminated_quote: the line where the quote opened
+};
+
+// Loads the names of `bytes` into `load` (emptied first). On a problem the
+// list is left empty.
+RosterOutcome load_roster(std::string_view bytes, const RosterRequest& request, const LetterMeasure& measure,
+                          ListLoad& load);
+
+// A 64-bit FNV-1a digest of the loaded names' UTF-8 bytes, each name followed
+// by a NUL byte, so that a saved draw can tell the list it belongs to.
+std::uint64_t names_digest(const NameList& list);
+
+}  // namespace zelto

@@ -1,0 +1,40 @@
+// The names called so far in this cycle: a screen the presenter opens with
+// "h" and leaves with any key or click.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "names/name_list.h"
+#include "screens/ui.h"
+
+namespace zelto {
+
+// The numbers drawn in this cycle, in the order drawn. A draw continued from
+// the resume file knows which names were drawn before, not in which order.
+struct CalledNames {
+    std::array<std::uint8_t, max_names> order{};
+    int count = 0;
+    std::array<bool, max_names + 1> before{};  // by number; index 0 unused
+    int before_count = 0;
+};
+
+// A new cycle: nobody called yet.
+void forget_called(CalledNames& called);
+// Number n (1..75) was drawn. A number already called means a new cycle
+// began without notice (a damaged pool is rebuilt): it starts the list anew.
+void note_called(CalledNames& called, int n);
+// A draw continued from the resume file: every name of the list not in
+// `pool` was drawn before. The order noted in this run is kept when it is
+// of those very names (the draw went on after a visit to the chooser).
+void continue_called(CalledNames& called, std::span<const std::uint8_t> pool, int name_count);
+
+// Clears the screen and lists the called names in columns, each with its
+// number: the ones from before the break first, in number order, under a
+// line that says so, then the ones of this run in the order drawn, the
+// latest marked.
+void show_called_names(Ui& ui, const CalledNames& called, const NameList& list);
+
+}  // namespace zelto

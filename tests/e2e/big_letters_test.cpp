@@ -1,0 +1,344 @@
+// End to end: big letters of characters outside the built-in font. A name of
+// ASCII and kanji, "Aya佐藤", is drawn in both reveal styles on a UTF-8
+// terminal that draws ambiguous characters narrow (14 pixel rows: half
+// blocks) or wide (7 rows: blocks), and on a Shift-JIS terminal (7 rows).
+// The field must show ink exactly where the name's picture has it; the
+// pictures are the golden sheets of the unit tests (tests/golden/big_letters/),
+// one symbol a column as the program's picture rows write them. A roster of
+// thirty Japanese names is drawn whole, with ink in every letter.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/support/golden.h"
+
+namespace {
+
+using e2e::Color;
+using e2e::Session;
+using e2e::TempDir;
+
+int count_of(std::string_view haystack, std::string_view needle) {
+    int n = 0;
+    for (std::size_t at = haystack.find(needle); at != std::string_view::npos; at = haystack.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// The draw is over once the remaining counter has been written a second time
+// and the program waits again.
+bool draw(Session& s) {
+    std::size_t mark = s.output().size();
+    s.type(e2e::key::enter);
+    auto done = [mark](const Session& t) { return count_of(t.output_since(mark), "\x1b[5;60H") >= 2; };
+    if (!s.wait_until(done, 5000, "the end of a draw")) return false;
+    return s.wait_quiet(100);
+}
+
+bool step(Session& s, std::string_view keys) {
+    std::size_t mark = s.output().size();
+    s.type(keys);
+    if (!s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "an answer")) return false;
+    return s.wait_quiet(100);
+}
+
+// The screen as the program's bytes draw it when a terminal gets them all at
+// once (libvterm shows a UTF-8 character split between two reads as U+FFFD).
+using Screen = std::unique_ptr<Session>;
+Screen settled(const Session& s, bool wide) {
+    auto copy = std::make_unique<Session>(e2e::shell("exec sleep 10", {.ambiguous_wide = wide}));
+    copy->inject(s.output());
+    return copy;
+}
+
+// Picture rows 1..7 of a golden sheet: 72 symbols each ("F" "T" "B" at 14
+// pixel rows, "XX" at 7, "." blank).
+std::array<std::string, 7> sheet(std::string_view name, int pixel_rows) {
+    std::string all = test_golden::read("big_letters/" + std::string(name) + "-" + std::to_string(pixel_rows) + ".txt");
+    std::array<std::string, 7> rows;
+    std::size_t at = 0;
+    for (auto& row : rows) {
+        std::size_t end = all.find('\n', at);
+        if (end == std::string::npos) break;
+        row = all.substr(at, end - at);
+        at = end + 1;
+    }
+    return rows;
+}
+
+enum class Terminal { narrow, wide, sjis };
+
+struct Case {
+    const char* what;
+    Terminal terminal;
+    bool probed;     // the program asks the terminal for its ambiguous width
+    int pixel_rows;  // the picture expected
+};
+
+e2e::Options options(const TempDir& dir, const Case& c) {
+    e2e::Options o{.args = {"/L20"}, .cwd = dir.path(), .env = {{"MDELAY", "1000"}}};
+    if (c.terminal == Terminal::sjis) {
+        o.env.emplace_back("ZELTO_ENCODING", "sjis");
+        return o;
+    }
+    o.env.emplace_back("ZELTO_ENCODING", "utf-8");
+    if (!c.probed) o.env.emplace_back("ZELTO_AMBIWIDTH", c.terminal == Terminal::wide ? "2" : "1");
+    o.ambiguous_wide = c.terminal == Terminal::wide;
+    return o;
+}
+
+// Whether a cell of the field shows the symbol the picture has there; at 7
+// rows on a wide terminal a "■" fills two cells (its right half is empty).
+::testing::AssertionResult shows(const Session& v, const std::array<std::string, 7>& rows, bool wide) {
+    for (int r = 0; r < 7; ++r) {
+        for (int i = 0; i < 72; ++i) {
+            char symbol = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
+            e2e::Cell cell = v.cell(10 + r, 5 + i);
+            bool ok = false;
+            switch (symbol) {
+                case 'F': ok = cell.text == "█"; break;
+                case 'T': ok = cell.text == "▀"; break;
+                case 'B': ok = cell.text == "▄"; break;
+                case 'X':
+                    ok = wide ? cell.text == "■" || (cell.width == 0 && v.cell(10 + r, 4 + i).text == "■")
+                              : cell.text == "█";
+                    break;
+                default: ok = cell.text == " "; break;
+            }
+            if (!ok)
+                return ::testing::AssertionFailure() << "row " << 10 + r << " column " << 5 + i << " shows \""
+                                                     << cell.text << "\" where the picture has '" << symbol << "'\n"
+                                                     << v.dump();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The still reveal is bright on green; the rising one reversed.
+::testing::AssertionResult styled(const Session& v, bool rising) {
+    for (int r = 10; r <= 16; ++r)
+        for (int c = 5; c <= 76; ++c) {
+            e2e::Cell cell = v.cell(r, c);
+            if (cell.width == 0) continue;
+            bool ok = rising ? cell.reverse : cell.bold && cell.bg == Color::palette(e2e::ansi::green);
+            if (!ok) return ::testing::AssertionFailure() << "cell (" << r << "," << c << ") is " << cell;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// A picture row as a Shift-JIS terminal receives it: a "■" for each "XX".
+std::string sjis_row(std::string_view row) {
+    std::string out;
+    for (std::size_t i = 0; i < row.size();) {
+        if (row[i] == 'X') {
+            out += "\x81\xa1";
+            i += 2;
+        } else {
+            out += ' ';
+            ++i;
+        }
+    }
+    return out;
+}
+
+TEST(BigLettersE2e, ANameWithKanjiShowsItsPictureInBothStylesOnEveryTerminal) {
+    const Case cases[] = {
+        {"utf-8, narrow ambiguous, forced", Terminal::narrow, false, 14},
+        {"utf-8, narrow ambiguous, probed", Terminal::narrow, true, 14},
+        {"utf-8, wide ambiguous, forced", Terminal::wide, false, 7},
+        {"utf-8, wide ambiguous, probed", Terminal::wide, true, 7},
+        {"shift-jis", Terminal::sjis, false, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        // A Shift-JIS list for the Shift-JIS terminal, UTF-8 for the others:
+        // a first character of one byte keeps the line a name.
+        dir.write("ZELTO.ZLT", c.terminal == Terminal::sjis ? "Aya\x8d\xb2\x93\xa1\r\n" : "Aya佐藤\r\n");
+        Session s(options(dir, c));
+        ASSERT_TRUE(s.wait_quiet(100));
+        auto rows = sheet("aya_sato", c.pixel_rows);
+        bool wide = c.terminal == Terminal::wide;
+        for (bool rising : {true, false}) {
+            SCOPED_TRACE(rising ? "rising" : "still");
+            std::size_t mark = s.output().size();
+            ASSERT_TRUE(draw(s));
+            if (c.terminal == Terminal::sjis) {
+                // The screen reads UTF-8 only: the bytes of the last picture
+                // written, row by row.
+                std::string out = s.output_since(mark);
+                for (int j = 1; j <= 7; ++j) {
+                    std::string expected = "\x1b[" + std::to_string(9 + j) + ";5H\x1b[" + (rising ? "7" : "1;42") +
+                                           "m" + sjis_row(rows[static_cast<std::size_t>(j - 1)]) + "\x1b[0m";
+                    EXPECT_NE(out.find(expected), std::string::npos) << "row " << j << "\n" << e2e::escaped(out);
+                }
+            } else {
+                Screen v = settled(s, wide);
+                EXPECT_TRUE(shows(*v, rows, wide));
+                EXPECT_TRUE(styled(*v, rising));
+            }
+            if (rising) {
+                ASSERT_TRUE(step(s, e2e::key::space));
+            }
+        }
+    }
+}
+
+// The rising reveal at 14 pixel rows shows one more text row of the picture
+// a step: after step k the field's bottom k rows hold picture rows 1..k.
+TEST(BigLettersE2e, TheRisingRevealAtFourteenRowsRisesATextRowAStep) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", "Aya佐藤\r\n");
+    e2e::Options o{.args = {"/L1000"},
+                   .cwd = dir.path(),
+                   .env = {{"MDELAY", "1000"}, {"ZELTO_ENCODING", "utf-8"}, {"ZELTO_AMBIWIDTH", "1"}}};
+    Session s(o);
+    ASSERT_TRUE(s.wait_quiet(700, 5000));
+    auto rows = sheet("aya_sato", 14);
+    auto text_of = [](std::string_view row) {
+        std::string out;
+        for (char c : row) out += c == 'F' ? "█" : c == 'T' ? "▀" : c == 'B' ? "▄" : " ";
+        return out;
+    };
+    s.type(e2e::key::enter);
+    for (int k = 1; k <= 7; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        auto risen = [&, k](const Session& t) {
+            Screen now = settled(t, false);
+            for (int r = 1; r <= k; ++r)
+                if (now->text(16 - k + r, 5, 72) != text_of(rows[static_cast<std::size_t>(r - 1)])) return false;
+            return true;
+        };
+        ASSERT_TRUE(s.wait_until(risen, 3000, "the picture risen by one row"));
+    }
+}
+
+// A name is cut to what its letters' columns allow at the resolution drawn:
+// "A山田太郎" is 68 columns at 14 pixel rows but 76 at 7, where the loader
+// cuts it before "郎" and says so.
+TEST(BigLettersE2e, TheLoaderCutsANameToTheColumnsOfTheTerminalsPicture) {
+    for (bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "wide ambiguous: 7 rows" : "narrow ambiguous: 14 rows");
+        TempDir dir;
+        dir.write("ZELTO.ZLT", "A山田太郎\r\n");
+        Case c{"", wide ? Terminal::wide : Terminal::narrow, false, wide ? 7 : 14};
+        Session s(options(dir, c));
+        if (wide) {
+            ASSERT_TRUE(s.wait_until(
+                [](const Session& t) { return t.row_text(20).find("キーをおすと、つづきます") != std::string::npos; },
+                5000, "the loader's warnings"));
+            EXPECT_NE(s.row_text(12).find("=>A山田太|郎"), std::string::npos) << s.dump();
+            s.type(e2e::key::enter);
+        }
+        ASSERT_TRUE(s.wait_quiet(100));
+        if (!wide) {
+            EXPECT_EQ(s.output().find("切り捨て発生"), std::string::npos);
+        }
+        ASSERT_TRUE(draw(s));
+        Screen v = settled(s, wide);
+        // The last letter kept ends inside the field, and the field's last
+        // columns are blank.
+        int ink_end = 0;
+        for (int r = 10; r <= 16; ++r)
+            for (int col = 5; col <= 76; ++col)
+                if (v->cell(r, col).text != " " && v->cell(r, col).width != 0) ink_end = std::max(ink_end, col);
+        EXPECT_GT(ink_end, wide ? 5 + 12 + 2 * 16 : 5 + 12 + 3 * 14) << v->dump();
+        EXPECT_LE(ink_end, wide ? 5 + 12 + 3 * 16 : 5 + 12 + 4 * 14) << v->dump();
+    }
+}
+
+// ------------------------------------------------------------ a roster
+
+// Thirty common Japanese names, family name and given name.
+const char* const roster[] = {
+    "佐藤健太", "鈴木花子", "高橋翔", "田中陽菜", "伊藤蓮",   "渡辺結衣", "山本大輝", "中村美咲",
+    "小林悠真", "加藤愛",   "吉田陸", "山田太郎", "佐々木凛", "山口葵",   "松本翼",   "井上結菜",
+    "木村颯",   "林美優",   "斎藤湊", "清水彩",   "山崎蒼",   "森千尋",   "池田樹",   "橋本楓",
+    "阿部拓海", "石川杏",   "渡部誠", "長谷川翔", "近藤茜",   "斉藤舞",
+};
+
+int count_characters(std::string_view utf8) {
+    int n = 0;
+    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The number marked bright on yellow in the grid, 0 when none.
+int marked_number(const Session& v) {
+    for (int n = 1; n <= 75; ++n) {
+        int c = n % 25 == 0 ? 25 : n % 25;
+        e2e::Cell cell = v.cell(20 + 2 * ((n - 1) / 25), 3 * c + 1);
+        if (cell.bold && cell.bg == Color::palette(e2e::ansi::yellow)) return n;
+    }
+    return 0;
+}
+
+// Draws the whole roster (names after `lead_columns` of a narrow lead-in):
+// every letter of every name shows ink in its columns, and the field after
+// the last letter is blank.
+void roster_is_drawn_whole(Session& s, bool wide, int lead_columns) {
+    const int letter_columns = wide ? 16 : 14;  // a kanji's advance
+    std::vector<bool> seen(std::size(roster) + 1);
+    for (std::size_t k = 0; k < std::size(roster); ++k) {
+        ASSERT_TRUE(draw(s));
+        Screen v = settled(s, wide);
+        int n = marked_number(*v);
+        ASSERT_TRUE(n >= 1 && n <= static_cast<int>(std::size(roster))) << v->dump();
+        seen[static_cast<std::size_t>(n)] = true;
+        std::string_view name = roster[n - 1];
+        SCOPED_TRACE(std::string(name));
+        int letters = count_characters(name);
+        for (int i = 0; i <= letters; ++i) {
+            int first = 5 + lead_columns + i * letter_columns;
+            int last = i < letters ? first + letter_columns - 1 : 76;
+            bool ink = false;
+            for (int r = 10; r <= 16; ++r)
+                for (int col = first; col <= last; ++col) ink = ink || v->cell(r, col).text != " ";
+            EXPECT_EQ(ink, i < letters) << (i < letters ? "no ink in letter " : "ink after the name ") << i + 1 << "\n"
+                                        << v->dump();
+        }
+    }
+    for (std::size_t n = 1; n <= std::size(roster); ++n) EXPECT_TRUE(seen[n]) << roster[n - 1];
+}
+
+// In ZELTO.ZLT a line that begins with a kanji is a comment: each name comes
+// after a "_" (a narrow blank letter, 6 columns).
+TEST(BigLettersE2e, ARosterOfJapaneseNamesIsDrawnWholeWithInkInEveryLetter) {
+    std::string list;
+    for (const char* name : roster) list += "_" + std::string(name) + "\r\n";
+    for (Terminal terminal : {Terminal::narrow, Terminal::wide}) {
+        bool wide = terminal == Terminal::wide;
+        SCOPED_TRACE(wide ? "wide ambiguous: 7 pixel rows" : "narrow ambiguous: 14 pixel rows");
+        TempDir dir;
+        dir.write("ZELTO.ZLT", list);
+        Session s(options(dir, {"", terminal, false, wide ? 7 : 14}));
+        ASSERT_TRUE(s.wait_quiet(100));
+        roster_is_drawn_whole(s, wide, 6);
+    }
+}
+
+// The same roster read with --list, where a name may begin with a kanji.
+// Skipped while the program has no --list.
+TEST(BigLettersE2e, ARosterReadWithListIsDrawnWhole) {
+    Session help({.args = {"--help"}});
+    help.wait_exit();
+    if (help.output().find("--list") == std::string::npos) GTEST_SKIP() << "this zelto has no --list";
+    std::string list;
+    for (const char* name : roster) list += std::string(name) + "\n";
+    for (Terminal terminal : {Terminal::narrow, Terminal::wide}) {
+        bool wide = terminal == Terminal::wide;
+        SCOPED_TRACE(wide ? "wide ambiguous: 7 pixel rows" : "narrow ambiguous: 14 pixel rows");
+        TempDir dir;
+        dir.write("roster.txt", list);
+        e2e::Options o = options(dir, {"", terminal, false, wide ? 7 : 14});
+        o.args.insert(o.args.end(), {"--list", "roster.txt"});
+        Session s(o);
+        ASSERT_TRUE(s.wait_quiet(100));
+        roster_is_drawn_whole(s, wide, 0);
+    }
+}
+
+}  // namespace

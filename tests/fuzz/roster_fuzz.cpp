@@ -1,0 +1,106 @@
+// The loader of a --list file over any bytes: only names the big letters and
+// the terminal can take, within the field's 72 columns; the warnings within
+// their counts; a refused file leaves no names; the same bytes load the same
+// way twice.
+//
+// First byte: bits 0-1 the format (lines, csv, tsv), bit 2 no header, bits
+// 3-4 the column less one, bit 5 the column by the heading "name".
+#include <memory>
+
+#include "names/roster_loader.h"
+#include "tests/fuzz/fuzz_check.h"
+#include "text/utf8.h"
+
+namespace {
+
+using zelto::ListLoad;
+using zelto::ListWarning;
+
+// Wide characters 14 columns, the rest 6; the private use area has no font.
+struct Measure final : zelto::LetterMeasure {
+    int columns(char32_t ch) const override { return ch < 0x1100 ? 6 : 14; }
+    bool drawable(char32_t ch) const override { return ch < 0xE000 || ch > 0xF8FF; }
+};
+
+bool same_load(const ListLoad& a, const ListLoad& b) {
+    if (a.list.count != b.list.count || a.warning_count != b.warning_count || a.utf8 != b.utf8) return false;
+    for (int k = 1; k <= a.list.count; ++k)
+        if (a.list.name(k) != b.list.name(k)) return false;
+    for (int i = 0; i < a.warning_count; ++i) {
+        const ListWarning& x = a.warnings[static_cast<std::size_t>(i)];
+        const ListWarning& y = b.warnings[static_cast<std::size_t>(i)];
+        if (x.kind != y.kind || x.count != y.count || x.name.view() != y.name.view() ||
+            x.character.view() != y.character.view() || x.rest.view() != y.rest.view())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    zelto::RosterRequest request;
+    int format = data[0] & 3;
+    request.format = format == 1   ? zelto::RosterFormat::csv
+                     : format == 2 ? zelto::RosterFormat::tsv
+                                   : zelto::RosterFormat::lines;
+    request.header = (data[0] & 4) == 0;
+    request.column = ((data[0] >> 3) & 3) + 1;
+    if ((data[0] & 32) != 0) request.heading = "name";
+    std::string_view file = fuzz::bytes_of(data + 1, size - 1);
+    const Measure measure;
+    auto first = std::make_unique<ListLoad>();
+    zelto::RosterOutcome outcome = zelto::load_roster(file, request, measure, *first);
+    const ListLoad& load = *first;
+
+    FUZZ_CHECK(load.list.count >= 0 && load.list.count <= zelto::max_names);
+    if (outcome.problem != zelto::RosterProblem::none) FUZZ_CHECK(load.list.count == 0 && load.warning_count == 0);
+    if (outcome.problem == zelto::RosterProblem::unterminated_quote) FUZZ_CHECK(outcome.line >= 1);
+    int undrawable = 0;
+    for (int k = 1; k <= load.list.count; ++k) {
+        std::string_view name = load.list.name(k);
+        FUZZ_CHECK(!name.empty() && zelto::is_utf8(name));
+        if (request.format == zelto::RosterFormat::lines) FUZZ_CHECK(name[0] != '#');
+        int columns = 0;
+        bool blank = true;
+        for (std::string_view rest = name; !rest.empty();) {
+            zelto::Utf8Char c = zelto::decode_utf8(rest);
+            rest.remove_prefix(c.length);
+            columns += measure.columns(c.code_point);
+            undrawable += measure.drawable(c.code_point) ? 0 : 1;
+            blank = blank && (c.code_point == U' ' || c.code_point == U'　');
+        }
+        FUZZ_CHECK(columns <= 72);
+        FUZZ_CHECK(!blank);
+    }
+
+    FUZZ_CHECK(load.warning_count >= 0 && load.warning_count <= static_cast<int>(load.warnings.size()));
+    int cut = 0, too_many = 0, counted_undrawable = 0, short_rows = 0;
+    for (int i = 0; i < load.warning_count; ++i) {
+        const ListWarning& w = load.warnings[static_cast<std::size_t>(i)];
+        switch (w.kind) {
+            case ListWarning::Kind::cut_name: ++cut; break;
+            case ListWarning::Kind::too_many: ++too_many; break;
+            case ListWarning::Kind::characters_lost: FUZZ_CHECK(false); break;
+            case ListWarning::Kind::undrawable:
+                FUZZ_CHECK(counted_undrawable == 0 && w.count > 0);
+                counted_undrawable = w.count;
+                break;
+            case ListWarning::Kind::short_rows:
+                FUZZ_CHECK(short_rows == 0 && w.count > 0 && request.format != zelto::RosterFormat::lines);
+                short_rows = w.count;
+                break;
+        }
+    }
+    FUZZ_CHECK(cut <= load.list.count);
+    FUZZ_CHECK(too_many <= 1 && (too_many == 0 || load.list.count == zelto::max_names));
+    FUZZ_CHECK(counted_undrawable == undrawable);
+
+    auto second = std::make_unique<ListLoad>();
+    zelto::RosterOutcome again = zelto::load_roster(file, request, measure, *second);
+    FUZZ_CHECK(again.problem == outcome.problem && again.line == outcome.line);
+    FUZZ_CHECK(same_load(load, *second));
+    FUZZ_CHECK(zelto::names_digest(load.list) == zelto::names_digest(second->list));
+    return 0;
+}

@@ -1,0 +1,300 @@
+// The big letters of every character: names as sheet pictures at 14 and 7
+// pixel rows (golden, looked at once by eye), the choice of resolution, a
+// name of built-in characters unchanged on every terminal, the replacement
+// box, a roster of Japanese names drawn whole with ink in every letter, the
+// loader's cut by the measure, and the picture as the terminal receives it.
+
+#include "screens/big_letters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "font/font.h"
+#include "names/list_loader.h"
+#include "screens/reveal.h"
+#include "tests/support/golden.h"
+#include "tests/support/rig.h"
+#include "text/lines.h"
+#include "text/utf8.h"
+
+namespace zelto {
+namespace {
+
+std::string suffix(PixelRows rows) { return rows == PixelRows::fourteen ? "14" : "7"; }
+
+// The seven text rows of the name's picture, one line each.
+std::string picture(std::string_view name, PixelRows sharpest) {
+    Sheet sheet;
+    build_sheet(sheet, name, sharpest);
+    std::string out;
+    for (std::size_t r = 8; r <= 14; ++r) out += std::string(sheet.rows[r].view()) + "\n";
+    return out;
+}
+
+std::vector<char32_t> code_points(std::string_view name) {
+    std::vector<char32_t> out;
+    for (Utf8Reader r(name); !r.done();) out.push_back(r.next());
+    return out;
+}
+
+int name_columns(std::string_view name, PixelRows rows) {
+    int n = 0;
+    for (char32_t ch : code_points(name)) n += big_letter(ch, rows).columns();
+    return n;
+}
+
+bool has_ink(const BigLetter& letter) {
+    for (int r = 1; r <= letter_text_rows; ++r)
+        if (letter_row(letter, r).view().find_first_not_of('.') != std::string_view::npos) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- pictures
+
+TEST(BigLetters, NamesAsPicturesAtBothResolutions) {
+    struct Case {
+        std::string_view file;
+        std::string_view name;
+    };
+    const Case cases[] = {
+        {"yamada_taro", "山田太郎"},  // kanji
+        {"sakura", "さくら"},         // hiragana
+        {"aya_sato", "Aya佐藤"},      // kanji after ASCII: built-in and bitmap letters side by side
+        {"sato_hanako", "ｻﾄｳ花子"},   // half-width katakana with kanji
+        {"renee", "Renée"},           // a Latin letter with a diacritic among built-in ones
+    };
+    for (const Case& c : cases) {
+        for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
+            std::string actual = picture(c.name, rows);
+            std::string file = "big_letters/" + std::string(c.file) + "-" + suffix(rows) + ".txt";
+            EXPECT_EQ(actual, test_golden::expect(file, actual)) << c.name << " at " << suffix(rows) << " rows";
+        }
+    }
+}
+
+TEST(BigLetters, EveryRowIsTheFieldWideInPutPictureSymbols) {
+    for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
+        Sheet sheet;
+        build_sheet(sheet, "Aya佐藤", rows);
+        for (std::size_t r = 8; r <= 14; ++r) {
+            std::string_view row = sheet.rows[r].view();
+            EXPECT_EQ(row.size(), 72U);
+            std::string_view allowed = rows == PixelRows::fourteen ? ".FTB" : ".X";
+            EXPECT_EQ(row.find_first_not_of(allowed), std::string_view::npos) << row;
+        }
+        for (std::size_t r = 1; r <= 7; ++r) EXPECT_TRUE(sheet.rows[r].empty()) << "the rising reveal's empty half";
+    }
+}
+
+// ---------------------------------------------------------------- resolution
+
+TEST(BigLetters, SharpestResolutionFollowsTheTerminal) {
+    struct Case {
+        Encoding encoding;
+        int ambiguous_width;
+        PixelRows expected;
+    };
+    const Case cases[] = {
+        {Encoding::utf8, 1, PixelRows::fourteen},
+        {Encoding::utf8, 2, PixelRows::seven},  // a half block would take two columns
+        {Encoding::sjis, 1, PixelRows::seven},  // Shift-JIS has no half blocks
+        {Encoding::sjis, 2, PixelRows::seven},
+    };
+    for (const Case& c : cases) {
+        test_rig::Rig rig;
+        rig.con.configure(c.encoding, c.ambiguous_width);
+        EXPECT_EQ(sharpest_pixel_rows(rig.con.out), c.expected)
+            << (c.encoding == Encoding::utf8 ? "utf8" : "sjis") << " " << c.ambiguous_width;
+    }
+}
+
+TEST(BigLetters, OnlyANameWithABitmapLetterUsesFourteenRows) {
+    EXPECT_EQ(name_pixel_rows("佐藤", PixelRows::fourteen), PixelRows::fourteen);
+    EXPECT_EQ(name_pixel_rows("Renée", PixelRows::fourteen), PixelRows::fourteen);
+    EXPECT_EQ(name_pixel_rows("Aya佐藤", PixelRows::seven), PixelRows::seven);
+    for (std::string_view name : {"KENJI", "ｶﾞｯｺｳ", "A b_c", "¥100", "a~{|}"})
+        EXPECT_EQ(name_pixel_rows(name, PixelRows::fourteen), PixelRows::seven) << name;
+}
+
+// Today's picture, byte for byte, whatever the terminal allows.
+TEST(BigLetters, BuiltInNameKeepsTheBuiltInPictureOnEveryTerminal) {
+    for (std::string_view name : {"KENJI", "ｶﾞｯｺｳ", "0･_ﾟ", "a ~"}) {
+        std::string expected;
+        for (int r = 1; r <= glyph_rows; ++r) {
+            std::string row;
+            for (char32_t ch : code_points(name)) {
+                int g = glyph_of(ch);
+                if (!glyph_narrow(g)) row += ".";
+                row += glyph_row(g, r);
+                row += ".";
+            }
+            row.append(72 - row.size(), '.');
+            expected += row + "\n";
+        }
+        EXPECT_EQ(picture(name, PixelRows::fourteen), expected) << name;
+        EXPECT_EQ(picture(name, PixelRows::seven), expected) << name;
+    }
+}
+
+// At 14 rows a built-in block is 2 x 2 pixels: the same rows with full cells,
+// so it stands as high as the bitmap letters beside it.
+TEST(BigLetters, BuiltInLetterAtFourteenRowsIsItsBlocksAsFullCells) {
+    BigLetter at14 = big_letter(U'A', PixelRows::fourteen);
+    BigLetter at7 = big_letter(U'A', PixelRows::seven);
+    EXPECT_EQ(at14.columns(), at7.columns());
+    for (int r = 1; r <= 7; ++r) {
+        std::string expected(letter_row(at7, r).view());
+        for (char& c : expected)
+            if (c == 'X' || c == 'O') c = 'F';
+        EXPECT_EQ(letter_row(at14, r).view(), expected) << "row " << r;
+    }
+    // The maker's mark stays letters.
+    EXPECT_NE(letter_row(big_letter(U'0', PixelRows::fourteen), 4).view().find("oRVo"), std::string_view::npos);
+}
+
+// ---------------------------------------------------------------- missing characters
+
+TEST(BigLetters, CharacterWithoutAFontIsAVisibleBox) {
+    for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
+        for (char32_t ch : {U'\uE000', U'髙'}) {
+            BigLetter letter = big_letter(ch, rows);
+            EXPECT_FALSE(letter.found);
+            EXPECT_TRUE(has_ink(letter));
+            BigLetter box;
+            box.rows = rows;
+            box.pixels = replacement_glyph(rows);
+            for (int r = 1; r <= 7; ++r) EXPECT_EQ(letter_row(letter, r).view(), letter_row(box, r).view());
+            BigLetterMeasure measure(rows);
+            EXPECT_FALSE(measure.drawable(ch));
+            EXPECT_EQ(measure.columns(ch), box.columns());
+        }
+        BigLetterMeasure measure(rows);
+        EXPECT_TRUE(measure.drawable(U'佐'));
+        EXPECT_TRUE(measure.drawable(U'A'));
+    }
+}
+
+// ---------------------------------------------------------------- a roster
+
+// Thirty common Japanese names, family name and given name.
+const std::vector<std::string_view> roster = {
+    "佐藤健太", "鈴木花子", "高橋翔", "田中陽菜", "伊藤蓮",   "渡辺結衣", "山本大輝", "中村美咲",
+    "小林悠真", "加藤愛",   "吉田陸", "山田太郎", "佐々木凛", "山口葵",   "松本翼",   "井上結菜",
+    "木村颯",   "林美優",   "斎藤湊", "清水彩",   "山崎蒼",   "森千尋",   "池田樹",   "橋本楓",
+    "阿部拓海", "石川杏",   "渡部誠", "長谷川翔", "近藤茜",   "斉藤舞",
+};
+
+TEST(BigLetters, RosterOfJapaneseNamesIsDrawnWholeWithInkInEveryLetter) {
+    ASSERT_EQ(roster.size(), 30U);
+    for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
+        for (std::string_view name : roster) {
+            EXPECT_LE(name_columns(name, rows), 72) << name << " at " << suffix(rows);
+            for (char32_t ch : code_points(name)) {
+                BigLetter letter = big_letter(ch, rows);
+                EXPECT_TRUE(letter.found) << name;
+                EXPECT_TRUE(has_ink(letter)) << name;
+            }
+            // Drawn whole: no letter was left out of the picture.
+            std::string first_row;
+            for (char32_t ch : code_points(name)) first_row += letter_row(big_letter(ch, rows), 1).view();
+            EXPECT_EQ(picture(name, rows).substr(0, first_row.size()), first_row) << name;
+        }
+    }
+}
+
+// Names a reader must tell apart differ in the letter that tells them.
+TEST(BigLetters, LookAlikeNamesHaveDifferentPictures) {
+    for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
+        EXPECT_NE(picture("佐藤", rows), picture("伊藤", rows));
+        EXPECT_NE(picture("渡辺", rows), picture("渡部", rows));
+        EXPECT_NE(picture("斎藤", rows), picture("斉藤", rows));
+    }
+}
+
+TEST(BigLetters, FourKanjiFitAtFourteenRowsAndFiveOnlyThere) {
+    EXPECT_LE(name_columns("山田太郎", PixelRows::fourteen), 72);
+    EXPECT_LE(name_columns("長谷川翔太", PixelRows::fourteen), 72);
+    EXPECT_LE(name_columns("長谷川翔", PixelRows::seven), 72);
+    EXPECT_GT(name_columns("長谷川翔太", PixelRows::seven), 72);
+}
+
+// ---------------------------------------------------------------- the loader's cut
+
+std::string loaded_name(std::string_view file, PixelRows rows, ListLoad& load) {
+    BytesLines lines(file);
+    BigLetterMeasure measure(rows);
+    load_list(lines, load, &measure);
+    return std::string(load.list.name(1));
+}
+
+TEST(BigLetters, LoaderCutsANameToTheColumnsOfItsResolution) {
+    struct Case {
+        std::string_view line;
+        PixelRows rows;
+        std::string_view kept;
+        std::string_view cut_at;  // empty: whole
+    };
+    const Case cases[] = {
+        {"A山田太郎\n", PixelRows::fourteen, "A山田太郎", ""},  // 12 + 4 x 14 = 68
+        {"A山田太郎\n", PixelRows::seven, "A山田太", "郎"},     // 12 + 4 x 16 = 76
+        {"Aya佐藤\n", PixelRows::seven, "Aya佐藤", ""},         // 36 + 32
+        {"ABCDEF\n", PixelRows::fourteen, "ABCDEF", ""},        // 72: the built-in rule as before
+        {"ABCDEFG\n", PixelRows::fourteen, "ABCDEF", "G"},
+    };
+    for (const Case& c : cases) {
+        ListLoad load;
+        EXPECT_EQ(loaded_name(c.line, c.rows, load), c.kept) << c.line;
+        bool cut = false;
+        for (int i = 0; i < load.warning_count; ++i) {
+            const ListWarning& w = load.warnings[static_cast<std::size_t>(i)];
+            if (w.kind != ListWarning::Kind::cut_name) continue;
+            cut = true;
+            EXPECT_EQ(w.character.view(), c.cut_at);
+        }
+        EXPECT_EQ(cut, !c.cut_at.empty()) << c.line;
+        // What the loader keeps, the sheet draws whole.
+        Sheet sheet;
+        build_sheet(sheet, load.list.name(1), c.rows);
+        EXPECT_LE(name_columns(load.list.name(1), c.rows), 72);
+    }
+}
+
+// ---------------------------------------------------------------- on the terminal
+
+// A sheet row as a UTF-8 terminal with narrow ambiguous characters gets it:
+// each full or half cell one column, with nothing after it.
+std::string terminal_text(std::string_view row) {
+    std::string out;
+    for (char c : row) out += c == 'F' ? "█" : c == 'T' ? "▀" : c == 'B' ? "▄" : " ";
+    return out;
+}
+
+// The picture goes out through put_picture: half blocks in UTF-8 at 14 rows,
+// one column each, in the reveal and in a repaint of the screen.
+TEST(BigLetters, FourteenRowPictureReachesTheTerminalOneColumnACell) {
+    test_rig::Rig rig;
+    rig.con.configure(Encoding::utf8, 1);
+    Sheet sheet;
+    build_sheet(sheet, "Aya佐藤", sharpest_pixel_rows(rig.con.out));
+    reveal_name(rig.ui, sheet, RevealStyle::still);
+    std::string revealed = rig.output();
+    EXPECT_EQ(revealed.find("■"), std::string::npos);
+    rig.con.out.repaint();
+    std::string repainted = rig.output();
+    for (std::size_t r = 1; r <= 7; ++r) {
+        std::string_view row = sheet.rows[7 + r].view();
+        EXPECT_NE(revealed.find(terminal_text(row)), std::string::npos) << "row " << r;
+        EXPECT_NE(repainted.find(terminal_text(row)), std::string::npos) << "row " << r;
+        for (int c = 0; c < 72; ++c) {
+            char symbol = row[static_cast<std::size_t>(c)];
+            char32_t expected = symbol == 'F' ? U'█' : symbol == 'T' ? U'▀' : symbol == 'B' ? U'▄' : U' ';
+            ASSERT_EQ(rig.con.out.cell(9 + static_cast<int>(r), 5 + c).ch, expected) << "row " << r << " column " << c;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zelto

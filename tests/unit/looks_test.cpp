@@ -1,0 +1,297 @@
+// The looks of the output on every terminal: which palette a terminal gets,
+// the cube's colours for the PC's, the painted ink of the big letters and
+// the shadow, the colour query's answer in the input, and the start-up probe.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/fake_host.h"
+#include "terminal/console.h"
+#include "terminal/input_decoder.h"
+#include "terminal/styles.h"
+
+using namespace zelto;
+
+namespace {
+
+// A console on the fake terminal, Shift-JIS, 80 x 25.
+struct Rig {
+    FakeHost host;
+    Console con{host};
+    Rig() {
+        con.configure(Encoding::sjis, 1);
+        con.out.set_terminal_size(25, 80);
+    }
+    std::string output() {
+        con.out.flush();
+        return host.take_output();
+    }
+};
+
+// ------------------------------------------------------------- the palette
+
+TEST(PaletteChoiceTest, TheEnvironmentThenTheColourAnswerDecide) {
+    struct Case {
+        const char* zelto_palette;
+        const char* colorterm;
+        const char* term;
+        bool answered;  // the terminal answered the colour query
+        Palette palette;
+        bool settled;  // no query is sent
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false, Palette::terminal, false},
+        {nullptr, nullptr, "xterm", false, Palette::terminal, false},
+        {nullptr, nullptr, "xterm", true, Palette::cube, false},
+        {nullptr, nullptr, "rxvt-unicode-256color", false, Palette::cube, true},
+        {nullptr, nullptr, "screen.xterm-256color", false, Palette::cube, true},
+        {nullptr, nullptr, "tmux-256color", false, Palette::cube, true},
+        {nullptr, "truecolor", "xterm-256color", false, Palette::fixed, true},
+        {nullptr, "24bit", "xterm", false, Palette::fixed, true},
+        {nullptr, "TrueColor", nullptr, false, Palette::fixed, true},
+        {nullptr, "yes", "xterm", true, Palette::cube, false},
+        {"terminal", "truecolor", "xterm-256color", true, Palette::terminal, true},
+        {"fixed", nullptr, "xterm", false, Palette::fixed, true},
+        {"256", "truecolor", nullptr, false, Palette::cube, true},
+        {"FIXED", nullptr, nullptr, false, Palette::fixed, true},
+        {"bogus", nullptr, "xterm-256color", false, Palette::cube, true},
+        {"bogus", nullptr, "vt220", false, Palette::terminal, false},
+        {nullptr, nullptr, "linux", false, Palette::terminal, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zelto_palette ? c.zelto_palette : "-") + " " + (c.colorterm ? c.colorterm : "-") +
+                     " " + (c.term ? c.term : "-") + (c.answered ? " answered" : ""));
+        PaletteChoice choice = palette_from({c.zelto_palette, c.colorterm, c.term});
+        EXPECT_EQ(choice.settled, c.settled);
+        EXPECT_EQ(palette_after_probe(choice, c.answered), c.palette);
+    }
+}
+
+// The six levels of the cube: 0, 95, 135, 175, 215, 255.
+int cube_level_value(int level) { return level == 0 ? 0 : 55 + 40 * level; }
+
+TEST(PaletteChoiceTest, EveryPcColourHasACubeColourWithin10) {
+    for (int i = 0; i < 16; ++i) {
+        Rgb pc = pc_colour(i);
+        int n = cube_index(pc) - 16;
+        ASSERT_GE(n, 0) << i;
+        ASSERT_LT(n, 216) << i;
+        int r = cube_level_value(n / 36), g = cube_level_value(n / 6 % 6), b = cube_level_value(n % 6);
+        EXPECT_LE(std::abs(r - pc.r), 10) << i;
+        EXPECT_LE(std::abs(g - pc.g), 10) << i;
+        EXPECT_LE(std::abs(b - pc.b), 10) << i;
+    }
+    EXPECT_EQ(cube_index({0, 0, 0}), 16);
+    EXPECT_EQ(cube_index({0xFF, 0xFF, 0xFF}), 231);
+    EXPECT_EQ(cube_index({0xAA, 0x55, 0x00}), 16 + 36 * 3 + 6 * 1);  // brown: 175, 95, 0
+}
+
+TEST(PaletteChoiceTest, TheCubeWritesIndexedColoursForEveryStyle) {
+    EXPECT_EQ(own_parameters(Palette::cube, Style::plain, Backgrounds::codes), "38;5;145;48;5;16");
+    EXPECT_EQ(own_parameters(Palette::cube, Style::bright_on_white, Backgrounds::codes), "38;5;231;48;5;145");
+    EXPECT_EQ(own_parameters(Palette::fixed, Style::bright_on_white, Backgrounds::codes),
+              "38;2;255;255;255;48;2;170;170;170");
+    EXPECT_EQ(own_parameters(Palette::cube, Style::on_red, Backgrounds::reverse_video), "38;5;16;48;5;124");
+}
+
+// ------------------------------------------------------------ painted ink
+
+struct PaintCase {
+    Palette palette;
+    const char* ink;    // background parameters of the ink (yellow: brown)
+    const char* paper;  // and of the paper (black)
+    const char* start;  // the style's parameters
+    const char* end;    // the plain style's
+};
+
+const PaintCase paint_cases[] = {
+    {Palette::fixed, "48;2;170;85;0", "48;2;0;0;0", "38;2;170;85;0;48;2;0;0;0", "38;2;170;170;170;48;2;0;0;0"},
+    {Palette::cube, "48;5;130", "48;5;16", "38;5;130;48;5;16", "38;5;145;48;5;16"},
+};
+
+std::string sgr(const char* parameters) { return std::string("\x1b[") + parameters + "m"; }
+
+TEST(PaintedInkTest, BlocksAndFullCellsArePaintedBlanksHalfCellsHaveBothColours) {
+    for (const PaintCase& c : paint_cases) {
+        SCOPED_TRACE(c.start);
+        Rig rig;
+        rig.con.configure(Encoding::utf8, 1);
+        rig.con.out.set_palette(c.palette);
+        rig.con.out.move_cursor(3, 5);
+        rig.output();
+        rig.con.out.put_picture(Style::yellow, "XXFTB.");
+        std::string painted = sgr(c.ink) + "  " + sgr(c.paper) + sgr(c.ink) + " " + sgr(c.paper);
+        EXPECT_EQ(rig.output(), sgr(c.start) + painted + "▀▄ " + sgr(c.end));
+        EXPECT_EQ(rig.con.out.model().column, 5 + 6);  // one column a symbol
+        // The model keeps the picture's characters, and a repaint paints them alike.
+        EXPECT_EQ(rig.con.out.cell(3, 5).ch, U'■');
+        rig.con.out.repaint();
+        EXPECT_NE(rig.output().find(painted + "▀▄"), std::string::npos);
+    }
+}
+
+TEST(PaintedInkTest, OnACjkTerminalHalfCellsAreInkedWhole) {
+    Rig rig;
+    rig.con.configure(Encoding::utf8, 2);  // the block characters would be two columns wide
+    rig.con.out.set_palette(Palette::fixed);
+    rig.con.out.put_picture(Style::yellow, "TFB");
+    std::string ink = sgr(paint_cases[0].ink) + " " + sgr(paint_cases[0].paper);
+    EXPECT_EQ(rig.output(), sgr(paint_cases[0].start) + ink + ink + ink + sgr(paint_cases[0].end));
+}
+
+TEST(PaintedInkTest, ShadowCellsArePaintedOrReversedBlanksInEveryEncoding) {
+    for (Encoding e : {Encoding::sjis, Encoding::utf8}) {
+        Rig rig;
+        rig.con.configure(e, 1);
+        rig.con.out.put_shadow(Style::cyan, 2);
+        EXPECT_EQ(rig.output(), "\x1b[36m\x1b[7m \x1b[27m\x1b[7m \x1b[27m\x1b[0m");  // never ESC 0xFE
+        for (const PaintCase& c : paint_cases) {
+            rig.con.out.set_palette(c.palette);
+            rig.con.out.put_shadow(Style::yellow, 1);
+            EXPECT_EQ(rig.output(), sgr(c.start) + sgr(c.ink) + " " + sgr(c.paper) + sgr(c.end));
+        }
+    }
+}
+
+TEST(PaintedInkTest, TheTerminalPaletteKeepsTheBlockCharacters) {
+    Rig rig;
+    rig.con.configure(Encoding::utf8, 1);
+    rig.con.out.put_picture(Style::yellow, "XXFTB");
+    EXPECT_EQ(rig.output(),
+              "\x1b[33m██"
+              "█▀▄\x1b[0m");  // ■ drawn narrow is padded solid
+    EXPECT_EQ(rig.con.out.model().column, 1 + 5);
+}
+
+// -------------------------------------------------------- the colour answer
+
+struct Recorder final : InputSink {
+    std::vector<Key> keys;
+    int colour_answers = 0, cursor_reports = 0;
+    void key(Key k) override { keys.push_back(k); }
+    void mouse(const MouseReport&) override {}
+    void cursor_report(int, int) override { ++cursor_reports; }
+    void colour_report() override { ++colour_answers; }
+};
+
+TEST(ColourAnswerTest, TheOscAnswerIsNeverKeys) {
+    struct Case {
+        std::string bytes;
+        int answers;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"\x1b]4;16;rgb:0000/0000/0000\x07", 1, {}},
+        {"\x1b]4;16;rgb:0000/0000/0000\x1b\\", 1, {}},
+        {"\x1b]4;16;rgb:0000/0000/0000\x1b\\\x1b[6;1R", 1, {}},
+        {"\x1b]11;rgb:ffff/ffff/ffff\x07"
+         "a",
+         0,
+         {char_key('a')}},
+        {"\x1b]4;16;rgb:0000/0000/0000\x07\r", 1, {Key::enter}},
+        // A status report (the answer GNU screen passes back) is no key either.
+        {"\x1b[0n", 0, {}},
+        {"\x1b\x1b[0n", 0, {Key::esc}},
+        // Cut short by another sequence: the string ends, the key counts.
+        {"\x1b]4;16;rgb:00\x1b[A", 0, {Key::up}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        // Whole and byte by byte: a terminal's answer may come in pieces.
+        for (bool pieces : {false, true}) {
+            Recorder r;
+            InputDecoder d(Encoding::utf8);
+            if (pieces)
+                for (char ch : c.bytes) d.feed(&ch, 1, r);
+            else
+                d.feed(c.bytes.data(), static_cast<int>(c.bytes.size()), r);
+            d.flush_pending(r);
+            EXPECT_EQ(r.colour_answers, c.answers);
+            EXPECT_EQ(r.keys, c.keys);
+        }
+    }
+}
+
+// ------------------------------------------------------- the start-up probe
+
+TEST(StartUpProbeTest, TheColourQueryGoesBeforeThePositionRequestOnlyWhenUnsettled) {
+    struct Case {
+        const char* term;
+        std::string answer;  // what the terminal sends back
+        Palette palette;
+        bool query;
+    };
+    const Case cases[] = {
+        {"xterm", "\x1b]4;16;rgb:0000/0000/0000\x1b\\\x1b[1;2R", Palette::cube, true},
+        {"xterm", "\x1b[1;2R", Palette::terminal, true},
+        {"xterm-256color", "", Palette::cube, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.term);
+        Rig rig;
+        ConsoleSetup setup;
+        setup.encoding = Encoding::sjis;
+        setup.palette = palette_from({nullptr, nullptr, c.term});
+        rig.host.type(c.answer);
+        rig.con.start(setup);
+        std::string out = rig.output();
+        EXPECT_EQ(rig.con.out.palette(), c.palette);
+        EXPECT_EQ(rig.host.own_colours, c.palette != Palette::terminal);
+        if (c.query) {
+            EXPECT_EQ(out, "\r\x1b]4;16;?\a\x1b[6n\r        \r");
+            // No waiting past the position report.
+            EXPECT_LT(rig.host.now, 300000);
+        } else {
+            EXPECT_EQ(out, "");
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------- the alternate screen
+
+int exit_status_of(Console& con, bool fatal) {
+    try {
+        if (fatal)
+            con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
+        else
+            con.normal_exit();
+    } catch (const FakeHost::Exit& e) {
+        return e.status;
+    }
+    return -1;
+}
+
+TEST(AlternateScreenTest, TheFirstPictureEntersItAndTheEndWritesOnTheUsersScreen) {
+    for (bool fatal : {false, true}) {
+        SCOPED_TRACE(fatal ? "a fatal stop" : "the ending");
+        Rig rig;
+        rig.con.configure(Encoding::utf8, 1);
+        rig.con.out.set_palette(Palette::fixed);
+        // What comes before the first picture (the list's warnings) stays on
+        // the user's screen.
+        rig.con.out.move_cursor(13, 24);
+        rig.con.out.put_text("warning");
+        rig.output();
+        EXPECT_FALSE(rig.host.alternate_screen);
+        rig.con.out.clear_screen();
+        EXPECT_TRUE(rig.host.alternate_screen);
+        rig.con.out.move_cursor(24, 79);
+        rig.output();
+        // A picture drawn at the centre of a larger terminal: the end writes
+        // at the cursor all the same, in the terminal's colours.
+        rig.con.out.set_terminal_size(40, 120);
+        EXPECT_EQ(exit_status_of(rig.con, fatal), fatal ? 1 : 0);
+        EXPECT_FALSE(rig.host.alternate_screen);
+        EXPECT_TRUE(rig.host.restored);
+        std::string out = rig.host.take_output();
+        if (fatal) {
+            EXPECT_EQ(out, "ZELTO.DAT はフォルダなので、記録を保存できません。\r\n\a");
+        } else {
+            EXPECT_EQ(out, "");
+        }
+    }
+}

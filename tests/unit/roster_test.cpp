@@ -1,0 +1,352 @@
+// The loader of a list the user names: lines and spreadsheet exports, both
+// encodings, the width of the big letters through a stand-in measure, the
+// warnings and the refusals.
+#include "names/roster_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/roster_file.h"
+#include "draw/resume_data.h"
+#include "screens/big_letters.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zelto;
+
+namespace {
+
+// Narrow characters 6 columns, wide ones 14 (five fit the field, a sixth
+// does not); the private use area has no font.
+struct StandInMeasure final : LetterMeasure {
+    int columns(char32_t ch) const override { return ch < 0x1100 || (ch >= 0xFF61 && ch <= 0xFF9F) ? 6 : 14; }
+    bool drawable(char32_t ch) const override { return ch < 0xE000 || ch > 0xF8FF; }
+};
+const StandInMeasure measure;
+
+struct Loaded {
+    std::unique_ptr<ListLoad> load = std::make_unique<ListLoad>();
+    RosterOutcome outcome;
+    std::vector<std::string> names() const {
+        std::vector<std::string> v;
+        for (int k = 1; k <= load->list.count; ++k) v.emplace_back(load->list.name(k));
+        return v;
+    }
+    const ListWarning* warning(ListWarning::Kind kind) const {
+        for (int i = 0; i < load->warning_count; ++i)
+            if (load->warnings[static_cast<std::size_t>(i)].kind == kind)
+                return &load->warnings[static_cast<std::size_t>(i)];
+        return nullptr;
+    }
+};
+
+Loaded load(std::string_view bytes, RosterRequest request = {}) {
+    Loaded l;
+    l.outcome = load_roster(bytes, request, measure, *l.load);
+    return l;
+}
+
+RosterRequest csv(int column = 1, std::string_view heading = {}, bool header = true) {
+    return {RosterFormat::csv, header, column, heading};
+}
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    RosterRequest request;
+    std::vector<std::string> names;
+};
+
+// "山田" and "花子" in Shift-JIS.
+const std::string yamada_sj = "\x8e\x52\x93\x63";
+const std::string hanako_sj = "\x89\xd4\x8e\x71";
+
+const std::vector<Case> cases = {
+    {"kanji first characters are names", "山田 花子\n佐藤 一郎\n", {}, {"山田 花子", "佐藤 一郎"}},
+    {"kana", "はなこ\nﾊﾅｺ\n", {}, {"はなこ", "ﾊﾅｺ"}},
+    {"Latin with diacritics, no Shift-JIS form needed", "José Müller\nŁukasz\n", {}, {"José Müller", "Łukasz"}},
+    {"a byte-order mark is no part of the first name",
+     "\xEF\xBB\xBF"
+     "Anna\nBen\n",
+     {},
+     {"Anna", "Ben"}},
+    {"blank lines and # lines are skipped; an empty line ends nothing",
+     "# 3年2組\n\n山田\n   \n　\n#x\n佐藤\n",
+     {},
+     {"山田", "佐藤"}},
+    {"CR LF", "Anna\r\nBen\r\n", {}, {"Anna", "Ben"}},
+    {"the blanks around a name go, the ones inside stay",
+     "  山田　花子 \t\n　Ben\n  # indented comment\n",
+     {},
+     {"山田　花子", "Ben"}},
+    {"CSV: blanks around a field go", "n\n\" Anna \"\n  \n", csv(), {"Anna"}},
+    {"a control character stays, drawn as a blank",
+     "Anna\x01"
+     "Berg\n",
+     {},
+     {"Anna\x01"
+      "Berg"}},
+    {"Shift-JIS lines", yamada_sj + "\r\n" + hanako_sj + "\r\n", {}, {"山田", "花子"}},
+    {"CSV: the header is not a name", "番号,氏名\n1,山田\n2,佐藤\n", csv(2), {"山田", "佐藤"}},
+    {"CSV: by heading", "番号,氏名,ふりがな\n1,山田,やまだ\n", csv(1, "ふりがな"), {"やまだ"}},
+    {"CSV: --no-header", "山田,x\n佐藤,y\n", csv(1, {}, false), {"山田", "佐藤"}},
+    {"CSV: quoted names, empty fields skipped",
+     "n\n\"Müller, José\"\n\"\"\n\n\"O\"\"Neil\"\n",
+     csv(),
+     {"Müller, José", "O\"Neil"}},
+    {"CSV: Shift-JIS, as spreadsheet programs export",
+     "\x94\xd4\x8d\x86,\x8e\x81\x96\xbc\r\n1," + yamada_sj + "\r\n2," + hanako_sj + "\r\n",
+     csv(1, "氏名"),
+     {"山田", "花子"}},
+    {"TSV", "no\tname\n1\tAnna, B.\n", {RosterFormat::tsv, true, 2, {}}, {"Anna, B."}},
+    {"CSV: a byte-order mark before the header's first heading",
+     "\xEF\xBB\xBF"
+     "氏名,x\n山田,1\n",
+     csv(1, "氏名"),
+     {"山田"}},
+};
+
+TEST(Roster, LoadsNamesInAnyScript) {
+    for (const Case& c : cases) {
+        Loaded l = load(c.bytes, c.request);
+        EXPECT_EQ(l.outcome.problem, RosterProblem::none) << c.what;
+        EXPECT_EQ(l.names(), c.names) << c.what;
+    }
+}
+
+TEST(Roster, TellsTheEncodingAsTheListLoaderDoes) {
+    EXPECT_TRUE(load("山田\n").load->utf8);
+    EXPECT_FALSE(load(yamada_sj + "\n").load->utf8);
+    EXPECT_TRUE(load("\xEF\xBB\xBF"
+                     "Anna\n")
+                    .load->utf8);
+    // Two-byte characters alone make UTF-8 too: a Latin list has nothing else.
+    EXPECT_TRUE(load("José\n").load->utf8);
+    // Half-width katakana in Shift-JIS ("ｱﾝﾅ" B1 DD C5) are no UTF-8.
+    EXPECT_FALSE(load("\xB1\xDD\xC5\n").load->utf8);
+    EXPECT_EQ(load("\xB1\xDD\xC5\n").names(), (std::vector<std::string>{"ｱﾝﾅ"}));
+}
+
+TEST(Roster, ANameIsCutBeforeTheCharacterThatPassesTheField) {
+    // Five wide characters take 70 of the 72 columns; the sixth does not fit.
+    Loaded l = load("一二三四五六七\nabcdefghijklmn\n");
+    EXPECT_EQ(l.names(), (std::vector<std::string>{"一二三四五", "abcdefghijkl"}));
+    ASSERT_EQ(l.load->warning_count, 2);
+    const ListWarning& w = l.load->warnings[0];
+    EXPECT_EQ(w.kind, ListWarning::Kind::cut_name);
+    EXPECT_EQ(w.name.view(), "一二三四五");
+    EXPECT_EQ(w.character.view(), "六");
+    EXPECT_EQ(w.rest.view(), "七");
+    EXPECT_EQ(l.load->warnings[1].character.view(), "m");
+}
+
+TEST(Roster, CharactersNoFontHasAreKeptAndCountedOnce) {
+    Loaded l = load("A\uE000B\n\uE001\uE002\nC\n");
+    EXPECT_EQ(l.names(), (std::vector<std::string>{"A\uE000B", "\uE001\uE002", "C"}));
+    const ListWarning* w = l.warning(ListWarning::Kind::undrawable);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->count, 3);
+    EXPECT_EQ(l.load->warning_count, 1);
+}
+
+TEST(Roster, SeventyFiveNamesAndTheSeventySixthEndsTheList) {
+    std::string many;
+    for (int i = 1; i <= 10000; ++i) many += "名前" + std::to_string(i) + "\n";
+    Loaded l = load(many);
+    ASSERT_EQ(l.load->list.count, 75);
+    EXPECT_EQ(l.load->list.name(75), "名前75");
+    ASSERT_NE(l.warning(ListWarning::Kind::too_many), nullptr);
+    EXPECT_EQ(l.load->warning_count, 1);
+
+    // Nothing after the 76th name is read: an open quote there goes unseen.
+    std::string records = "name\n";
+    for (int i = 1; i <= 76; ++i) records += "n" + std::to_string(i) + "\n";
+    records += "\"never closed\n";
+    Loaded r = load(records, csv());
+    EXPECT_EQ(r.outcome.problem, RosterProblem::none);
+    EXPECT_EQ(r.load->list.count, 75);
+}
+
+TEST(Roster, RecordsWithoutTheColumnAreSkippedAndCountedOnce) {
+    Loaded l = load("番号,氏名\n1,山田\n合計 2 名\n\n2,佐藤\n3\n", csv(2));
+    EXPECT_EQ(l.names(), (std::vector<std::string>{"山田", "佐藤"}));
+    const ListWarning* w = l.warning(ListWarning::Kind::short_rows);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->count, 2);  // the empty line is a blank line, not a short record
+}
+
+TEST(Roster, RefusesWhatIsNoList) {
+    struct Refusal {
+        const char* what;
+        std::string bytes;
+        RosterRequest request;
+        RosterProblem problem;
+        int line;
+    };
+    std::string noise;
+    for (int i = 0; i < 400; ++i) noise += static_cast<char>((i * 37 + 11) % 32 == 10 ? 'x' : (i * 37 + 11) % 32);
+    const Refusal refusals[] = {
+        {"a NUL byte", std::string("Anna\nB\0en\n", 10), {}, RosterProblem::binary, 0},
+        {"control bytes", noise, {}, RosterProblem::binary, 0},
+        {"broken Shift-JIS", std::string(200, '\x80'), {}, RosterProblem::binary, 0},
+        {"an open quote", "氏名\n山田\n\"佐藤\n鈴木\n", csv(), RosterProblem::unterminated_quote, 3},
+        {"an unknown heading", "番号,氏名\n1,山田\n", csv(1, "名前"), RosterProblem::unknown_heading, 1},
+        {"a heading, and no header row at all", "", csv(1, "氏名"), RosterProblem::unknown_heading, 0},
+    };
+    for (const Refusal& r : refusals) {
+        Loaded l = load(r.bytes, r.request);
+        EXPECT_EQ(l.outcome.problem, r.problem) << r.what;
+        EXPECT_EQ(l.outcome.line, r.line) << r.what;
+        EXPECT_EQ(l.load->list.count, 0) << r.what;
+    }
+    // One stray control character in a list is no reason to refuse it.
+    EXPECT_EQ(load("Anna\x1b\nBen\nCarl\nDora\n").outcome.problem, RosterProblem::none);
+}
+
+TEST(Roster, FormatFollowsTheExtensionInAnyCase) {
+    EXPECT_EQ(roster_format("class.csv"), RosterFormat::csv);
+    EXPECT_EQ(roster_format("dir.x/CLASS.CSV"), RosterFormat::csv);
+    EXPECT_EQ(roster_format("a.Tsv"), RosterFormat::tsv);
+    EXPECT_EQ(roster_format("names.txt"), RosterFormat::lines);
+    EXPECT_EQ(roster_format("csv"), RosterFormat::lines);
+    EXPECT_EQ(roster_format("a.csvx"), RosterFormat::lines);
+}
+
+TEST(Roster, TheDigestTellsListsApart) {
+    Loaded a = load("Anna\nBen\n"), same = load("# heading\nAnna\r\nBen\n"), joined = load("AnnaBen\n"),
+           other = load("Ben\nAnna\n");
+    EXPECT_EQ(names_digest(a.load->list), names_digest(same.load->list));
+    EXPECT_NE(names_digest(a.load->list), names_digest(joined.load->list));
+    EXPECT_NE(names_digest(a.load->list), names_digest(other.load->list));
+}
+
+// ---- the command line of a --list file
+
+CommandLine parse(std::vector<std::string> words) {
+    std::vector<const char*> argv{"zelto"};
+    for (const std::string& w : words) argv.push_back(w.c_str());
+    return parse_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(RosterCommandLine, ListColumnAndHeaderInBothForms) {
+    struct Words {
+        std::vector<std::string> words;
+        std::string list;
+        int column;
+        std::string heading;
+        bool no_header;
+    };
+    const Words lines[] = {
+        {{"--list", "class.txt"}, "class.txt", 1, "", false},
+        {{"--list=dir/a.csv", "--column", "3"}, "dir/a.csv", 3, "", false},
+        {{"--column=氏名", "--list", "a.CSV"}, "a.CSV", 1, "氏名", false},
+        {{"--list", "a.tsv", "--no-header", "--column=+2"}, "a.tsv", 2, "", true},
+        {{"--list", "a.csv", "--column", "abc"}, "a.csv", 1, "abc", false},  // a heading; checked against the file
+        {{"--list", "a.csv", "--column", "\x8e\x81\x96\xbc"}, "a.csv", 1, "氏名", false},  // from a Shift-JIS terminal
+    };
+    for (const Words& c : lines) {
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, CommandLine::Action::run) << line.error;
+        EXPECT_EQ(line.list_file, c.list);
+        EXPECT_EQ(line.column, c.column);
+        EXPECT_EQ(line.heading, c.heading);
+        EXPECT_EQ(line.no_header, c.no_header);
+    }
+    CommandLine replay = parse({"--replay", "5", "3", "--list", "a.csv", "--column", "2"});
+    EXPECT_EQ(replay.action, CommandLine::Action::replay);
+    EXPECT_EQ(replay.column, 2);
+}
+
+TEST(RosterCommandLine, MisusedOptionsAreErrors) {
+    struct Words {
+        std::vector<std::string> words;
+        std::string in_message;
+    };
+    const Words lines[] = {
+        {{"--column", "2"}, "'--column' needs '--list FILE'"},
+        {{"--no-header"}, "'--no-header' needs '--list FILE'"},
+        {{"--list", "a.csv", "--column", "0"}, "'0' is no column"},
+        {{"--list", "a.csv", "--column", "-1"}, "'-1' is no column"},
+        {{"--list", "a.csv", "--column", "65"}, "'65' is no column"},
+        {{"--list", "a.csv", "--column="}, "'' is no column"},
+        {{"--list", "a.csv", "--column"}, "needs a column number or a heading"},
+        {{"--list"}, "'--list' needs a file name"},
+        {{"--list="}, "'--list' needs a file name"},
+        {{"--list", "a.txt", "--column", "2"}, "are for .csv and .tsv lists"},
+        {{"--list", "a.txt", "--no-header"}, "are for .csv and .tsv lists"},
+        {{"--list", "a.csv", "--no-header", "--column", "氏名"}, "needs the header row"},
+    };
+    for (const Words& c : lines) {
+        CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, CommandLine::Action::error) << c.in_message;
+        EXPECT_NE(line.error.find(c.in_message), std::string::npos) << line.error;
+        EXPECT_NE(line.error.find("--help"), std::string::npos) << line.error;
+    }
+}
+
+// ---- the fifth line of a saved draw
+
+TEST(RosterResumeLine, NamesTheListAndItsNames) {
+    ListLine line = format_list_line("/home/t/class.csv", 0x0123456789abcdefu);
+    EXPECT_EQ(line.view(), "list\t0123456789abcdef\t/home/t/class.csv");
+    EXPECT_TRUE(is_list_line(line.view()));
+    EXPECT_TRUE(list_line_matches(line.view(), "/home/t/class.csv", 0x0123456789abcdefu));
+    EXPECT_FALSE(list_line_matches(line.view(), "/home/t/other.csv", 0x0123456789abcdefu));
+    EXPECT_FALSE(list_line_matches(line.view(), "/home/t/class.csv", 0x0123456789abcdeeu));
+    EXPECT_FALSE(list_line_matches("", "/home/t/class.csv", 0x0123456789abcdefu));  // a four-line file
+    EXPECT_FALSE(is_list_line(""));
+    // A path too long for the line: cut, and then it fits no list.
+    std::string deep = "/" + std::string(2000, 'd') + "/a.csv";
+    ListLine cut = format_list_line(deep, 1);
+    EXPECT_EQ(cut.length, cut.bytes.size());
+    EXPECT_FALSE(list_line_matches(cut.view(), deep, 1));
+}
+
+// ---- the list's place, and the widths of the big letters
+
+TEST(RosterPlace, TheChooserLooksInTheListsFolderForItsExtension) {
+    struct Place {
+        std::string given;
+        std::string folder, pattern, switched;  // switched: after choosing "other.csv"
+    };
+    const Place places[] = {
+        {"class.csv", ".", "*.csv", "other.csv"},
+        {"lists/3-2.CSV", "lists", "*.CSV", "lists/other.csv"},
+        {"/srv/k/a.tsv", "/srv/k", "*.tsv", "/srv/k/other.csv"},
+        {"/a.txt", "/", "*.txt", "/other.csv"},
+        {"names", ".", "names", "other.csv"},  // no extension: only itself
+    };
+    for (const Place& p : places) {
+        CommandLine line = parse({"--list", p.given});
+        Roster roster = roster_from(line);
+        EXPECT_TRUE(roster.active());
+        EXPECT_EQ(roster.folder, p.folder) << p.given;
+        EXPECT_EQ(roster_pattern(roster), p.pattern) << p.given;
+        EXPECT_TRUE(roster.absolute.starts_with("/")) << roster.absolute;
+        EXPECT_TRUE(roster.absolute.ends_with(p.given)) << roster.absolute;
+        switch_roster(roster, "other.csv");
+        EXPECT_EQ(roster.path, p.switched);
+    }
+    EXPECT_FALSE(roster_from(parse({})).active());
+}
+
+TEST(BigLetterWidths, BuiltInGlyphsPixelGlyphsAndTheBox) {
+    const BigLetterMeasure fourteen(PixelRows::fourteen), seven(PixelRows::seven);
+    // The built-in font: a full glyph and its spacing 12 columns, a narrow one 6.
+    EXPECT_EQ(fourteen.columns(U'A'), 12);
+    EXPECT_EQ(seven.columns(U'A'), 12);
+    EXPECT_EQ(fourteen.columns(U'ﾞ'), 6);
+    EXPECT_TRUE(fourteen.drawable(U'A'));
+    // A kanji: 14 pixels of one column, or 8 pixels of two.
+    EXPECT_EQ(fourteen.columns(U'山'), 14);
+    EXPECT_EQ(seven.columns(U'山'), 16);
+    EXPECT_TRUE(fourteen.drawable(U'山'));
+    // No font has a private-use character: the box, as wide as a kanji.
+    EXPECT_FALSE(fourteen.drawable(U'\uE000'));
+    EXPECT_EQ(fourteen.columns(U'\uE000'), 14);
+    EXPECT_EQ(seven.columns(U'\uE000'), 16);
+}
+
+}  // namespace

@@ -1,0 +1,344 @@
+// Writes the big-letter glyph table (font/pixel_font_table.h) as C++ source,
+// from bitmap fonts read through FreeType. The build runs it, so the program
+// itself reads no font file and does no font work at start.
+//
+//   gen_pixel_font OUT.cpp --fourteen FONT... --seven FONT...
+//
+// FONT is a path, optionally followed by "@PIXELS" (the size at which to
+// render a scalable font; a bitmap font uses its first strike) and by
+// ":FIRST-LAST" (hexadecimal code points: the font serves only these). Each
+// resolution asks its fonts in the order given; the first that has a
+// character draws it. A character that none of the seven-row fonts has is
+// squeezed from its fourteen-row glyph.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The characters in the table: every script a roster of names may hold.
+struct Range {
+    char32_t first, last;
+};
+constexpr Range ranges[] = {
+    {0x0020, 0x007E},    // ASCII
+    {0x00A0, 0x024F},    // Latin-1 Supplement, Latin Extended-A and -B
+    {0x0370, 0x052F},    // Greek, Cyrillic
+    {0x1E00, 0x1EFF},    // Latin Extended Additional (Vietnamese)
+    {0x2000, 0x26FF},    // punctuation, letterlike forms, numbers, arrows, shapes, symbols
+    {0x3000, 0x30FF},    // CJK punctuation, hiragana, katakana
+    {0x31F0, 0x31FF},    // small katakana for Ainu
+    {0x3200, 0x33FF},    // enclosed and compatibility forms
+    {0x3400, 0x4DBF},    // CJK Extension A
+    {0x4E00, 0x9FFF},    // CJK unified ideographs
+    {0xF900, 0xFAFF},    // CJK compatibility ideographs
+    {0xFF00, 0xFFEF},    // full-width and half-width forms
+    {0x20000, 0x2FFFF},  // the ideographs of plane 2 (𠮷 and others of JIS X 0213)
+};
+
+// A resolution: rows, rows above the baseline, and the advance of a
+// full-width glyph (square in screen columns). Seven rows keep no row below
+// the baseline: an accent over a capital (É, Ö) matters more in a name than
+// a descender, and g, p, q, y ride one row higher instead.
+struct Target {
+    int rows;
+    int ascent;
+    int full_width;
+};
+constexpr Target fourteen{14, 12, 14};
+constexpr Target seven{7, 7, 8};
+
+// One pixel per byte, row after row.
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> px;
+
+    Bitmap() = default;
+    Bitmap(int w, int h) : width(w), height(h), px(static_cast<std::size_t>(w * h), 0) {}
+    std::uint8_t& at(int x, int y) { return px[static_cast<std::size_t>(y * width + x)]; }
+    std::uint8_t at(int x, int y) const { return px[static_cast<std::size_t>(y * width + x)]; }
+};
+
+struct Font {
+    std::string path;
+    FT_Face face = nullptr;
+    char32_t first = 0, last = 0x10FFFF;
+    int ascent = 0;  // rows above the baseline at the chosen size
+    int height = 0;  // rows of the font's cell
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "gen_pixel_font: %s\n", what.c_str());
+    std::exit(1);
+}
+
+Font open_font(FT_Library library, const std::string& spec) {
+    Font font;
+    std::string path = spec;
+    if (auto colon = path.rfind(':'); colon != std::string::npos) {
+        std::string range = path.substr(colon + 1);
+        path.resize(colon);
+        auto dash = range.find('-');
+        if (dash == std::string::npos) fail("bad code point range in " + spec);
+        font.first = static_cast<char32_t>(std::stoul(range.substr(0, dash), nullptr, 16));
+        font.last = static_cast<char32_t>(std::stoul(range.substr(dash + 1), nullptr, 16));
+    }
+    int pixels = 0;
+    if (auto at = path.rfind('@'); at != std::string::npos) {
+        pixels = std::stoi(path.substr(at + 1));
+        path.resize(at);
+    }
+    font.path = path;
+    if (FT_New_Face(library, path.c_str(), 0, &font.face) != 0) fail("cannot open the font " + path);
+    if (font.face->num_fixed_sizes > 0 && pixels == 0) {
+        if (FT_Select_Size(font.face, 0) != 0) fail("cannot select the bitmap strike of " + path);
+    } else {
+        if (pixels == 0) fail(path + " has no bitmap strike: give its size as " + path + "@PIXELS");
+        if (FT_Set_Pixel_Sizes(font.face, 0, static_cast<FT_UInt>(pixels)) != 0) fail("cannot size " + path);
+    }
+    const FT_Size_Metrics& m = font.face->size->metrics;
+    font.ascent = static_cast<int>(m.ascender >> 6);
+    font.height = static_cast<int>((m.ascender - m.descender) >> 6);
+    if (font.height <= 0) fail("no cell height in " + path);
+    return font;
+}
+
+// The character in the font's cell: as wide as its advance (wider if its ink
+// reaches out of it), as tall as the font's cell. False when the font does
+// not have it.
+bool render(const Font& font, char32_t cp, Bitmap& cell) {
+    if (cp < font.first || cp > font.last) return false;
+    if (FT_Get_Char_Index(font.face, cp) == 0) return false;
+    if (FT_Load_Char(font.face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return false;
+    const FT_GlyphSlot slot = font.face->glyph;
+    const FT_Bitmap& b = slot->bitmap;
+    if (b.pixel_mode != FT_PIXEL_MODE_MONO) fail("not a 1-bit glyph in " + font.path);
+    int advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (advance <= 0) return false;  // combining marks have no place of their own
+    int left = std::min(0, slot->bitmap_left);
+    int right = std::max(advance, slot->bitmap_left + static_cast<int>(b.width));
+    cell = Bitmap(right - left, font.height);
+    for (int r = 0; r < static_cast<int>(b.rows); ++r) {
+        int y = font.ascent - slot->bitmap_top + r;
+        if (y < 0 || y >= font.height) continue;
+        for (int c = 0; c < static_cast<int>(b.width); ++c) {
+            const unsigned char byte = b.buffer[r * b.pitch + c / 8];
+            if (((byte >> (7 - c % 8)) & 1) != 0) cell.at(slot->bitmap_left - left + c, y) = 1;
+        }
+    }
+    return true;
+}
+
+// Lines of pixels (rows or columns) squeezed to n by OR-ing neighbours:
+// each time the adjacent pair that differs least, so that repeated lines
+// (the length of a stroke) go first and strokes keep apart.
+std::vector<std::vector<std::uint8_t>> squeeze(std::vector<std::vector<std::uint8_t>> lines, std::size_t n) {
+    while (lines.size() > n) {
+        std::size_t best = 0;
+        int best_cost = -1;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            int cost = 0;
+            for (std::size_t k = 0; k < lines[i].size(); ++k) cost += lines[i][k] != lines[i + 1][k];
+            if (best_cost < 0 || cost < best_cost) {
+                best = i;
+                best_cost = cost;
+            }
+        }
+        for (std::size_t k = 0; k < lines[best].size(); ++k) lines[best][k] |= lines[best + 1][k];
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+    }
+    return lines;
+}
+
+// The cell of a font fitted to a resolution: its rows placed on the
+// resolution's baseline (moved up or down when that keeps all the ink,
+// squeezed when the ink is taller than the rows), its width scaled to the
+// resolution's full width, the ink kept clear of the last column so that
+// glyphs side by side never touch.
+Bitmap fit(const Bitmap& cell, int font_ascent, int font_height, const Target& t, int& width) {
+    int ink_top = -1, ink_bottom = -1, ink_left = -1, ink_right = -1;
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x)
+            if (cell.at(x, y)) {
+                if (ink_top < 0) ink_top = y;
+                ink_bottom = y;
+                if (ink_left < 0 || x < ink_left) ink_left = x;
+                ink_right = std::max(ink_right, x);
+            }
+
+    width = (cell.width * t.full_width + font_height / 2) / font_height;
+    width = std::clamp(width, 2, t.full_width);
+    Bitmap out(width, t.rows);
+    if (ink_top < 0) return out;
+
+    // Rows: the cell's rows that land on the resolution's rows.
+    std::vector<std::vector<std::uint8_t>> rows;
+    int top = 0;  // first row of out that receives rows[0]
+    int ink_rows = ink_bottom - ink_top + 1;
+    if (ink_rows > t.rows) {
+        for (int y = ink_top; y <= ink_bottom; ++y)
+            rows.emplace_back(cell.px.begin() + y * cell.width, cell.px.begin() + (y + 1) * cell.width);
+        rows = squeeze(rows, static_cast<std::size_t>(t.rows));
+    } else {
+        // Where the baseline puts the ink, then moved the least that keeps it whole.
+        int shift = t.ascent - font_ascent;  // cell row y goes to out row y + shift
+        int first = ink_top + shift;
+        first = std::clamp(first, 0, t.rows - ink_rows);
+        for (int y = ink_top; y <= ink_bottom; ++y)
+            rows.emplace_back(cell.px.begin() + y * cell.width, cell.px.begin() + (y + 1) * cell.width);
+        top = first;
+    }
+
+    // Columns of those rows, the ink only.
+    std::vector<std::vector<std::uint8_t>> columns;
+    for (int x = ink_left; x <= ink_right; ++x) {
+        std::vector<std::uint8_t> column;
+        for (const auto& row : rows) column.push_back(row[static_cast<std::size_t>(x)]);
+        columns.push_back(column);
+    }
+    int room = width - 1;
+    int ink_columns = ink_right - ink_left + 1;
+    int left = 0;
+    if (ink_columns > room) {
+        columns = squeeze(columns, static_cast<std::size_t>(room));
+    } else {
+        left = std::clamp(ink_left + (width - cell.width) / 2, 0, room - ink_columns);
+    }
+    for (std::size_t x = 0; x < columns.size(); ++x)
+        for (std::size_t y = 0; y < columns[x].size(); ++y)
+            if (columns[x][y]) out.at(left + static_cast<int>(x), top + static_cast<int>(y)) = 1;
+    return out;
+}
+
+// A fourteen-row glyph reduced to seven rows, for the characters that no
+// seven-row font has: rows and columns squeezed as in fit(). Averaging 2 x 2
+// pixels instead turns every dense kanji into a blot; squeezing keeps the
+// outline and most of the strokes apart.
+Bitmap halve(const Bitmap& g14, int& width) {
+    width = (g14.width * seven.full_width + fourteen.full_width / 2) / fourteen.full_width;
+    width = std::clamp(width, 2, seven.full_width);
+    Bitmap out(width, seven.rows);
+    std::vector<std::vector<std::uint8_t>> rows;
+    for (int y = 0; y < g14.height; ++y)
+        rows.emplace_back(g14.px.begin() + y * g14.width, g14.px.begin() + (y + 1) * g14.width);
+    rows = squeeze(rows, static_cast<std::size_t>(seven.rows));
+    std::vector<std::vector<std::uint8_t>> columns;
+    for (int x = 0; x + 1 < g14.width; ++x) {  // the last column is the blank one
+        std::vector<std::uint8_t> column;
+        for (const auto& row : rows) column.push_back(row[static_cast<std::size_t>(x)]);
+        columns.push_back(column);
+    }
+    columns = squeeze(columns, static_cast<std::size_t>(width - 1));
+    for (std::size_t x = 0; x < columns.size(); ++x)
+        for (std::size_t y = 0; y < columns[x].size(); ++y)
+            out.at(static_cast<int>(x), static_cast<int>(y)) = columns[x][y];
+    return out;
+}
+
+struct Entry {
+    char32_t cp;
+    int width14 = 0, width7 = 0;
+    std::uint16_t rows14[14] = {};
+    std::uint8_t rows7[7] = {};
+};
+
+bool glyph_at(const std::vector<Font>& fonts, char32_t cp, const Target& t, Bitmap& out, int& width) {
+    Bitmap cell;
+    for (const Font& font : fonts) {
+        if (!render(font, cp, cell)) continue;
+        out = fit(cell, font.ascent, font.height, t, width);
+        return true;
+    }
+    return false;
+}
+
+void write_table(const std::vector<Entry>& entries, const char* path) {
+    std::FILE* f = std::fopen(path, "w");
+    if (f == nullptr) fail(std::string("cannot write ") + path);
+    std::fprintf(f, "// Made by tools/gen_pixel_font during the build; do not edit.\n");
+    std::fprintf(f, "#include \"font/pixel_font_table.h\"\n\nnamespace zelto {\nnamespace {\n\n");
+    auto list = [&](const char* type, const char* name, std::size_t count, auto value, const char* format) {
+        std::fprintf(f, "const %s %s[%zu] = {\n", type, name, count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::fprintf(f, format, value(i));
+            std::fputc((i + 1) % 14 == 0 || i + 1 == count ? '\n' : ' ', f);
+        }
+        std::fprintf(f, "};\n\n");
+    };
+    std::size_t n = entries.size();
+    list(
+        "char32_t", "code_points", n, [&](std::size_t i) { return static_cast<unsigned>(entries[i].cp); }, "0x%X,");
+    list(
+        "std::uint8_t", "widths14", n, [&](std::size_t i) { return entries[i].width14; }, "%d,");
+    list(
+        "std::uint8_t", "widths7", n, [&](std::size_t i) { return entries[i].width7; }, "%d,");
+    list(
+        "std::uint16_t", "rows14", n * 14, [&](std::size_t i) { return unsigned{entries[i / 14].rows14[i % 14]}; },
+        "0x%X,");
+    list(
+        "std::uint8_t", "rows7", n * 7, [&](std::size_t i) { return unsigned{entries[i / 7].rows7[i % 7]}; }, "0x%X,");
+    std::fprintf(f, "}  // namespace\n\n");
+    std::fprintf(f, "const PixelFontTable pixel_font_table = {%zu, code_points, widths14, rows14, widths7, rows7};\n\n",
+                 n);
+    std::fprintf(f, "}  // namespace zelto\n");
+    if (std::fclose(f) != 0) fail(std::string("cannot write ") + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) fail("usage: gen_pixel_font OUT.cpp --fourteen FONT... --seven FONT...");
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0) fail("cannot start FreeType");
+    std::vector<Font> fonts14, fonts7;
+    std::vector<Font>* into = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--fourteen")
+            into = &fonts14;
+        else if (arg == "--seven")
+            into = &fonts7;
+        else if (into == nullptr)
+            fail("a font before --fourteen or --seven: " + arg);
+        else
+            into->push_back(open_font(library, arg));
+    }
+    if (fonts14.empty() || fonts7.empty()) fail("fonts for both resolutions are needed");
+
+    std::vector<Entry> entries;
+    int reduced = 0;
+    for (const Range& range : ranges) {
+        for (char32_t cp = range.first; cp <= range.last; ++cp) {
+            Entry e;
+            e.cp = cp;
+            Bitmap g14, g7;
+            if (glyph_at(fonts14, cp, fourteen, g14, e.width14)) {
+                for (int y = 0; y < fourteen.rows; ++y)
+                    for (int x = 0; x < g14.width; ++x)
+                        if (g14.at(x, y)) e.rows14[y] |= static_cast<std::uint16_t>(0x8000U >> x);
+            }
+            if (!glyph_at(fonts7, cp, seven, g7, e.width7) && e.width14 > 0) {
+                g7 = halve(g14, e.width7);
+                ++reduced;
+            }
+            if (e.width7 > 0) {
+                for (int y = 0; y < seven.rows; ++y)
+                    for (int x = 0; x < g7.width; ++x)
+                        if (g7.at(x, y)) e.rows7[y] |= static_cast<std::uint8_t>(0x80U >> x);
+            }
+            if (e.width14 > 0 || e.width7 > 0) entries.push_back(e);
+        }
+    }
+    write_table(entries, argv[1]);
+    std::printf("gen_pixel_font: %zu characters, %d of them squeezed from 14 rows for 7\n", entries.size(), reduced);
+    FT_Done_FreeType(library);
+    return 0;
+}

@@ -1,0 +1,112 @@
+// Prints names in the big letters of the bitmap fonts, for people to look at:
+// every character from the pixel font (a character that no font has as the
+// crossed box), glyph after glyph by their advances.
+//
+//   pixel_sheet [--rows 7|14] [--blocks] NAME...
+//
+// Without --blocks each pixel is "#" or "." (the notation of the golden
+// pictures); with it the name is drawn as on the screen: at 14 rows two
+// pixel rows to a line in half blocks, at 7 rows each pixel as "██".
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "font/pixel_font.h"
+
+namespace {
+
+// Code points of UTF-8 text; a byte that does not begin a character counts
+// as U+FFFD.
+std::vector<char32_t> decode(std::string_view text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        int more = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        if (more < 0 || i + static_cast<std::size_t>(more) >= text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = more == 0 ? b : (b & (0x3F >> more));
+        bool ok = true;
+        for (int k = 1; k <= more; ++k) {
+            auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((c & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += 1 + static_cast<std::size_t>(more);
+    }
+    return out;
+}
+
+// The name's pixels, row by row, "#" or ".".
+std::vector<std::string> picture(const std::vector<char32_t>& name, zelto::PixelRows rows) {
+    std::vector<std::string> lines(static_cast<std::size_t>(rows));
+    for (char32_t cp : name) {
+        zelto::PixelGlyph g;
+        if (!zelto::find_pixel_glyph(cp, rows, g)) g = zelto::replacement_glyph(rows);
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x) lines[static_cast<std::size_t>(y)] += g.pixel(x, y) ? '#' : '.';
+    }
+    return lines;
+}
+
+void print_blocks(const std::vector<std::string>& lines, zelto::PixelRows rows) {
+    if (rows == zelto::PixelRows::seven) {
+        for (const auto& line : lines) {
+            std::string out;
+            for (char c : line) out += c == '#' ? "██" : "  ";
+            std::printf("%s\n", out.c_str());
+        }
+        return;
+    }
+    for (std::size_t y = 0; y + 1 < lines.size(); y += 2) {
+        std::string out;
+        for (std::size_t x = 0; x < lines[y].size(); ++x) {
+            bool top = lines[y][x] == '#', bottom = lines[y + 1][x] == '#';
+            out += top && bottom ? "█" : top ? "▀" : bottom ? "▄" : " ";
+        }
+        std::printf("%s\n", out.c_str());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zelto::PixelRows rows = zelto::PixelRows::fourteen;
+    bool blocks = false;
+    int names = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--rows") == 0 && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (value != "7" && value != "14") {
+                std::fprintf(stderr, "pixel_sheet: --rows takes 7 or 14\n");
+                return 2;
+            }
+            rows = value == "7" ? zelto::PixelRows::seven : zelto::PixelRows::fourteen;
+        } else if (std::strcmp(argv[i], "--blocks") == 0) {
+            blocks = true;
+        } else {
+            auto lines = picture(decode(argv[i]), rows);
+            if (names++ > 0) std::printf("\n");
+            if (blocks)
+                print_blocks(lines, rows);
+            else
+                for (const auto& line : lines) std::printf("%s\n", line.c_str());
+        }
+    }
+    if (names == 0) {
+        std::fprintf(stderr, "usage: pixel_sheet [--rows 7|14] [--blocks] NAME...\n");
+        return 2;
+    }
+    return 0;
+}
