@@ -80,14 +80,14 @@ struct Font {
     std::exit(1);
 }
 
-Font open_font(FT_Library library, const std::string& spec) {
+Font open_font(FT_Library library, const std::string& entry) {
     Font font;
-    std::string path = spec;
+    std::string path = entry;
     if (auto colon = path.rfind(':'); colon != std::string::npos) {
         std::string range = path.substr(colon + 1);
         path.resize(colon);
         auto dash = range.find('-');
-        if (dash == std::string::npos) fail("bad code point range in " + spec);
+        if (dash == std::string::npos) fail("bad code point range in " + entry);
         font.first = static_cast<char32_t>(std::stoul(range.substr(0, dash), nullptr, 16));
         font.last = static_cast<char32_t>(std::stoul(range.substr(dash + 1), nullptr, 16));
     }
