@@ -30,7 +30,7 @@ Number text_to_number(std::string_view text) {
             return {0, false};
         // A number beyond 32 bits is no number: refuse it rather than wrap round.
         n = n * 10 + digit;
-        if (n > 2147483647) return {0, false};
+        if (n > (minus ? 2147483648 : 2147483647)) return {0, false};
     }
     return {static_cast<std::int32_t>(minus ? -n : n), true};
 }

@@ -28,6 +28,8 @@ TEST(Numbers, TextToNumber) {
         {"１20", 120, true},
         {"2147483647", 2147483647, true},
         {"2147483648", 0, false},
+        {"-2147483648", -2147483647 - 1, true},  // the smallest number of 32 bits
+        {"-2147483649", 0, false},
         {"99999999999", 0, false},
         {" 12", 0, false},
         {"12 ", 0, false},
