@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/zelto_support.h"
 #include "tests/support/golden.h"
 
 namespace {
@@ -21,6 +22,9 @@ namespace {
 using e2e::Color;
 using e2e::Session;
 using e2e::TempDir;
+using e2e::zelto_support::Screen;
+using e2e::zelto_support::settled;
+using e2e::zelto_support::step;
 
 int count_of(std::string_view haystack, std::string_view needle) {
     int n = 0;
@@ -36,22 +40,6 @@ bool draw(Session& s) {
     auto done = [mark](const Session& t) { return count_of(t.output_since(mark), "\x1b[5;60H") >= 2; };
     if (!s.wait_until(done, 5000, "the end of a draw")) return false;
     return s.wait_quiet(100);
-}
-
-bool step(Session& s, std::string_view keys) {
-    std::size_t mark = s.output().size();
-    s.type(keys);
-    if (!s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "an answer")) return false;
-    return s.wait_quiet(100);
-}
-
-// The screen as the program's bytes draw it when a terminal gets them all at
-// once (libvterm shows a UTF-8 character split between two reads as U+FFFD).
-using Screen = std::unique_ptr<Session>;
-Screen settled(const Session& s, bool wide) {
-    auto copy = std::make_unique<Session>(e2e::shell("exec sleep 10", {.ambiguous_wide = wide}));
-    copy->inject(s.output());
-    return copy;
 }
 
 // Picture rows 1..7 of a golden sheet: 72 symbols each ("F" "T" "B" at 14

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/zelto_support.h"
 #include "tests/support/golden.h"
 
 namespace {
@@ -27,6 +28,9 @@ using e2e::Button;
 using e2e::Color;
 using e2e::Session;
 using e2e::TempDir;
+using e2e::zelto_support::Screen;
+using e2e::zelto_support::settled;
+using e2e::zelto_support::step;
 
 // ------------------------------------------------------------------ texts
 
@@ -161,26 +165,6 @@ bool draw(Session& s, std::string_view keys = e2e::key::enter) {
     std::size_t mark = s.output().size();
     s.type(keys);
     return finish_draw(s, mark);
-}
-
-// Types and waits for the program's answer to end.
-bool step(Session& s, std::string_view keys) {
-    std::size_t mark = s.output().size();
-    s.type(keys);
-    if (!s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "an answer")) return false;
-    return s.wait_quiet(100);
-}
-
-// The screen as the program's bytes draw it when a terminal gets them all at
-// once. libvterm (0.1.4) shows a UTF-8 character split between two of its
-// input calls as U+FFFD, and a session feeds it each read as it comes: under
-// load a block of the big letters could look broken though the program
-// wrote it whole. Checks read this copy; waits watch the session itself.
-using Screen = std::unique_ptr<Session>;
-Screen settled(const Session& s, bool wide = false) {
-    auto copy = std::make_unique<Session>(e2e::shell("exec sleep 10", {.ambiguous_wide = wide}));
-    copy->inject(s.output());
-    return copy;
 }
 
 e2e::Pos grid_cell(int n) {

@@ -56,19 +56,6 @@ int draw_by(Session& s, std::string_view key, e2e::Where where = e2e::Where::cur
     return marked(s);
 }
 
-// The right half of a two-column character shows in its left half's style;
-// libvterm keeps whatever style the half had before, so only the left half's
-// counts when pictures are compared.
-e2e::Picture as_shown(e2e::Picture p) {
-    for (e2e::Cell& c : p.cells) {
-        if (c.width != 0) continue;
-        c = e2e::Cell{};
-        c.text.clear();
-        c.width = 0;
-    }
-    return p;
-}
-
 // The picture stands at (row, col) of the screen, as the terminal shows it.
 ::testing::AssertionResult shows(const Session& s, const e2e::Picture& expected, int row, int col) {
     if (as_shown(s.picture(row, col, expected.rows, expected.cols)) == as_shown(expected))

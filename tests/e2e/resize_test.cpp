@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/zelto_support.h"
 #include "text/sjis.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 using e2e::Pos;
 using e2e::Session;
 using e2e::TempDir;
+using e2e::zelto_support::as_shown;
 using zelto::operator""_sj;
 
 // ------------------------------------------------------------------ fixtures
@@ -52,19 +54,6 @@ bool resize_and_settle(Session& s, int rows, int cols, e2e::Where where = e2e::W
     s.resize(rows, cols);
     return s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "a repaint", where) &&
            s.wait_quiet(100, 5000, park_in(rows, cols), where);
-}
-
-// The right half of a two-column character shows in its left half's style;
-// libvterm keeps whatever style the half had before, so only the left half's
-// counts when pictures are compared.
-e2e::Picture as_shown(e2e::Picture p) {
-    for (e2e::Cell& c : p.cells) {
-        if (c.width != 0) continue;
-        c = e2e::Cell{};
-        c.text.clear();
-        c.width = 0;
-    }
-    return p;
 }
 
 // The picture stands at (row, col) of the screen, as the terminal shows it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -135,6 +136,27 @@ inline bool step(Session& s, std::string_view bytes, std::optional<Pos> at = std
     if (!s.wait_until([mark](const Session& t) { return t.output().size() > mark; }, 5000, "an answer", where))
         return false;
     return settle(s, at, where);
+}
+
+// The screen as the program's bytes draw it when a terminal gets them all at
+// once. libvterm (0.1.4) shows a UTF-8 character split between two of its
+// input calls as U+FFFD, and a session feeds it each read as it comes: under
+// load a block of the big letters could look broken though the program
+// wrote it whole. Checks read this copy; waits watch the session itself.
+using Screen = std::unique_ptr<Session>;
+inline Screen settled(const Session& s, bool wide = false) {
+    auto copy = std::make_unique<Session>(e2e::shell("exec sleep 10", {.ambiguous_wide = wide}));
+    copy->inject(s.output());
+    return copy;
+}
+
+// The right half of a two-column character shows in its left half's style;
+// libvterm keeps whatever style the half had before, so only the left half's
+// counts when pictures are compared.
+inline e2e::Picture as_shown(e2e::Picture p) {
+    for (e2e::Cell& c : p.cells)
+        if (c.width == 0) c = e2e::Cell{.width = 0};
+    return p;
 }
 
 // Lets `ms` pass while the program's output is read: for a button held as a
