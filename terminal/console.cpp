@@ -98,6 +98,7 @@ bool Console::look() {
     out.flush();
     bool read = pump(0);
     drop_unseen_input();
+    if (read) polled_input_ = true;
     return read;
 }
 
@@ -224,7 +225,10 @@ void Console::wait_for_input(std::int64_t deadline_us) {
     out.flush();
     // A release still waiting for its press to be seen settles at the next
     // polls, without any more input: do not sleep through it.
-    std::int64_t until = mouse_ready_ && mouse_.settling() ? 0 : deadline_us;
+    // Nor through input that a poll read after the loop had looked for keys
+    // (a key that came while the buttons were asked about).
+    std::int64_t until = (mouse_ready_ && mouse_.settling()) || polled_input_ ? 0 : deadline_us;
+    polled_input_ = false;
     bool ask_status = false;
     if (in_gnu_screen_ && mouse_ready_ && until != 0) {
         std::int64_t soon = host_.now_us() + held_escape_wait_us;

@@ -150,6 +150,9 @@ private:
     int cursor_report_ = 0;
     bool colour_answered_ = false;
     bool in_gnu_screen_ = false;
+    // A poll read input after its loop had looked at the keys: the next wait
+    // must not sleep on it.
+    bool polled_input_ = false;
 };
 
 }  // namespace zelto

@@ -649,6 +649,21 @@ TEST(Console, MouseReportsNeverReachKeysAndKeysAreNotLostToMousePolls) {
     EXPECT_EQ(con.read_key(), Key::none);
 }
 
+// A key that arrives while a loop asks about the buttons, after it looked
+// for keys, is not left waiting behind the loop's sleep.
+TEST(Console, KeyReadByAButtonPollDoesNotWaitForMoreInput) {
+    Rig rig;
+    Console& con = rig.con;
+    con.start_mouse();
+    rig.host.type("\x1b[<64;2;2M");  // a wheel report, then a space in a read of its own
+    rig.host.type(" ");
+    EXPECT_EQ(con.read_key(), Key::none);
+    EXPECT_FALSE(con.left_down());
+    EXPECT_FALSE(con.right_down());
+    con.wait_for_input();  // no more input is scripted: sleeping here would time out
+    EXPECT_EQ(con.read_key(), Key::space);
+}
+
 TEST(Console, PointerSetByTheProgramHoldsUntilTheNextRealMotion) {
     Rig rig;
     Console& con = rig.con;
