@@ -1,5 +1,6 @@
 #include "terminal/output.h"
 
+#include <algorithm>
 #include <array>
 
 #include "text/numbers.h"
@@ -215,8 +216,27 @@ void Output::clear_screen() {
     enter_alternate_screen();
     // The own palettes' clear paints the whole terminal black.
     if (own_colours(palette_)) write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
-    emit("\x1b[2J");
+    if (!too_small_) erase_terminal();
     model_.clear();
+}
+
+void Output::erase_terminal() {
+    frame_.append("\x1b[2J");
+    if (!own_colours(palette_)) return;
+    // GNU screen clears to the terminal's own background whatever colour is
+    // set, so in the own palettes every cell is written as well.
+    constexpr std::string_view spaces = "                                ";
+    int columns = terminal_columns_ < 1 ? 1 : terminal_columns_;
+    for (int r = 1; r <= terminal_rows_; ++r) {
+        frame_.append("\x1b[");
+        frame_.append(number_to_text(r).view());
+        frame_.append(";1H");
+        for (auto left = static_cast<std::size_t>(columns); left > 0;) {
+            std::size_t n = std::min(left, spaces.size());
+            frame_.append(spaces.substr(0, n));
+            left -= n;
+        }
+    }
 }
 
 void Output::move_cursor(int row, int column) {
@@ -331,7 +351,8 @@ void Output::show_size_notice() {
     // Everything of the old picture goes: attributes, then the whole screen.
     frame_.append("\x1b[");
     frame_.append(own_colours(palette_) ? own_parameters(palette_, Style::plain, Backgrounds::codes) : "0");
-    frame_.append("m\x1b[H\x1b[2J");
+    frame_.append("m\x1b[H");
+    erase_terminal();
     for (int i = 0; i < notice.count && top + i <= rows; ++i) {
         std::string_view line = notice.lines[static_cast<std::size_t>(i)].view();
         if (static_cast<int>(line.size()) > columns) line = line.substr(0, static_cast<std::size_t>(columns));
@@ -371,7 +392,7 @@ void Output::repaint() {
         write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
     else
         emit("\x1b[0m");
-    emit("\x1b[2J");
+    erase_terminal();
     Style saved = drawing_;
     for (int r = 1; r <= screen_rows && r <= terminal_rows_; ++r) {
         const auto& line = model_.cells[static_cast<std::size_t>(r - 1)];

@@ -104,6 +104,8 @@ private:
     void put_cell(char32_t ch);
     void emit_remnant(const Cell& cell);
     void show_size_notice();
+    // The whole terminal blank, in the colours set, whatever its size.
+    void erase_terminal();
 
     Host& host_;
     Frame frame_;

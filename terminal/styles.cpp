@@ -122,6 +122,16 @@ constexpr std::array<FixedText, N> own_table(Palette palette, const std::array<s
     return out;
 }
 
+// "screen", "tmux", or either with a suffix after "." or "-"
+// ("screen.xterm-new", "screen-bce", "tmux-direct").
+constexpr bool multiplexer(std::string_view term) {
+    for (std::string_view name : {std::string_view("screen"), std::string_view("tmux")}) {
+        if (term.substr(0, name.size()) != name) continue;
+        if (term.size() == name.size() || term[name.size()] == '.' || term[name.size()] == '-') return true;
+    }
+    return false;
+}
+
 // Read-only, made at compile time.
 constexpr auto fixed_codes = own_table(Palette::fixed, code_parameters);
 constexpr auto fixed_reverse = own_table(Palette::fixed, reverse_parameters);
@@ -149,6 +159,10 @@ PaletteChoice palette_from(const PaletteClues& clues) {
         return {Palette::fixed, true};
     if (const char* t = clues.term; t != nullptr) {
         if (std::string_view(t).find("256col") != std::string_view::npos) return {Palette::cube, true};
+        // GNU screen and tmux take the cube's codes whatever they name, and
+        // pass on what the outer terminal shows: all of them, or the nearest
+        // of its sixteen colours. They answer no colour query.
+        if (multiplexer(t)) return {Palette::cube, true};
         // The Linux console has sixteen colours and would print a query.
         if (same(t, "linux")) return {Palette::terminal, true};
     }

@@ -53,7 +53,7 @@ constexpr bool own_colours(Palette p) { return p != Palette::terminal; }
 struct PaletteClues {
     const char* zelto_palette = nullptr;  // fixed, 256 or terminal: wins
     const char* colorterm = nullptr;      // truecolor or 24bit: 24-bit colours
-    const char* term = nullptr;           // a name with "256color": the cube; "linux": none
+    const char* term = nullptr;           // "256color" or a multiplexer: the cube; "linux": none
 };
 
 // The palette the environment decides; `settled` is false when it decides

@@ -42,6 +42,7 @@ TEST(ColourProbeE2e, ATerminalThatAnswersTheColourQueryGetsTheCube) {
         {"a plain xterm that answers", {{"TERM", "xterm"}}, true, true, "38;5;"},
         {"a terminal without a palette", {{"TERM", "xterm"}}, false, true, ""},
         {"a 256-colour TERM", {{"TERM", "xterm-256color"}}, false, false, "38;5;"},
+        {"inside GNU screen", {{"TERM", "screen"}}, false, false, "38;5;"},
         {"24-bit colour", {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}}, true, false, "38;2;"},
         {"the terminal's palette asked for", {{"TERM", "xterm"}, {"ZELTO_PALETTE", "terminal"}}, true, false, ""},
         {"the cube asked for", {{"ZELTO_PALETTE", "256"}}, false, false, "38;5;"},
@@ -218,33 +219,61 @@ TEST(MouseFaultsE2e, UrxvtMotionAfterALongRightPressLeavesTheMenuItsClicks) {
 
 }  // namespace
 
+// The program run inside GNU screen, in a folder of its own. screen's
+// backend outlives the front end that the session kills: it is told to
+// quit, before its folder goes.
+constexpr const char* screen_binary = "/usr/bin/screen";
+
+struct InGnuScreen {
+    TempDir dir;
+    e2e::Options options;
+    explicit InGnuScreen(std::vector<std::string> zelto_args) {
+        dir.write("ZELTO.ZLT", names_list(12));
+        dir.write("screenrc", "startup_message off\n");
+        options.program = screen_binary;
+        options.args = {"-c", dir.file("screenrc"), "-S", "zelto-looks", "-q", ZELTO_BINARY};
+        for (auto& a : zelto_args) options.args.push_back(std::move(a));
+        options.cwd = dir.path();
+        options.env = {{"MDELAY", "1000"}, {"SCREENDIR", dir.file("sockets")}};
+    }
+    ~InGnuScreen() {
+        std::string quit =
+            "SCREENDIR='" + dir.file("sockets") + "' " + screen_binary + " -S zelto-looks -X quit >/dev/null 2>&1";
+        int ignored = std::system(quit.c_str());
+        (void)ignored;
+    }
+};
+
 // GNU screen, while a mouse mode is on, holds a lone Esc until the terminal
 // sends it something more: the program has to make the terminal send.
 TEST(MouseFaultsE2e, InGnuScreenTheFirstEscOpensTheMenu) {
-    const char* screen_binary = "/usr/bin/screen";
     if (::access(screen_binary, X_OK) != 0) GTEST_SKIP() << "GNU screen is not installed";
-    TempDir dir;
-    dir.write("ZELTO.ZLT", names_list(12));
-    dir.write("screenrc", "startup_message off\n");
-    // screen's backend outlives the front end that the session kills: it is
-    // told to quit, before its folder goes.
-    struct QuitScreen {
-        std::string command;
-        ~QuitScreen() {
-            int ignored = std::system(command.c_str());
-            (void)ignored;
-        }
-    } quit{"SCREENDIR='" + dir.file("sockets") + "' " + screen_binary + " -S zelto-looks -X quit >/dev/null 2>&1"};
-    e2e::Options o;
-    o.program = screen_binary;
-    o.args = {"-c", dir.file("screenrc"), "-S", "zelto-looks", "-q", ZELTO_BINARY, "/L20", "/M"};
-    o.cwd = dir.path();
-    o.env = {{"MDELAY", "1000"}, {"SCREENDIR", dir.file("sockets")}};
-    Session s(o);
+    InGnuScreen in_screen({"/L20", "/M"});
+    Session s(in_screen.options);
     ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 18, "さん"); }, 10000, "the main screen"));
     // The program asks the terminal for its status now and then: the output
     // never goes quiet. The parked cursor says the main screen waits.
     ASSERT_TRUE(s.wait_until([](const Session& t) { return t.cursor() == Pos{24, 79}; }, 5000, "the parked cursor"));
     s.type(e2e::key::esc);
     EXPECT_TRUE(s.wait_text(10, 10, " ◆ ◆ ◆", 3000));
+}
+
+// Inside GNU screen (TERM=screen) in a 256-colour terminal, the picture is
+// the cube's, and every cell of the terminal is painted: screen clears to
+// the outer terminal's own background, whatever colour is set.
+TEST(ColourProbeE2e, InsideGnuScreenEveryCellIsPaintedInTheCube) {
+    if (::access(screen_binary, X_OK) != 0) GTEST_SKIP() << "GNU screen is not installed";
+    InGnuScreen in_screen({"/L20"});
+    // screen names no screen.rxvt-unicode-256color terminal: inside, TERM is "screen".
+    in_screen.options.env.push_back({"TERM", "rxvt-unicode-256color"});
+    in_screen.options.rows = 30;
+    in_screen.options.cols = 100;
+    in_screen.options.park = {26, 89};  // the picture sits centred
+    Session s(in_screen.options);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 20, "さん"); }, 10000, "the main screen"));
+    ASSERT_TRUE(s.wait_quiet(300));
+    for (int r = 1; r <= 30; ++r)
+        for (int c = 1; c <= 100; ++c)
+            ASSERT_EQ(s.cell(r, c).bg.kind, e2e::Color::Kind::indexed) << r << "," << c << "\n" << s.dump();
+    EXPECT_EQ(s.cell(30, 100).bg, e2e::Color::palette(16));  // outside the picture: the PC's black
 }

@@ -48,6 +48,14 @@ TEST(PaletteChoiceTest, TheEnvironmentThenTheColourAnswerDecide) {
         {nullptr, nullptr, "rxvt-unicode-256color", false, Palette::cube, true},
         {nullptr, nullptr, "screen.xterm-256color", false, Palette::cube, true},
         {nullptr, nullptr, "tmux-256color", false, Palette::cube, true},
+        // GNU screen and tmux reduce the cube themselves to what the outer terminal shows.
+        {nullptr, nullptr, "screen", false, Palette::cube, true},
+        {nullptr, nullptr, "screen.xterm-new", false, Palette::cube, true},
+        {nullptr, nullptr, "screen-bce", false, Palette::cube, true},
+        {nullptr, nullptr, "tmux", false, Palette::cube, true},
+        {"terminal", nullptr, "screen", false, Palette::terminal, true},
+        {nullptr, nullptr, "screenish", false, Palette::terminal, false},
+        {nullptr, nullptr, "xterm-screen", false, Palette::terminal, false},
         {nullptr, "truecolor", "xterm-256color", false, Palette::fixed, true},
         {nullptr, "24bit", "xterm", false, Palette::fixed, true},
         {nullptr, "TrueColor", nullptr, false, Palette::fixed, true},
@@ -163,6 +171,35 @@ TEST(PaintedInkTest, TheTerminalPaletteKeepsTheBlockCharacters) {
               "\x1b[33m██"
               "█▀▄\x1b[0m");  // ■ drawn narrow is padded solid
     EXPECT_EQ(rig.con.out.model().column, 1 + 5);
+}
+
+// GNU screen clears to the terminal's own background whatever colour is set:
+// in the own palettes every cell of the terminal is written as a blank too.
+TEST(PaintedInkTest, AClearInTheOwnPalettesWritesEveryCellOfTheTerminal) {
+    for (Palette palette : {Palette::terminal, Palette::cube, Palette::fixed}) {
+        SCOPED_TRACE(static_cast<int>(palette));
+        Rig rig;
+        rig.con.configure(Encoding::utf8, 1);
+        rig.con.out.set_palette(palette);
+        rig.con.out.set_terminal_size(30, 100);  // the picture centred in a larger terminal
+        for (bool repaint : {false, true}) {
+            if (repaint)
+                rig.con.out.repaint();
+            else
+                rig.con.out.clear_screen();
+            std::string out = rig.output();
+            std::size_t clear = out.find("\x1b[2J");
+            ASSERT_NE(clear, std::string::npos);
+            std::string blanks;
+            if (own_colours(palette)) {
+                std::string plain(own_parameters(palette, Style::plain, Backgrounds::codes));
+                EXPECT_NE(out.rfind(sgr(plain.c_str()), clear), std::string::npos);  // blanks in the plain colours
+                for (int r = 1; r <= 30; ++r) blanks += "\x1b[" + std::to_string(r) + ";1H" + std::string(100, ' ');
+            }
+            EXPECT_EQ(out.substr(clear + 4, blanks.size()), blanks);
+            EXPECT_EQ(out.find(' ', clear + 4 + blanks.size()), std::string::npos);
+        }
+    }
 }
 
 // -------------------------------------------------------- the colour answer
