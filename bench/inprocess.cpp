@@ -69,10 +69,11 @@ void build_screen(Ui& ui, Draw& draw, NameList& list, MainScreen& screen, Sheet&
 
 // Bytes and processor time of one full repaint (what Ctrl-L and a resize
 // send), written to a file and to /dev/null.
-void time_repaint(const char* name, Encoding encoding, int ambiguous) {
+void time_repaint(const char* name, Encoding encoding, int ambiguous, Palette palette = Palette::terminal) {
     PosixHost host;
     Console con(host);
     con.configure(encoding, ambiguous);
+    con.out.set_palette(palette);
     Timing timing;
     Ui ui{con, timing};
     Draw draw;
@@ -148,6 +149,8 @@ int main() {
     time_repaint("Shift-JIS", Encoding::sjis, 1);
     time_repaint("UTF-8, narrow ambiguous", Encoding::utf8, 1);
     time_repaint("UTF-8, wide ambiguous", Encoding::utf8, 2);
+    time_repaint("UTF-8, the cube", Encoding::utf8, 1, Palette::cube);
+    time_repaint("UTF-8, 24-bit colours", Encoding::utf8, 1, Palette::fixed);
     time_sheet("\"ABCDEF\" (built-in)", "ABCDEF", PixelRows::fourteen);
     time_sheet("\"長谷川翔太\" at 14 pixel rows", "長谷川翔太", PixelRows::fourteen);
     time_sheet("\"長谷川翔\" at 7 pixel rows", "長谷川翔", PixelRows::seven);

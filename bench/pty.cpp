@@ -161,6 +161,8 @@ public:
             setenv("ZELTO_AMBIWIDTH", "1", 1);
             setenv("TERM", "xterm-256color", 1);
             unsetenv("COLORTERM");
+            // The marks the bench waits for are the terminal palette's bytes.
+            setenv("ZELTO_PALETTE", "terminal", 1);
             unsetenv("MDELAY");
             unsetenv("ZELTO_ESCDELAY");
             for (const std::string& e : how.extra_env) putenv(const_cast<char*>(e.c_str()));
