@@ -160,8 +160,8 @@ PaletteChoice palette_from(const PaletteClues& clues) {
     if (const char* t = clues.term; t != nullptr) {
         if (std::string_view(t).find("256col") != std::string_view::npos) return {Palette::cube, true};
         // GNU screen and tmux take the cube's codes whatever they name, and
-        // pass on what the outer terminal shows: all of them, or the nearest
-        // of its sixteen colours. They answer no colour query.
+        // pass on what the outer terminal shows: the cube, or the nearest of
+        // the colours it has. They answer no colour query.
         if (multiplexer(t)) return {Palette::cube, true};
         // The Linux console has sixteen colours and would print a query.
         if (same(t, "linux")) return {Palette::terminal, true};
