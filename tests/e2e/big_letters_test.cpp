@@ -45,16 +45,7 @@ bool draw(Session& s) {
 // Picture rows 1..7 of a golden sheet: 72 symbols each ("F" "T" "B" at 14
 // pixel rows, "XX" at 7, "." blank).
 std::array<std::string, 7> sheet(std::string_view name, int pixel_rows) {
-    std::string all = test_golden::read("big_letters/" + std::string(name) + "-" + std::to_string(pixel_rows) + ".txt");
-    std::array<std::string, 7> rows;
-    std::size_t at = 0;
-    for (auto& row : rows) {
-        std::size_t end = all.find('\n', at);
-        if (end == std::string::npos) break;
-        row = all.substr(at, end - at);
-        at = end + 1;
-    }
-    return rows;
+    return test_golden::sheet_rows("big_letters/" + std::string(name) + "-" + std::to_string(pixel_rows) + ".txt");
 }
 
 enum class Terminal { narrow, wide, sjis };

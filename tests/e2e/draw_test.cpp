@@ -107,16 +107,7 @@ std::array<std::string, 7> sheet_of(std::string_view name) {
         std::snprintf(t, sizeof t, "%02x", b);
         hex += t;
     }
-    std::string all = test_golden::read("sheets/" + hex + ".sjis");
-    std::array<std::string, 7> rows;
-    std::size_t at = 0;
-    for (auto& row : rows) {
-        std::size_t end = all.find('\n', at);
-        if (end == std::string::npos) break;
-        row = all.substr(at, end - at);
-        at = end + 1;
-    }
-    return rows;
+    return test_golden::sheet_rows("sheets/" + hex + ".sjis");
 }
 
 // True where a sheet row (Shift-JIS) has a column of a "■".

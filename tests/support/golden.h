@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,21 @@ inline std::string expect(const std::string& name, const std::string& actual) {
         return actual;
     }
     return read(name);
+}
+
+// The first seven lines of a golden sheet of big letters, one picture row
+// each; rows past the file's end stay empty.
+inline std::array<std::string, 7> sheet_rows(const std::string& name) {
+    std::string all = read(name);
+    std::array<std::string, 7> rows;
+    std::size_t at = 0;
+    for (auto& row : rows) {
+        std::size_t end = all.find('\n', at);
+        if (end == std::string::npos) break;
+        row = all.substr(at, end - at);
+        at = end + 1;
+    }
+    return rows;
 }
 
 }  // namespace test_golden

@@ -15,12 +15,15 @@
 #include "terminal/keys.h"
 #include "terminal/timing.h"
 #include "tests/support/bytes.h"
+#include "tests/support/decoder_log.h"
 #include "tests/support/rig.h"
 #include "tests/support/screen_text.h"
 #include "text/sjis.h"
 #include "text/width.h"
 
 using namespace zelto;
+using decoder_log::decode;
+using decoder_log::Recorder;
 using test_bytes::at;
 using test_bytes::styled;
 using test_rig::exit_status;
@@ -330,43 +333,6 @@ TEST(Output, RepaintOnAShiftJisTerminalSendsTheSameCharacters) {
 }
 
 // ---- the input decoder on its own ----
-
-std::string key_name(Key key) {
-    if (key == Key::space) return "space";
-    if (is_char_key(key)) return std::string(1, static_cast<char>(key));
-    static const char* const names[] = {
-        "none", "enter", "esc", "del", "up", "down", "left", "right", "home", "end", "ins", "pgup",    "pgdn", "F1",
-        "F2",   "F3",    "F4",  "F5",  "F6", "F7",   "F8",   "F9",    "F10",  "F11", "F12", "unnamed", "^L",   "other"};
-    auto i = static_cast<std::size_t>(key);
-    return i < std::size(names) ? names[i] : "?" + std::to_string(i);
-}
-
-// Writes down what the decoder delivers: a key by its name (a printable
-// character as itself), a mouse report as M (press) or m (release) and
-// button,column,row, a cursor report as R row;column.
-class Recorder final : public InputSink {
-public:
-    std::string log;
-    void key(Key key) override { add(key_name(key)); }
-    void mouse(const MouseReport& r) override {
-        add((r.release ? "m" : "M") + std::to_string(r.button) + "," + std::to_string(r.column) + "," +
-            std::to_string(r.row));
-    }
-    void cursor_report(int row, int column) override { add("R" + std::to_string(row) + ";" + std::to_string(column)); }
-
-private:
-    void add(const std::string& s) { log += (log.empty() ? "" : " ") + s; }
-};
-
-// Feeds the parts one after another, then decides what is left as the
-// console does when no more bytes come.
-std::string decode(Encoding encoding, const std::vector<std::string>& parts) {
-    InputDecoder decoder(encoding);
-    Recorder sink;
-    for (const std::string& part : parts) decoder.feed(part.data(), static_cast<int>(part.size()), sink);
-    decoder.flush_pending(sink);
-    return sink.log;
-}
 
 struct DecodeCase {
     const char* what;
