@@ -5,6 +5,7 @@
 
 #include "names/list_loader.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/same_load.h"
 #include "text/lines.h"
 #include "text/sjis.h"
 #include "text/utf8.h"
@@ -35,20 +36,6 @@ void check_name(std::string_view name, const ListLoad& load) {
     FUZZ_CHECK(check_text(name, load) <= zelto::width_limit);
     // A line starting with a two-byte Shift-JIS character is a comment, never a name.
     FUZZ_CHECK(zelto::sjis_length(zelto::Utf8Reader(name).next()) != 2);
-}
-
-bool same_load(const ListLoad& a, const ListLoad& b) {
-    if (a.list.count != b.list.count || a.warning_count != b.warning_count || a.utf8 != b.utf8) return false;
-    for (int k = 1; k <= a.list.count; ++k)
-        if (a.list.name(k) != b.list.name(k)) return false;
-    for (int i = 0; i < a.warning_count; ++i) {
-        const ListWarning& x = a.warnings[static_cast<std::size_t>(i)];
-        const ListWarning& y = b.warnings[static_cast<std::size_t>(i)];
-        if (x.kind != y.kind || x.name.view() != y.name.view() || x.character.view() != y.character.view() ||
-            x.rest.view() != y.rest.view())
-            return false;
-    }
-    return true;
 }
 
 std::unique_ptr<ListLoad> load_of(std::string_view file) {
@@ -103,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(lost == 0 || load.utf8);  // only a UTF-8 list has characters without a Shift-JIS form
 
     // No state survives between loads.
-    FUZZ_CHECK(same_load(load, *load_of(file)));
+    FUZZ_CHECK(fuzz::same_load(load, *load_of(file)));
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "names/roster_loader.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/same_load.h"
 #include "text/utf8.h"
 
 namespace {
@@ -21,20 +22,6 @@ struct Measure final : zelto::LetterMeasure {
     int columns(char32_t ch) const override { return ch < 0x1100 ? 6 : 14; }
     bool drawable(char32_t ch) const override { return ch < 0xE000 || ch > 0xF8FF; }
 };
-
-bool same_load(const ListLoad& a, const ListLoad& b) {
-    if (a.list.count != b.list.count || a.warning_count != b.warning_count || a.utf8 != b.utf8) return false;
-    for (int k = 1; k <= a.list.count; ++k)
-        if (a.list.name(k) != b.list.name(k)) return false;
-    for (int i = 0; i < a.warning_count; ++i) {
-        const ListWarning& x = a.warnings[static_cast<std::size_t>(i)];
-        const ListWarning& y = b.warnings[static_cast<std::size_t>(i)];
-        if (x.kind != y.kind || x.count != y.count || x.name.view() != y.name.view() ||
-            x.character.view() != y.character.view() || x.rest.view() != y.rest.view())
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -100,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto second = std::make_unique<ListLoad>();
     zelto::RosterOutcome again = zelto::load_roster(file, request, measure, *second);
     FUZZ_CHECK(again.problem == outcome.problem && again.line == outcome.line);
-    FUZZ_CHECK(same_load(load, *second));
+    FUZZ_CHECK(fuzz::same_load(load, *second));
     FUZZ_CHECK(zelto::names_digest(load.list) == zelto::names_digest(second->list));
     return 0;
 }
