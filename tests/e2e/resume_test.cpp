@@ -85,16 +85,6 @@ bool click(Session& s, Button button, int row, int col, std::optional<Pos> at = 
     return settle(s, at, where);
 }
 
-// The numbers the grid shows, in order.
-std::vector<int> grid(const Session& s) {
-    std::vector<int> out;
-    for (int n = 1; n <= 75; ++n) {
-        Pos p = cell_of(n);
-        if (s.text(p.row, p.col, 2) == grid_token(n)) out.push_back(n);
-    }
-    return out;
-}
-
 std::vector<int> draws(Session& s, int count, e2e::Where where = e2e::Where::current()) {
     std::vector<int> out;
     for (int i = 0; i < count; ++i) out.push_back(draw(s, where));

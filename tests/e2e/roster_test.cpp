@@ -35,15 +35,6 @@ std::string to_sjis(std::string_view utf8) {
     return out;
 }
 
-std::vector<int> grid(const Session& s) {
-    std::vector<int> out;
-    for (int n = 1; n <= 75; ++n) {
-        Pos p = cell_of(n);
-        if (s.text(p.row, p.col, 2) == grid_token(n)) out.push_back(n);
-    }
-    return out;
-}
-
 std::string counter_word(int n) { return n <= 9 ? " " + wide_digit(n) + " " : wide_digit(n / 10) + wide_digit(n % 10); }
 
 bool counters_read(const Session& s, int nth, int left) {

@@ -223,6 +223,16 @@ inline Pos cell_of(int n) {
     return {20 + 2 * ((n - 1) / 25), 3 * c + 1};
 }
 
+// The numbers the grid shows, in order.
+inline std::vector<int> grid(const Session& s) {
+    std::vector<int> out;
+    for (int n = 1; n <= 75; ++n) {
+        Pos p = cell_of(n);
+        if (s.text(p.row, p.col, 2) == grid_token(n)) out.push_back(n);
+    }
+    return out;
+}
+
 // The number marked as just drawn (bright on yellow), 0 for none, -1 for
 // more than one.
 inline int marked(const Session& s) {
