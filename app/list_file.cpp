@@ -12,12 +12,12 @@
 
 namespace zelto {
 
-FileError read_list_file(ListLoad& load, const LetterMeasure* measure) {
+FileError read_list_file(ListLoad& load) {
     FileBlock block;
     FileError e = open_for_reading(block, list_file_name);
     if (e != FileError::none) return e;
     FileLines lines(block);
-    load_list(lines, load, measure);
+    load_list(lines, load);
     close_file(block);
     return lines.error();
 }
@@ -25,7 +25,7 @@ FileError read_list_file(ListLoad& load, const LetterMeasure* measure) {
 void load_name_list(Program& p) {
     if (p.roster.active()) {
         // Checked before the terminal was set up; a file changed since ends here.
-        std::string problem = read_roster(p.roster, *p.measure, p.load, RosterMessages::japanese);
+        std::string problem = read_roster(p.roster, p.load, RosterMessages::japanese);
         if (!problem.empty()) p.con.fatal_stop(problem);
         show_list_warnings(p.ui, p.load);
         return;
@@ -34,9 +34,7 @@ void load_name_list(Program& p) {
         show_list_missing(p.ui);
         p.con.fatal_stop("");
     }
-    // The console has started: its names are cut to the letters it will draw.
-    BigLetterMeasure measure(sharpest_pixel_rows(p.con.out));
-    FileError e = read_list_file(p.load, &measure);
+    FileError e = read_list_file(p.load);
     if (e != FileError::none) p.con.fatal_stop(file_error_text(e));
     show_list_warnings(p.ui, p.load);
 }

@@ -8,7 +8,7 @@ namespace zelto {
 
 // Both passes over ZELTO.ZLT into `load`, with no screen: the first failure
 // of the file services, or none. `measure`: as load_list.
-FileError read_list_file(ListLoad& load, const LetterMeasure* measure = nullptr);
+FileError read_list_file(ListLoad& load);
 
 struct Program;
 // Reads ZELTO.ZLT into the program's name list and shows the loader's

@@ -36,13 +36,9 @@ int main(int argc, char** argv) {
     // A --list file that cannot be used is said here, in the shell, before
     // the terminal is touched and before any saved draw is looked at.
     static Roster roster = roster_from(command);
-    // Before the terminal is known, names are measured at the finer picture,
-    // which holds the fewest letters; the load for the screen measures them
-    // again at the terminal's own.
-    static const BigLetterMeasure measure(PixelRows::fourteen);
     auto roster_names = std::make_unique<ListLoad>();
     if (roster.active()) {
-        std::string problem = read_roster(roster, measure, *roster_names, RosterMessages::english);
+        std::string problem = read_roster(roster, *roster_names, RosterMessages::english);
         if (!problem.empty()) {
             report_error("zelto: " + problem + "\n");
             return 1;
@@ -78,8 +74,6 @@ int main(int argc, char** argv) {
         text.assign(tail);
     program.settings.record_file = command.record_file;
     program.roster = roster;
-    static const BigLetterMeasure screen_measure(sharpest_pixel_rows(console.out));
-    program.measure = &screen_measure;
     program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;

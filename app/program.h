@@ -69,10 +69,8 @@ struct Program {
     // For the list in use: its names, the draw, what the main screen shows.
     ListLoad load;         // the name list and what its loading reported
     Text<63> list_source;  // the list file the list was copied from, for the record
-    // --list FILE: the list drawn from instead of ZELTO.ZLT, and the big
-    // letters' widths its names are measured with.
+    // --list FILE: the list drawn from instead of ZELTO.ZLT.
     Roster roster;
-    const LetterMeasure* measure = nullptr;
     // A failed list copy could not save the draw either: the next prompt
     // offers the draw as it is in memory instead of reading the file.
     bool draw_held = false;

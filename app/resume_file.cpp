@@ -46,7 +46,14 @@ Text<resume_read_limit> resume_file_bytes(const Program& p) {
 namespace {
 
 bool draw_belongs_to_list(const Program& p, std::string_view list_line) {
-    if (p.roster.active()) return list_line_matches(list_line, p.roster.absolute, p.roster.digest);
+    if (p.roster.active()) {
+        // A draw saved before names were kept whole carries the digest of
+        // the names as they were cut then; the next save writes today's.
+        const Roster& r = p.roster;
+        return list_line_matches(list_line, r.absolute, r.digest) ||
+               list_line_matches(list_line, r.absolute, r.cut_digests[0]) ||
+               list_line_matches(list_line, r.absolute, r.cut_digests[1]);
+    }
     return !is_list_line(list_line);
 }
 

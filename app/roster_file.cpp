@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/file_bytes.h"
+#include "screens/big_letters.h"
 
 namespace zelto {
 namespace {
@@ -85,7 +86,7 @@ std::string roster_pattern(const Roster& roster) {
     return "*" + std::string(name.substr(dot));
 }
 
-std::string read_roster(Roster& roster, const LetterMeasure& measure, ListLoad& load, RosterMessages language) {
+std::string read_roster(Roster& roster, ListLoad& load, RosterMessages language) {
     // Scratch space for the file's bytes while it loads; nothing is kept in it.
     static std::array<char, read_capacity> bytes;
     load = ListLoad{};
@@ -97,9 +98,11 @@ std::string read_roster(Roster& roster, const LetterMeasure& measure, ListLoad& 
     if (file.more) text = text.substr(0, text.rfind('\n') + 1);
     RosterRequest request = roster.request;
     request.heading = roster.heading;
-    RosterOutcome outcome = load_roster(text, request, measure, load);
+    RosterOutcome outcome = load_roster(text, request, load);
     if (outcome.problem != RosterProblem::none) return prefix + problem_message(roster, outcome, language);
     roster.digest = names_digest(load.list);
+    roster.cut_digests = {cut_names_digest(load.list, BigLetterMeasure(PixelRows::seven)),
+                          cut_names_digest(load.list, BigLetterMeasure(PixelRows::fourteen))};
     return {};
 }
 

@@ -3,12 +3,12 @@
 // written while one is in use.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "app/command_line.h"
-#include "names/letter_measure.h"
 #include "names/roster_loader.h"
 
 namespace zelto {
@@ -20,6 +20,9 @@ struct Roster {
     std::string heading;   // --column HEADING (UTF-8)
     RosterRequest request;
     std::uint64_t digest = 0;  // of the names loaded last
+    // The same names' digests as a draw saved before names were kept whole
+    // has them: cut to the field at seven rows and at fourteen.
+    std::array<std::uint64_t, 2> cut_digests{};
     bool active() const { return !path.empty(); }
 };
 
@@ -33,6 +36,6 @@ enum class RosterMessages : std::uint8_t { english, japanese };
 // Reads the file into `load` and notes the names' digest; the message of why
 // it cannot be used, or "" when it can. English for standard error, Japanese
 // on the screen.
-std::string read_roster(Roster& roster, const LetterMeasure& measure, ListLoad& load, RosterMessages language);
+std::string read_roster(Roster& roster, ListLoad& load, RosterMessages language);
 
 }  // namespace zelto

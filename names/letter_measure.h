@@ -1,5 +1,6 @@
-// What the list loader needs to know of the big letters, without knowing the
-// fonts: how wide each character is drawn, and whether any font has it.
+// How wide a character's big letter was set when names were cut to fit the
+// field: what a draw saved then needs to be recognised, without knowing the
+// fonts.
 #pragma once
 
 namespace zelto {
@@ -7,10 +8,8 @@ namespace zelto {
 class LetterMeasure {
 public:
     // Columns the character's big letter takes in the 72-column field,
-    // spacing included.
+    // spacing included, at one resolution.
     virtual int columns(char32_t ch) const = 0;
-    // False when no font has the character: it is drawn as a replacement box.
-    virtual bool drawable(char32_t ch) const = 0;
 
 protected:
     ~LetterMeasure() = default;

@@ -7,7 +7,6 @@ namespace zelto {
 namespace {
 
 constexpr std::size_t work_line_sjis_bytes = 150;
-constexpr int columns_per_weight = 6;  // a full-size built-in letter is 12 columns
 
 struct Char {
     char32_t ch;
@@ -81,7 +80,6 @@ void take_utf8_line(WorkLine& work, std::string_view line, bool first) {
 struct Reading {
     ListLoad& load;
     bool utf8;
-    const LetterMeasure* measure;
     bool done = false;
 
     ListWarning& warn(ListWarning::Kind kind) { return add_warning(load, kind); }
@@ -99,8 +97,8 @@ struct Reading {
         int width = 0;
         for (std::size_t i = 0; i < work.count; ++i) {
             char32_t ch = work.chars[i].ch;
-            width += measure != nullptr ? measure->columns(ch) : columns_per_weight * character_weight(ch);
-            if (width <= width_limit * columns_per_weight) {
+            width += character_weight(ch);
+            if (width <= width_limit) {
                 append_char(name, work.chars[i].ch);
                 continue;
             }
@@ -202,11 +200,11 @@ ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind) {
     return w;
 }
 
-void load_list(LineSource& lines, ListLoad& load, const LetterMeasure* measure) {
+void load_list(LineSource& lines, ListLoad& load) {
     load = ListLoad{};
     ListLoad as_utf8;
-    Reading sjis{load, false, measure};
-    Reading utf8{as_utf8, true, measure};
+    Reading sjis{load, false};
+    Reading utf8{as_utf8, true};
     Survey survey;
     std::string_view line;
     bool cut = false;

@@ -4,9 +4,9 @@
 // A list is text, one name per line, in Shift-JIS or UTF-8. A line whose
 // first character is a two-byte (full-width) Shift-JIS character is a
 // comment, the first empty line ends the list, and a name keeps its
-// characters from the front until their big letters would pass the 72
-// columns of the field (weights up to 12 for the built-in font's letters).
-// At most 75 names are taken.
+// characters from the front until their weights would pass 12, the 72
+// columns of the field in the built-in font's letters. At most 75 names are
+// taken.
 //
 // Choices beyond that:
 // - Long lines. The work line holds what 150 bytes of Shift-JIS hold: only
@@ -36,7 +36,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "names/letter_measure.h"
 #include "names/name_list.h"
 #include "text/fixed_text.h"
 #include "text/lines.h"
@@ -49,38 +48,41 @@ constexpr std::size_t work_line_capacity = 450;
 
 struct ListWarning {
     enum class Kind : std::uint8_t {
-        cut_name,         // a name wider than the limit was cut
+        cut_name,         // a name was cut: longer than the slot, or a picture wider than the field at its narrowest
         too_many,         // a 76th name line ended the list
         characters_lost,  // characters without a Shift-JIS form were left out (once)
-        undrawable,       // a --list file: `count` characters no font has were kept (once)
+        undrawable,       // a name has characters no font has (kept, drawn as boxes)
         short_rows,       // a spreadsheet export: `count` records lacked the name's field (once)
     };
     Kind kind;
-    std::int32_t count = 0;         // undrawable, short_rows
-    Text<name_capacity> name;       // cut_name: the name as stored
-    Text<4> character;              // cut_name: the character that did not fit
+    std::int32_t count = 0;         // undrawable: such characters in the name; short_rows: the records
+    Text<name_capacity> name;       // cut_name: the name as kept; undrawable: the name
+    Text<4> character;              // cut_name: the first character left out
     Text<work_line_capacity> rest;  // cut_name: the rest of the line after that character
+    Text<32> characters;            // undrawable: the name's characters that no font has, each once
 };
+
+// In the order they arose: for each name a cut and the characters no font
+// has, and a cut of its picture; the end of the list and the warnings given
+// once.
+constexpr std::size_t list_warnings_max = 3 * max_names + 3;
 
 struct ListLoad {
     NameList list;
-    // In the order they arose: a cut per name, the end of the list and the
-    // warnings given once.
-    std::array<ListWarning, max_names + 3> warnings{};
+    std::array<ListWarning, list_warnings_max> warnings{};
     int warning_count = 0;
     bool utf8 = false;  // the list was read as UTF-8
 };
 
-// A new warning of the load, after the ones before it. There is room for a
-// cut per name and every other kind once; the last one is taken again if
-// more come.
+// A new warning of the load, after the ones before it. There is room for
+// every warning a list can give; the last one is taken again if more come.
 ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind);
 
 // Reads the list's lines, each once, into `load`; stops where the list ends
 // (an empty line, the 76th name): the rest of the file is not read. A name
-// keeps the characters whose big letters fit the field's 72 columns, as
-// `measure` gives their columns; without one, by the weights (6 columns a
-// unit of weight, as the built-in font draws them).
-void load_list(LineSource& lines, ListLoad& load, const LetterMeasure* measure = nullptr);
+// keeps its characters from the front while their weights add up to 12 at
+// most (6 columns a unit of weight, as the built-in font draws them): the
+// same names on every terminal.
+void load_list(LineSource& lines, ListLoad& load);
 
 }  // namespace zelto

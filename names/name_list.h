@@ -1,5 +1,5 @@
-// The name table: slot k (1..75) holds the k-th name line of the list file,
-// as UTF-8 text.
+// The name table: slot k (1..75) holds the k-th name of the list, as UTF-8
+// text, whole as the list holds it (up to 40 characters).
 #pragma once
 
 #include <array>
@@ -11,10 +11,12 @@
 namespace zelto {
 
 constexpr int max_names = 75;
-constexpr int width_limit = 12;  // a name's weight: the 72 columns of the big-letter field
-// Twelve units of weight are at most twelve characters of three bytes (the
-// half-width sound marks) or six of four.
-constexpr std::size_t name_capacity = 48;
+constexpr int width_limit = 12;  // a ZELTO.ZLT name's weight: the 72 columns of the big-letter field
+// A name of a list the user names keeps up to 40 characters of any script;
+// the big letters fit it to the field when it is drawn. Four bytes a
+// character hold any 40; twelve units of weight are far less.
+constexpr int name_characters_max = 40;
+constexpr std::size_t name_capacity = 4 * name_characters_max;
 
 struct NameList {
     std::array<Text<name_capacity>, max_names + 1> slots{};  // index 0 unused

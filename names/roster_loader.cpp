@@ -7,8 +7,6 @@
 namespace zelto {
 namespace {
 
-constexpr int field_columns = 72;  // the big-letter field
-
 bool is_control(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
 bool is_blank(char32_t ch) { return ch == U' ' || ch == U'\t' || ch == U'　'; }
 
@@ -87,10 +85,8 @@ std::string_view trimmed(std::string_view text, bool utf8) {
 
 struct Loading {
     ListLoad& load;
-    const LetterMeasure& measure;
     bool utf8;
     bool done = false;
-    int undrawable = 0;
     int short_rows = 0;
 
     ListWarning& warn(ListWarning::Kind kind) { return add_warning(load, kind); }
@@ -105,32 +101,25 @@ struct Loading {
         ++load.list.count;
         Text<name_capacity>& name = load.list.slots[static_cast<std::size_t>(load.list.count)];
         name.clear();
-        int columns = 0;
-        int kept_undrawable = 0;
-        while (!text.empty()) {
+        for (int kept = 0; !text.empty(); ++kept) {
             Decoded d = decode(text, utf8);
             text.remove_prefix(d.length);
             char32_t ch = shown(d.ch);
-            columns += measure.columns(ch);
-            if (columns > field_columns || !append_char(name, ch)) {
-                ListWarning& w = warn(ListWarning::Kind::cut_name);
-                w.name = name;
-                append_char(w.character, ch);
-                while (!text.empty()) {
-                    Decoded r = decode(text, utf8);
-                    text.remove_prefix(r.length);
-                    if (!append_char(w.rest, shown(r.ch))) break;
-                }
-                break;
+            if (kept < name_characters_max && append_char(name, ch)) continue;
+            ListWarning& w = warn(ListWarning::Kind::cut_name);
+            w.name = name;
+            append_char(w.character, ch);
+            while (!text.empty()) {
+                Decoded r = decode(text, utf8);
+                text.remove_prefix(r.length);
+                if (!append_char(w.rest, shown(r.ch))) break;
             }
-            if (!measure.drawable(ch)) ++kept_undrawable;
+            break;
         }
-        undrawable += kept_undrawable;
     }
 
     void finish() {
         if (short_rows > 0) warn(ListWarning::Kind::short_rows).count = short_rows;
-        if (undrawable > 0) warn(ListWarning::Kind::undrawable).count = undrawable;
     }
 };
 
@@ -204,14 +193,13 @@ RosterFormat roster_format(std::string_view file_name) {
     return RosterFormat::lines;
 }
 
-RosterOutcome load_roster(std::string_view bytes, const RosterRequest& request, const LetterMeasure& measure,
-                          ListLoad& load) {
+RosterOutcome load_roster(std::string_view bytes, const RosterRequest& request, ListLoad& load) {
     load = ListLoad{};
     bool utf8 = says_utf8(bytes);
     if (looks_binary(bytes, utf8)) return {RosterProblem::binary, 0};
     if (utf8 && bytes.starts_with(utf8_byte_order_mark)) bytes.remove_prefix(utf8_byte_order_mark.size());
     load.utf8 = utf8;
-    Loading loading{load, measure, utf8};
+    Loading loading{load, utf8};
     RosterOutcome outcome;
     if (request.format == RosterFormat::lines)
         load_lines(bytes, loading);
@@ -226,17 +214,56 @@ RosterOutcome load_roster(std::string_view bytes, const RosterRequest& request, 
     return outcome;
 }
 
-std::uint64_t names_digest(const NameList& list) {
+namespace {
+
+struct Fnv1a {
     std::uint64_t hash = 0xcbf29ce484222325u;
-    auto add = [&hash](unsigned char b) {
+    void add(std::string_view bytes) {
+        for (char c : bytes) add(static_cast<unsigned char>(c));
+    }
+    void add(unsigned char b) {
         hash ^= b;
         hash *= 0x100000001b3u;
-    };
-    for (int k = 1; k <= list.count; ++k) {
-        for (char c : list.name(k)) add(static_cast<unsigned char>(c));
-        add(0);
     }
-    return hash;
+};
+
+// The 48 bytes a name kept before names were kept whole.
+constexpr std::size_t cut_name_capacity = 48;
+constexpr int cut_field_columns = 72;
+
+// A name as it was kept when names were cut to the field: the characters
+// from the front whose big letters fit its 72 columns.
+std::string_view as_cut(std::string_view name, const LetterMeasure& measure) {
+    int columns = 0;
+    std::size_t end = 0;
+    for (std::string_view rest = name; !rest.empty();) {
+        Utf8Char c = decode_utf8(rest);
+        columns += measure.columns(c.code_point);
+        if (columns > cut_field_columns || end + c.length > cut_name_capacity) break;
+        end += c.length;
+        rest.remove_prefix(c.length);
+    }
+    return name.substr(0, end);
+}
+
+}  // namespace
+
+std::uint64_t names_digest(const NameList& list) {
+    Fnv1a digest;
+    for (int k = 1; k <= list.count; ++k) {
+        digest.add(list.name(k));
+        digest.add(static_cast<unsigned char>(0));
+    }
+    return digest.hash;
+}
+
+std::uint64_t cut_names_digest(const NameList& list, const LetterMeasure& measure) {
+    Fnv1a digest;
+    for (int k = 1; k <= list.count; ++k) {
+        digest.add(as_cut(list.name(k), measure));
+        digest.add(static_cast<unsigned char>(0));
+    }
+    return digest.hash;
 }
 
 }  // namespace zelto

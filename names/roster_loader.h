@@ -12,12 +12,13 @@
 //   `column`, or the field under the heading `heading`. An empty (or blank)
 //   field is skipped; a record with fewer fields than the column is skipped
 //   and counted in one warning.
-// - No character is dropped: control characters become "?", and a
-//   character no font has stays (it is drawn as a replacement box) and is
-//   counted in one warning. A name keeps its characters from the front while
-//   their big letters fit the 72 columns of the field; the rest is cut with
-//   the warning a cut name of ZELTO.ZLT has. At most 75 names are taken; a
-//   76th ends the list with its warning, and nothing after it is read.
+// - A name is kept whole, in any script: no character is dropped or
+//   changed (a control character stays, one for one; the screen and the
+//   record show it as "?"). Only a name longer than the slot's 40 characters
+//   is cut, with the warning a cut name of ZELTO.ZLT has. The big letters fit
+//   a name to the field when it is drawn, on whatever terminal. At most 75
+//   names are taken; a 76th ends the list with its warning, and nothing
+//   after it is read.
 // - A file with a NUL byte, or one where at least a quarter of the
 //   characters are control characters or bytes that form none, is refused as
 //   binary rather than read as garbage names.
@@ -57,11 +58,17 @@ struct RosterOutcome {
 
 // Loads the names of `bytes` into `load` (emptied first). On a problem the
 // list is left empty.
-RosterOutcome load_roster(std::string_view bytes, const RosterRequest& request, const LetterMeasure& measure,
-                          ListLoad& load);
+RosterOutcome load_roster(std::string_view bytes, const RosterRequest& request, ListLoad& load);
 
 // A 64-bit FNV-1a digest of the loaded names' UTF-8 bytes, each name followed
 // by a NUL byte, so that a saved draw can tell the list it belongs to.
 std::uint64_t names_digest(const NameList& list);
+
+// The digest that a saved draw of the same list carries from the time when
+// names were cut to the field as they were read: each name cut to the
+// characters whose big letters, as `measure` gives their columns, fit the
+// 72 columns (and 48 bytes). That cut depended on the terminal, so a saved
+// draw is checked against the cut of each resolution.
+std::uint64_t cut_names_digest(const NameList& list, const LetterMeasure& measure);
 
 }  // namespace zelto

@@ -59,13 +59,12 @@ struct LetterRow {
 };
 LetterRow letter_row(const BigLetter& letter, int text_row);
 
-// What the list loader needs: each character's columns at the resolution its
-// names will be drawn at, and whether any font has it.
+// Each character's columns at a resolution as letters were set before names
+// were fitted to the field: what the digest of a draw saved then needs.
 class BigLetterMeasure final : public LetterMeasure {
 public:
     explicit BigLetterMeasure(PixelRows rows) : rows_(rows) {}
     int columns(char32_t ch) const override { return big_letter(ch, rows_).columns(); }
-    bool drawable(char32_t ch) const override { return big_letter(ch, rows_).found; }
 
 private:
     PixelRows rows_;

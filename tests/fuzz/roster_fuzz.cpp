@@ -1,7 +1,7 @@
-// The loader of a --list file over any bytes: only names the big letters and
-// the terminal can take, within the field's 72 columns; the warnings within
-// their counts; a refused file leaves no names; the same bytes load the same
-// way twice.
+// The loader of a --list file over any bytes: well-formed names of 40
+// characters at most, a cut only where a name reached that; the warnings
+// within their counts; a refused file leaves no names; the same bytes load
+// the same way twice.
 //
 // First byte: bits 0-1 the format (lines, csv, tsv), bit 2 no header, bits
 // 3-4 the column less one, bit 5 the column by the heading "name".
@@ -17,10 +17,9 @@ namespace {
 using zelto::ListLoad;
 using zelto::ListWarning;
 
-// Wide characters 14 columns, the rest 6; the private use area has no font.
+// Wide characters 14 columns, the rest 6.
 struct Measure final : zelto::LetterMeasure {
     int columns(char32_t ch) const override { return ch < 0x1100 ? 6 : 14; }
-    bool drawable(char32_t ch) const override { return ch < 0xE000 || ch > 0xF8FF; }
 };
 
 }  // namespace
@@ -36,56 +35,67 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.column = ((data[0] >> 3) & 3) + 1;
     if ((data[0] & 32) != 0) request.heading = "name";
     std::string_view file = fuzz::bytes_of(data + 1, size - 1);
-    const Measure measure;
     auto first = std::make_unique<ListLoad>();
-    zelto::RosterOutcome outcome = zelto::load_roster(file, request, measure, *first);
+    zelto::RosterOutcome outcome = zelto::load_roster(file, request, *first);
     const ListLoad& load = *first;
 
     FUZZ_CHECK(load.list.count >= 0 && load.list.count <= zelto::max_names);
     if (outcome.problem != zelto::RosterProblem::none) FUZZ_CHECK(load.list.count == 0 && load.warning_count == 0);
     if (outcome.problem == zelto::RosterProblem::unterminated_quote) FUZZ_CHECK(outcome.line >= 1);
-    int undrawable = 0;
+    int full = 0;  // names of the slot's whole 40 characters
     for (int k = 1; k <= load.list.count; ++k) {
         std::string_view name = load.list.name(k);
         FUZZ_CHECK(!name.empty() && zelto::is_utf8(name));
         if (request.format == zelto::RosterFormat::lines) FUZZ_CHECK(name[0] != '#');
-        int columns = 0;
+        int characters = 0;
         bool blank = true;
-        for (std::string_view rest = name; !rest.empty();) {
+        for (std::string_view rest = name; !rest.empty(); ++characters) {
             zelto::Utf8Char c = zelto::decode_utf8(rest);
             rest.remove_prefix(c.length);
-            columns += measure.columns(c.code_point);
-            undrawable += measure.drawable(c.code_point) ? 0 : 1;
             blank = blank && (c.code_point == U' ' || c.code_point == U'　');
         }
-        FUZZ_CHECK(columns <= 72);
+        FUZZ_CHECK(characters <= zelto::name_characters_max);
+        if (characters == zelto::name_characters_max) ++full;
         FUZZ_CHECK(!blank);
     }
 
     FUZZ_CHECK(load.warning_count >= 0 && load.warning_count <= static_cast<int>(load.warnings.size()));
-    int cut = 0, too_many = 0, counted_undrawable = 0, short_rows = 0;
+    int cut = 0, too_many = 0, short_rows = 0;
     for (int i = 0; i < load.warning_count; ++i) {
         const ListWarning& w = load.warnings[static_cast<std::size_t>(i)];
         switch (w.kind) {
             case ListWarning::Kind::cut_name: ++cut; break;
             case ListWarning::Kind::too_many: ++too_many; break;
-            case ListWarning::Kind::characters_lost: FUZZ_CHECK(false); break;
-            case ListWarning::Kind::undrawable:
-                FUZZ_CHECK(counted_undrawable == 0 && w.count > 0);
-                counted_undrawable = w.count;
-                break;
+            case ListWarning::Kind::characters_lost:
+            case ListWarning::Kind::undrawable: FUZZ_CHECK(false); break;
             case ListWarning::Kind::short_rows:
                 FUZZ_CHECK(short_rows == 0 && w.count > 0 && request.format != zelto::RosterFormat::lines);
                 short_rows = w.count;
                 break;
         }
     }
-    FUZZ_CHECK(cut <= load.list.count);
+    FUZZ_CHECK(cut <= full);
     FUZZ_CHECK(too_many <= 1 && (too_many == 0 || load.list.count == zelto::max_names));
-    FUZZ_CHECK(counted_undrawable == undrawable);
+
+    // A saved draw's old digest is one of the names as the field cut them.
+    const Measure measure;
+    if (cut == 0 && load.list.count > 0) {
+        std::uint64_t whole = zelto::names_digest(load.list), as_cut = zelto::cut_names_digest(load.list, measure);
+        bool every_name_fit = true;
+        for (int k = 1; k <= load.list.count; ++k) {
+            int columns = 0;
+            for (std::string_view rest = load.list.name(k); !rest.empty();) {
+                zelto::Utf8Char c = zelto::decode_utf8(rest);
+                rest.remove_prefix(c.length);
+                columns += measure.columns(c.code_point);
+            }
+            every_name_fit = every_name_fit && columns <= 72 && load.list.name(k).size() <= 48;
+        }
+        if (every_name_fit) FUZZ_CHECK(whole == as_cut);
+    }
 
     auto second = std::make_unique<ListLoad>();
-    zelto::RosterOutcome again = zelto::load_roster(file, request, measure, *second);
+    zelto::RosterOutcome again = zelto::load_roster(file, request, *second);
     FUZZ_CHECK(again.problem == outcome.problem && again.line == outcome.line);
     FUZZ_CHECK(fuzz::same_load(load, *second));
     FUZZ_CHECK(zelto::names_digest(load.list) == zelto::names_digest(second->list));

@@ -167,13 +167,10 @@ TEST(BigLetters, CharacterWithoutAFontIsAVisibleBox) {
             box.rows = rows;
             box.pixels = replacement_glyph(rows);
             for (int r = 1; r <= 7; ++r) EXPECT_EQ(letter_row(letter, r).view(), letter_row(box, r).view());
-            BigLetterMeasure measure(rows);
-            EXPECT_FALSE(measure.drawable(ch));
-            EXPECT_EQ(measure.columns(ch), box.columns());
+            EXPECT_EQ(BigLetterMeasure(rows).columns(ch), box.columns());
         }
-        BigLetterMeasure measure(rows);
-        EXPECT_TRUE(measure.drawable(U'佐'));
-        EXPECT_TRUE(measure.drawable(U'A'));
+        EXPECT_TRUE(big_letter(U'佐', rows).found);
+        EXPECT_TRUE(big_letter(U'A', rows).found);
     }
 }
 
@@ -223,30 +220,25 @@ TEST(BigLetters, FourKanjiFitAtFourteenRowsAndFiveOnlyThere) {
 
 // ---------------------------------------------------------------- the loader's cut
 
-std::string loaded_name(std::string_view file, PixelRows rows, ListLoad& load) {
-    BytesLines lines(file);
-    BigLetterMeasure measure(rows);
-    load_list(lines, load, &measure);
-    return std::string(load.list.name(1));
-}
-
-TEST(BigLetters, LoaderCutsANameToTheColumnsOfItsResolution) {
+// ZELTO.ZLT names are cut by their weights, the same on every terminal.
+TEST(BigLetters, LoaderCutsAListFileNameByWeightOnEveryTerminal) {
     struct Case {
         std::string_view line;
-        PixelRows rows;
         std::string_view kept;
         std::string_view cut_at;  // empty: whole
     };
     const Case cases[] = {
-        {"A山田太郎\n", PixelRows::fourteen, "A山田太郎", ""},  // 12 + 4 x 14 = 68
-        {"A山田太郎\n", PixelRows::seven, "A山田太", "郎"},     // 12 + 4 x 16 = 76
-        {"Aya佐藤\n", PixelRows::seven, "Aya佐藤", ""},         // 36 + 32
-        {"ABCDEF\n", PixelRows::fourteen, "ABCDEF", ""},        // 72: the built-in rule as before
-        {"ABCDEFG\n", PixelRows::fourteen, "ABCDEF", "G"},
+        {"A山田太郎\n", "A山田太郎", ""},  // 2 + 4 x 2
+        {"A山田太郎花子\n", "A山田太郎花", "子"},
+        {"ABCDEF\n", "ABCDEF", ""},
+        {"ABCDEFG\n", "ABCDEF", "G"},
+        {"ｱｲｳｴﾞｵｶ\n", "ｱｲｳｴﾞｵ", "ｶ"},
     };
     for (const Case& c : cases) {
         ListLoad load;
-        EXPECT_EQ(loaded_name(c.line, c.rows, load), c.kept) << c.line;
+        BytesLines lines(c.line);
+        load_list(lines, load);
+        EXPECT_EQ(load.list.name(1), c.kept) << c.line;
         bool cut = false;
         for (int i = 0; i < load.warning_count; ++i) {
             const ListWarning& w = load.warnings[static_cast<std::size_t>(i)];
@@ -255,10 +247,6 @@ TEST(BigLetters, LoaderCutsANameToTheColumnsOfItsResolution) {
             EXPECT_EQ(w.character.view(), c.cut_at);
         }
         EXPECT_EQ(cut, !c.cut_at.empty()) << c.line;
-        // What the loader keeps, the sheet draws whole.
-        Sheet sheet;
-        build_sheet(sheet, load.list.name(1), c.rows);
-        EXPECT_LE(name_columns(load.list.name(1), c.rows), 72);
     }
 }
 

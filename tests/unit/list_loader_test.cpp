@@ -47,13 +47,9 @@ const std::string too_many_warning = at(13, 26) + "\a" + styled("1;41", " ★ �
 
 const std::string loss_warning = at(15, 26) + "\a" + styled("1;41", " ★ 表示できない文字を除きました ★ "_sj);
 
-// The program measures the letters at the resolution of the console, which
-// is 7 pixel rows on the rig's Shift-JIS terminal: the pure loader is given
-// the same measure, so both ways cut a name alike.
 void load_bytes(ListLoad& load, std::string_view bytes) {
     BytesLines lines(bytes);
-    const BigLetterMeasure measure(PixelRows::seven);
-    load_list(lines, load, &measure);
+    load_list(lines, load);
 }
 
 std::vector<std::string> names_of(const NameList& list) {
@@ -300,7 +296,7 @@ TEST(ListLoader, ControlBytesNeverReachTheScreen) {
 }
 
 TEST(ListLoader, LongLinesDoNotOverrunTheWorkLine) {
-    std::string kanji_rest = repeat("漢"_sj, 68);
+    std::string kanji_rest = repeat("漢"_sj, 68);  // 74 whole ones in the 150 bytes, 5 kept, 1 cut
     std::string kanji_line = "A" + repeat("漢"_sj, 150);
     run_cases({
         {"300 bytes",
@@ -308,11 +304,11 @@ TEST(ListLoader, LongLinesDoNotOverrunTheWorkLine) {
          {"AAAAAA", "B"},
          cut_report("AAAAAA", "A", std::string(143, 'A'))},
         // 150 bytes end inside the 75th two-byte character: it is not
-        // taken. A kanji takes 16 columns at 7 pixel rows.
+        // taken. A kanji weighs 2, as every two-byte character.
         {"a two-byte character across byte 150",
          kanji_line + "\n",
-         {"A漢漢漢"},
-         cut_report("A漢漢漢"_sj, "漢"_sj, kanji_rest + repeat("漢"_sj, 2))},
+         {"A漢漢漢漢漢"},
+         cut_report("A漢漢漢漢漢"_sj, "漢"_sj, kanji_rest)},
         {"longer than the line reader's limit",
          std::string(5000, 'x') + "\nB\n",
          {"xxxxxx", "B"},

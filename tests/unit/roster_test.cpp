@@ -1,6 +1,6 @@
 // The loader of a list the user names: lines and spreadsheet exports, both
-// encodings, the width of the big letters through a stand-in measure, the
-// warnings and the refusals.
+// encodings, names kept whole, the warnings and the refusals, and the
+// digest a draw saved before names were kept whole carries.
 #include "names/roster_loader.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +17,6 @@
 using namespace zelto;
 
 namespace {
-
-// Narrow characters 6 columns, wide ones 14 (five fit the field, a sixth
-// does not); the private use area has no font.
-struct StandInMeasure final : LetterMeasure {
-    int columns(char32_t ch) const override { return ch < 0x1100 || (ch >= 0xFF61 && ch <= 0xFF9F) ? 6 : 14; }
-    bool drawable(char32_t ch) const override { return ch < 0xE000 || ch > 0xF8FF; }
-};
-const StandInMeasure measure;
 
 struct Loaded {
     std::unique_ptr<ListLoad> load = std::make_unique<ListLoad>();
@@ -44,7 +36,7 @@ struct Loaded {
 
 Loaded load(std::string_view bytes, RosterRequest request = {}) {
     Loaded l;
-    l.outcome = load_roster(bytes, request, measure, *l.load);
+    l.outcome = load_roster(bytes, request, *l.load);
     return l;
 }
 
@@ -129,26 +121,32 @@ TEST(Roster, TellsTheEncodingAsTheListLoaderDoes) {
     EXPECT_EQ(load("\xB1\xDD\xC5\n").names(), (std::vector<std::string>{"ｱﾝﾅ"}));
 }
 
-TEST(Roster, ANameIsCutBeforeTheCharacterThatPassesTheField) {
-    // Five wide characters take 70 of the 72 columns; the sixth does not fit.
-    Loaded l = load("一二三四五六七\nabcdefghijklmn\n");
-    EXPECT_EQ(l.names(), (std::vector<std::string>{"一二三四五", "abcdefghijkl"}));
+TEST(Roster, NamesAreKeptWholeInAnyScript) {
+    // Wider than the field in any letters of today: the big letters fit them
+    // when they are drawn, the list keeps them as they are.
+    Loaded l = load("長谷川 美咲\n佐々木 健太郎\nJosé Müller\nCHRISTOPHER MAXIMILIAN\nA\uE000B\n");
+    EXPECT_EQ(l.names(), (std::vector<std::string>{"長谷川 美咲", "佐々木 健太郎", "José Müller",
+                                                   "CHRISTOPHER MAXIMILIAN", "A\uE000B"}));
+    EXPECT_EQ(l.load->warning_count, 0);
+}
+
+TEST(Roster, OnlyANameLongerThanTheSlotIsCutOnceWithTheWarning) {
+    std::string forty, forty_kanji;
+    for (int i = 0; i < 40; ++i) forty += static_cast<char>('a' + i % 26);
+    for (int i = 0; i < 40; ++i) forty_kanji += "龍";
+    Loaded l = load(forty + "\n" + forty + "XYZ\n" + forty_kanji + "一二\n");
+    ASSERT_EQ(l.load->list.count, 3);
+    EXPECT_EQ(l.load->list.name(1), forty);
+    EXPECT_EQ(l.load->list.name(2), forty);
+    EXPECT_EQ(l.load->list.name(3), forty_kanji);
     ASSERT_EQ(l.load->warning_count, 2);
     const ListWarning& w = l.load->warnings[0];
     EXPECT_EQ(w.kind, ListWarning::Kind::cut_name);
-    EXPECT_EQ(w.name.view(), "一二三四五");
-    EXPECT_EQ(w.character.view(), "六");
-    EXPECT_EQ(w.rest.view(), "七");
-    EXPECT_EQ(l.load->warnings[1].character.view(), "m");
-}
-
-TEST(Roster, CharactersNoFontHasAreKeptAndCountedOnce) {
-    Loaded l = load("A\uE000B\n\uE001\uE002\nC\n");
-    EXPECT_EQ(l.names(), (std::vector<std::string>{"A\uE000B", "\uE001\uE002", "C"}));
-    const ListWarning* w = l.warning(ListWarning::Kind::undrawable);
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->count, 3);
-    EXPECT_EQ(l.load->warning_count, 1);
+    EXPECT_EQ(w.name.view(), forty);
+    EXPECT_EQ(w.character.view(), "X");
+    EXPECT_EQ(w.rest.view(), "YZ");
+    EXPECT_EQ(l.load->warnings[1].character.view(), "一");
+    EXPECT_EQ(l.load->warnings[1].rest.view(), "二");
 }
 
 TEST(Roster, SeventyFiveNamesAndTheSeventySixthEndsTheList) {
@@ -332,21 +330,38 @@ TEST(RosterPlace, TheChooserLooksInTheListsFolderForItsExtension) {
     EXPECT_FALSE(roster_from(parse({})).active());
 }
 
-TEST(BigLetterWidths, BuiltInGlyphsPixelGlyphsAndTheBox) {
+// The widths by which names were cut before they were kept whole: the
+// digest of a draw saved then depends on them, so they must not change.
+TEST(BigLetterWidths, AsNamesWereCutToTheField) {
     const BigLetterMeasure fourteen(PixelRows::fourteen), seven(PixelRows::seven);
     // The built-in font: a full glyph and its spacing 12 columns, a narrow one 6.
     EXPECT_EQ(fourteen.columns(U'A'), 12);
     EXPECT_EQ(seven.columns(U'A'), 12);
     EXPECT_EQ(fourteen.columns(U'ﾞ'), 6);
-    EXPECT_TRUE(fourteen.drawable(U'A'));
     // A kanji: 14 pixels of one column, or 8 pixels of two.
     EXPECT_EQ(fourteen.columns(U'山'), 14);
     EXPECT_EQ(seven.columns(U'山'), 16);
-    EXPECT_TRUE(fourteen.drawable(U'山'));
     // No font has a private-use character: the box, as wide as a kanji.
-    EXPECT_FALSE(fourteen.drawable(U'\uE000'));
     EXPECT_EQ(fourteen.columns(U'\uE000'), 14);
     EXPECT_EQ(seven.columns(U'\uE000'), 16);
+}
+
+TEST(Roster, TheDigestOfADrawSavedWhenNamesWereCutIsTheCutNames) {
+    // "長谷川 美咲" was kept as "長谷川 美" at fourteen rows (14 + 14 + 14 +
+    // 12 + 14 = 68 columns), as "長谷川 " at seven (16 x 3 + 12 = 60).
+    Loaded whole = load("長谷川 美咲\nAnna\n");
+    Loaded cut14 = load("長谷川 美\nAnna\n");
+    Loaded cut7 = load("長谷川 \nAnna\n");
+    ASSERT_EQ(cut7.load->list.name(1), "長谷川");  // the loader drops the blank; the old cut kept it
+    NameList old7 = whole.load->list;
+    old7.slots[1].assign("長谷川 ");
+    const BigLetterMeasure fourteen(PixelRows::fourteen), seven(PixelRows::seven);
+    EXPECT_EQ(cut_names_digest(whole.load->list, fourteen), names_digest(cut14.load->list));
+    EXPECT_EQ(cut_names_digest(whole.load->list, seven), names_digest(old7));
+    EXPECT_NE(names_digest(whole.load->list), names_digest(cut14.load->list));
+    // A list whose names all fit has one digest, cut or not.
+    Loaded short_names = load("Anna\n山田 花子\n");
+    EXPECT_EQ(cut_names_digest(short_names.load->list, fourteen), names_digest(short_names.load->list));
 }
 
 }  // namespace
