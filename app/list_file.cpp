@@ -27,6 +27,7 @@ void load_name_list(Program& p) {
         // Checked before the terminal was set up; a file changed since ends here.
         std::string problem = read_roster(p.roster, p.load, RosterMessages::japanese);
         if (!problem.empty()) p.con.fatal_stop(problem);
+        add_picture_warnings(p.load, sharpest_pixel_rows(p.con.out));
         show_list_warnings(p.ui, p.load);
         return;
     }
@@ -36,6 +37,7 @@ void load_name_list(Program& p) {
     }
     FileError e = read_list_file(p.load);
     if (e != FileError::none) p.con.fatal_stop(file_error_text(e));
+    add_picture_warnings(p.load, sharpest_pixel_rows(p.con.out));
     show_list_warnings(p.ui, p.load);
 }
 

@@ -72,6 +72,28 @@ BigLetter big_letter(char32_t ch, PixelRows rows) {
     return letter;
 }
 
+void add_picture_warnings(ListLoad& load, PixelRows sharpest) {
+    for (int k = 1; k <= load.list.count; ++k) {
+        std::string_view name = load.list.name(k);
+        PixelRows rows = name_pixel_rows(name, sharpest);
+        int missing = 0;
+        Text<32> characters;
+        for (Utf8Reader r(name); !r.done();) {
+            char32_t ch = r.next();
+            if (big_letter(ch, rows).found) continue;
+            ++missing;
+            Text<4> one;
+            append_char(one, ch);
+            if (characters.view().find(one.view()) == std::string_view::npos) characters.append(one.view());
+        }
+        if (missing == 0) continue;
+        ListWarning& w = add_warning(load, ListWarning::Kind::undrawable);
+        w.count = missing;
+        w.name.assign(name);
+        w.characters = characters;
+    }
+}
+
 LetterRow letter_row(const BigLetter& letter, int text_row) {
     LetterRow out;
     if (letter.glyph != 0)

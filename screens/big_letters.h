@@ -19,6 +19,7 @@
 
 #include "font/pixel_font.h"
 #include "names/letter_measure.h"
+#include "names/list_loader.h"
 #include "terminal/output.h"
 
 namespace zelto {
@@ -58,6 +59,11 @@ struct LetterRow {
     std::string_view view() const { return {symbols.data(), length}; }
 };
 LetterRow letter_row(const BigLetter& letter, int text_row);
+
+// The warnings of the names' pictures, after the loader's own: for each
+// name the characters that no font has (kept, drawn as boxes), and a cut
+// where even the narrowest picture of the name is wider than the field.
+void add_picture_warnings(ListLoad& load, PixelRows sharpest);
 
 // Each character's columns at a resolution as letters were set before names
 // were fitted to the field: what the digest of a draw saved then needs.

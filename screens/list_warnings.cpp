@@ -73,9 +73,7 @@ void show_list_warnings(Ui& ui, const ListLoad& load, bool bells) {
             case ListWarning::Kind::cut_name: show_cut(ui.con.out, w, bells); break;
             case ListWarning::Kind::too_many: show_too_many(ui.con.out, bells); break;
             case ListWarning::Kind::characters_lost: show_loss(ui.con.out, bells); break;
-            case ListWarning::Kind::undrawable:
-                show_counted(ui.con.out, undrawable_warning, undrawable_text, w.count, " 文字", bells);
-                break;
+            case ListWarning::Kind::undrawable: break;  // the page of warnings names them
             case ListWarning::Kind::short_rows:
                 show_counted(ui.con.out, short_rows_warning, short_rows_text, w.count, " 行", bells);
                 break;
