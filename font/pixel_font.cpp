@@ -30,7 +30,7 @@ constexpr auto box7 = crossed_box(7);
 
 }  // namespace
 
-bool find_pixel_glyph(char32_t code_point, PixelRows rows, PixelGlyph& out) {
+bool find_pixel_glyph(char32_t code_point, PixelRows rows, PixelGlyph& out, PixelFace) {
     const PixelFontTable& t = pixel_font_table;
     const char32_t* end = t.code_points + t.size;
     const char32_t* at = std::lower_bound(t.code_points, end, code_point);
@@ -51,7 +51,7 @@ bool find_pixel_glyph(char32_t code_point, PixelRows rows, PixelGlyph& out) {
     return true;
 }
 
-PixelGlyph replacement_glyph(PixelRows rows) {
+PixelGlyph replacement_glyph(PixelRows rows, PixelFace) {
     PixelGlyph g;
     g.height = static_cast<std::uint8_t>(rows);
     if (rows == PixelRows::fourteen) {

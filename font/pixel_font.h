@@ -36,12 +36,17 @@ struct PixelGlyph {
     }
 };
 
+// A resolution's faces: the regular glyphs, and at fourteen rows the
+// condensed ones of a 12-pixel font, for a name too wide for the regular.
+// At seven rows both are the regular glyphs.
+enum class PixelFace : std::uint8_t { regular, condensed };
+
 // The glyph of a character at a resolution; false when no font has the
 // character (out is then left as it was). Allocates nothing.
-bool find_pixel_glyph(char32_t code_point, PixelRows rows, PixelGlyph& out);
+bool find_pixel_glyph(char32_t code_point, PixelRows rows, PixelGlyph& out, PixelFace face = PixelFace::regular);
 
 // The box drawn for a character that no font has: a square with a cross in
-// it, as wide as a full-width glyph.
-PixelGlyph replacement_glyph(PixelRows rows);
+// it, as wide as a full-width glyph of the face.
+PixelGlyph replacement_glyph(PixelRows rows, PixelFace face = PixelFace::regular);
 
 }  // namespace zelto

@@ -18,9 +18,15 @@ constexpr int width_limit = 12;  // a ZELTO.ZLT name's weight: the 72 columns of
 constexpr int name_characters_max = 40;
 constexpr std::size_t name_capacity = 4 * name_characters_max;
 
+// Where the names come from: ZELTO.ZLT (and the *.ZLT files copied over
+// it), whose names keep the big letters they have always had, or a list the
+// user names (--list), whose names are set by their letters' ink.
+enum class NameSource : std::uint8_t { list_file, roster };
+
 struct NameList {
     std::array<Text<name_capacity>, max_names + 1> slots{};  // index 0 unused
     std::int32_t count = 0;                                  // names loaded, 0..75
+    NameSource source = NameSource::list_file;
 
     // Slot k's name; empty outside 1..count (a resume file written for a
     // longer list names slots this list does not have).

@@ -199,6 +199,7 @@ RosterOutcome load_roster(std::string_view bytes, const RosterRequest& request, 
     if (looks_binary(bytes, utf8)) return {RosterProblem::binary, 0};
     if (utf8 && bytes.starts_with(utf8_byte_order_mark)) bytes.remove_prefix(utf8_byte_order_mark.size());
     load.utf8 = utf8;
+    load.list.source = NameSource::roster;
     Loading loading{load, utf8};
     RosterOutcome outcome;
     if (request.format == RosterFormat::lines)

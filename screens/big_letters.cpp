@@ -1,5 +1,8 @@
 #include "screens/big_letters.h"
 
+#include <algorithm>
+#include <span>
+
 #include "font/font.h"
 #include "text/utf8.h"
 
@@ -60,22 +63,209 @@ int BigLetter::columns() const {
     return rows == PixelRows::fourteen ? pixels.width : 2 * pixels.width;
 }
 
-BigLetter big_letter(char32_t ch, PixelRows rows) {
+BigLetter big_letter(char32_t ch, PixelRows rows, PixelFace face) {
     BigLetter letter;
     letter.rows = rows;
+    letter.face = face;
     if (built_in_letter(ch)) {
         letter.glyph = glyph_of(ch);
         return letter;
     }
-    letter.found = find_pixel_glyph(ch, rows, letter.pixels);
-    if (!letter.found) letter.pixels = replacement_glyph(rows);
+    letter.found = find_pixel_glyph(ch, rows, letter.pixels, face);
+    if (!letter.found) letter.pixels = replacement_glyph(rows, face);
     return letter;
 }
+
+namespace {
+
+// One setting of the letters at a resolution. Ink columns are merged in
+// groups, `groups` giving how many go into each column of the picture, over
+// and over from a letter's first ink column: merging keeps every stroke,
+// where dropping columns would lose the thin ones.
+struct Setting {
+    LetterSetting setting;
+    PixelFace face;
+    std::array<std::uint8_t, 5> groups;
+    std::uint8_t group_count;
+    std::uint8_t gap;    // blank columns between two letters
+    std::uint8_t blank;  // columns of a letter without ink (a blank between words), gaps aside
+};
+
+// A blank between words is about a third of a kanji: gap, blank, gap.
+constexpr Setting settings14[] = {
+    {LetterSetting::cells, PixelFace::regular, {1}, 1, 0, 0},
+    {LetterSetting::ink, PixelFace::regular, {1}, 1, 1, 3},
+    {LetterSetting::condensed, PixelFace::condensed, {1}, 1, 1, 2},
+    {LetterSetting::narrow, PixelFace::condensed, {1, 1, 1, 1, 2}, 5, 1, 1},
+    {LetterSetting::narrower, PixelFace::condensed, {1, 2}, 2, 1, 1},
+    {LetterSetting::narrowest, PixelFace::condensed, {2}, 1, 1, 0},
+};
+// Seven rows draw a pixel two columns wide: alternately two and one, then one.
+constexpr Setting settings7[] = {
+    {LetterSetting::cells, PixelFace::regular, {1}, 1, 0, 0},
+    {LetterSetting::ink, PixelFace::regular, {1}, 1, 2, 1},
+    {LetterSetting::condensed, PixelFace::regular, {1, 1, 2}, 3, 1, 2},
+    {LetterSetting::narrow, PixelFace::regular, {2}, 1, 1, 1},
+};
+
+std::span<const Setting> settings_of(PixelRows rows) {
+    if (rows == PixelRows::fourteen) return settings14;
+    return settings7;
+}
+
+const Setting& setting_of(PixelRows rows, LetterSetting setting) {
+    std::span<const Setting> all = settings_of(rows);
+    for (const Setting& s : all)
+        if (s.setting == setting) return s;
+    return all.back();
+}
+
+// A symbol's ink at fourteen rows: bit 0 the upper half, bit 1 the lower.
+int half_cells(char c) { return c == 'F' ? 3 : c == 'T' ? 1 : c == 'B' ? 2 : 0; }
+char half_cell_symbol(int bits) { return ".TBF"[bits & 3]; }
+bool ink_symbol(char c) { return c != '.'; }
+
+// One letter in a setting: seven rows of `width` symbols.
+struct SetLetter {
+    std::array<LetterRow, letter_text_rows> rows{};
+    int width = 0;
+};
+
+void set_letter(SetLetter& out, char32_t ch, PixelRows rows, const Setting& s) {
+    BigLetter letter = big_letter(ch, rows, s.face);
+    std::array<LetterRow, letter_text_rows> raw{};
+    for (int r = 0; r < letter_text_rows; ++r) raw[static_cast<std::size_t>(r)] = letter_row(letter, r + 1);
+    out = SetLetter{};
+    if (s.setting == LetterSetting::cells) {
+        out.rows = raw;
+        out.width = static_cast<int>(raw[0].length);
+        return;
+    }
+    int first = -1, last = -1;
+    for (const LetterRow& row : raw)
+        for (std::size_t x = 0; x < row.length; ++x)
+            if (ink_symbol(row.symbols[x])) {
+                if (first < 0 || static_cast<int>(x) < first) first = static_cast<int>(x);
+                last = std::max(last, static_cast<int>(x));
+            }
+    if (first < 0) {  // a blank, or a control character drawn as one
+        out.width = s.blank;
+        for (LetterRow& row : out.rows) {
+            for (int x = 0; x < s.blank; ++x) row.symbols[static_cast<std::size_t>(x)] = '.';
+            row.length = s.blank;
+        }
+        return;
+    }
+    bool merged = s.group_count > 1 || s.groups[0] > 1;
+    std::size_t group = 0;
+    for (int x = first; x <= last;) {
+        int n = std::min<int>(s.groups[group], last + 1 - x);
+        group = (group + 1) % s.group_count;
+        for (std::size_t r = 0; r < raw.size(); ++r) {
+            const LetterRow& in = raw[r];
+            char symbol = in.symbols[static_cast<std::size_t>(x)];
+            if (merged && rows == PixelRows::fourteen) {
+                int bits = 0;
+                for (int k = 0; k < n; ++k) bits |= half_cells(in.symbols[static_cast<std::size_t>(x + k)]);
+                symbol = half_cell_symbol(bits);
+            } else if (merged) {
+                // Seven rows: a two-column block no longer lines up, so ink
+                // becomes single full cells; the maker's mark does not survive.
+                bool ink = false;
+                for (int k = 0; k < n; ++k) {
+                    char c = in.symbols[static_cast<std::size_t>(x + k)];
+                    ink = ink || c == 'X' || c == 'O' || c == 'F';
+                }
+                symbol = ink ? 'F' : '.';
+            }
+            LetterRow& row = out.rows[r];
+            row.symbols[row.length++] = symbol;
+        }
+        x += n;
+        ++out.width;
+    }
+}
+
+// The picture's width with the first `letters` characters of the name, and
+// how many fit the field.
+struct Measured {
+    int columns = 0;
+    int letters = 0;
+    int length = 0;
+};
+
+Measured measure_name(std::string_view name, PixelRows rows, const Setting& s) {
+    Measured m;
+    SetLetter letter;
+    bool fits = true;
+    for (Utf8Reader r(name); !r.done();) {
+        set_letter(letter, r.next(), rows, s);
+        ++m.length;
+        int columns = m.columns + (m.letters > 0 ? s.gap : 0) + letter.width;
+        if (!fits || columns > picture_columns_max) {
+            fits = false;
+            continue;
+        }
+        m.columns = columns;
+        ++m.letters;
+    }
+    return m;
+}
+
+}  // namespace
+
+NameFit fit_name(std::string_view name, PixelRows sharpest, NameSource source) {
+    NameFit fit;
+    fit.rows = name_pixel_rows(name, sharpest);
+    for (const Setting& s : settings_of(fit.rows)) {
+        if (s.setting == LetterSetting::cells && source == NameSource::roster) continue;
+        Measured m = measure_name(name, fit.rows, s);
+        fit.setting = s.setting;
+        fit.columns = m.columns;
+        fit.letters = m.letters;
+        fit.length = m.length;
+        if (m.letters == m.length) break;
+    }
+    return fit;
+}
+
+void picture_rows(std::string_view name, const NameFit& fit, std::array<PictureRow, letter_text_rows>& rows) {
+    for (PictureRow& row : rows) row.length = 0;
+    const Setting& s = setting_of(fit.rows, fit.setting);
+    SetLetter letter;
+    int drawn = 0;
+    for (Utf8Reader r(name); !r.done() && drawn < fit.letters; ++drawn) {
+        set_letter(letter, r.next(), fit.rows, s);
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            PictureRow& row = rows[y];
+            if (drawn > 0)
+                for (int g = 0; g < s.gap; ++g) row.symbols[row.length++] = '.';
+            const LetterRow& part = letter.rows[y];
+            for (std::size_t x = 0; x < part.length; ++x) row.symbols[row.length++] = part.symbols[x];
+        }
+    }
+}
+
+namespace {
+
+// Even the narrowest picture is too wide: the name is cut there, and the
+// warning shows it whole, the bar where the picture ends.
+void warn_picture_cut(ListLoad& load, std::string_view name, const NameFit& fit) {
+    ListWarning& w = add_warning(load, ListWarning::Kind::cut_name);
+    Utf8Reader r(name);
+    for (int i = 0; i < fit.letters; ++i) append_char(w.name, r.next());
+    append_char(w.character, r.next());
+    while (!r.done()) append_char(w.rest, r.next());
+}
+
+}  // namespace
 
 void add_picture_warnings(ListLoad& load, PixelRows sharpest) {
     for (int k = 1; k <= load.list.count; ++k) {
         std::string_view name = load.list.name(k);
-        PixelRows rows = name_pixel_rows(name, sharpest);
+        NameFit fit = fit_name(name, sharpest, load.list.source);
+        if (fit.cut()) warn_picture_cut(load, name, fit);
+        PixelRows rows = fit.rows;
         int missing = 0;
         Text<32> characters;
         for (Utf8Reader r(name); !r.done();) {

@@ -38,9 +38,10 @@ bool built_in_letter(char32_t ch);
 // name of built-in characters keeps its seven-row picture on every terminal.
 PixelRows name_pixel_rows(std::string_view name, PixelRows sharpest);
 
-// One character's big letter at a resolution.
+// One character's big letter at a resolution, in one of its faces.
 struct BigLetter {
     PixelRows rows = PixelRows::seven;
+    PixelFace face = PixelFace::regular;
     int glyph = 0;      // the built-in glyph's index; 0 for a bitmap letter
     PixelGlyph pixels;  // the bitmap letter (or the crossed box)
     bool found = true;  // false: no font has the character, pixels is the box
@@ -50,7 +51,7 @@ struct BigLetter {
 };
 
 // Allocates nothing.
-BigLetter big_letter(char32_t ch, PixelRows rows);
+BigLetter big_letter(char32_t ch, PixelRows rows, PixelFace face = PixelFace::regular);
 
 // Text row 1..7 of a letter: exactly columns() symbols.
 struct LetterRow {
@@ -59,6 +60,40 @@ struct LetterRow {
     std::string_view view() const { return {symbols.data(), length}; }
 };
 LetterRow letter_row(const BigLetter& letter, int text_row);
+
+// How a name's letters are set in the field, from the widest picture to
+// the narrowest. A name is drawn in the first setting that fits the field's
+// 72 columns; one too wide even in the last is cut there.
+enum class LetterSetting : std::uint8_t {
+    cells,      // each letter in its cell, as the built-in font has always been set: ZELTO.ZLT names
+    ink,        // each letter its ink and a gap; a narrow blank between words
+    condensed,  // fourteen rows: the 12-pixel face; seven: pixel columns alternately two and one wide
+    narrow,     // fourteen: the 12-pixel face, five columns of six; seven: one column a pixel
+    narrower,   // fourteen: the 12-pixel face, two columns of three
+    narrowest,  // fourteen: the 12-pixel face, one column of two
+};
+
+struct NameFit {
+    PixelRows rows = PixelRows::seven;
+    LetterSetting setting = LetterSetting::cells;
+    int columns = 0;  // the picture's width
+    int letters = 0;  // the name's characters drawn: all of them unless the name is cut
+    int length = 0;   // the name's characters
+    bool cut() const { return letters < length; }
+};
+
+// The largest picture of the name that fits the field. Allocates nothing.
+NameFit fit_name(std::string_view name, PixelRows sharpest, NameSource source);
+
+// Text row 1..7 of the fitted picture, from the field's left edge: exactly
+// fit.columns symbols (at most 72).
+constexpr int picture_columns_max = 72;  // the field
+struct PictureRow {
+    std::array<char, picture_columns_max> symbols{};
+    std::size_t length = 0;
+    std::string_view view() const { return {symbols.data(), length}; }
+};
+void picture_rows(std::string_view name, const NameFit& fit, std::array<PictureRow, letter_text_rows>& rows);
 
 // The warnings of the names' pictures, after the loader's own: for each
 // name the characters that no font has (kept, drawn as boxes), and a cut

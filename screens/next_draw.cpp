@@ -57,7 +57,7 @@ void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& li
     write_draw_counter(ui, draw, list.count, Style::bright_on_white);
     screen.drawn_number = step.number;
     // Slots above the list's count hold nothing of this list: a blank field.
-    build_sheet(sheet, list.name(step.number), sharpest_pixel_rows(ui.con.out));
+    build_sheet(sheet, list.name(step.number), sharpest_pixel_rows(ui.con.out), list.source);
     reveal_name(ui, sheet, draw.reveal_style);
     mark_grid_number(ui, step.number);
     write_draw_counter(ui, draw, list.count, Style::bright_on_yellow);

@@ -1,7 +1,6 @@
 #include "screens/reveal.h"
 
 #include "screens/big_letters.h"
-#include "text/utf8.h"
 
 namespace zelto {
 namespace {
@@ -10,14 +9,6 @@ using layout::field_left;
 using layout::field_top;
 constexpr auto field_width = static_cast<std::size_t>(layout::field_width.value);
 constexpr int picture_first_row = 8;  // sheet row of picture row 1
-
-// A letter that would not fit whole is left out of every row alike.
-void append_letter(Sheet& sheet, const BigLetter& letter) {
-    auto width = static_cast<std::size_t>(letter.columns());
-    if (width > field_width - sheet.rows[picture_first_row].length) return;
-    for (int r = 1; r <= letter_text_rows; ++r)
-        sheet.rows[static_cast<std::size_t>(picture_first_row - 1 + r)].append(letter_row(letter, r).view());
-}
 
 void put_sheet_row(Output& out, int screen_row, std::string_view row, Style style) {
     out.move_cursor(screen_row, field_left);
@@ -43,12 +34,13 @@ void still_reveal(Ui& ui, const Sheet& sheet) {
 
 }  // namespace
 
-void build_sheet(Sheet& sheet, std::string_view name, PixelRows sharpest) {
+void build_sheet(Sheet& sheet, std::string_view name, PixelRows sharpest, NameSource source) {
     for (auto& row : sheet.rows) row.clear();
-    PixelRows rows = name_pixel_rows(name, sharpest);
-    for (Utf8Reader r(name); !r.done();) append_letter(sheet, big_letter(r.next(), rows));
-    for (int r = picture_first_row; r < picture_first_row + letter_text_rows; ++r) {
-        auto& row = sheet.rows[static_cast<std::size_t>(r)];
+    std::array<PictureRow, letter_text_rows> picture;
+    picture_rows(name, fit_name(name, sharpest, source), picture);
+    for (int r = 0; r < letter_text_rows; ++r) {
+        auto& row = sheet.rows[static_cast<std::size_t>(picture_first_row + r)];
+        row.append(picture[static_cast<std::size_t>(r)].view());
         while (row.length < field_width) row.append(".");
     }
 }

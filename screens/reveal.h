@@ -8,6 +8,7 @@
 
 #include "draw/draw.h"
 #include "font/pixel_font.h"
+#include "screens/big_letters.h"
 #include "screens/layout.h"
 #include "screens/ui.h"
 #include "text/fixed_text.h"
@@ -23,10 +24,12 @@ struct Sheet {
 };
 
 // The big letters of a UTF-8 name from the field's left edge, then blanks to
-// 72 columns; a letter that would not fit whole is left out of every row
-// alike. `sharpest` is what the terminal can show (sharpest_pixel_rows): a
-// name with a character outside the built-in font is drawn at it.
-void build_sheet(Sheet& sheet, std::string_view name, PixelRows sharpest = PixelRows::seven);
+// 72 columns, in the largest setting that fits (fit_name); a name too wide
+// even in the narrowest is cut there, after its last whole letter.
+// `sharpest` is what the terminal can show (sharpest_pixel_rows): a name
+// with a character outside the built-in font is drawn at it.
+void build_sheet(Sheet& sheet, std::string_view name, PixelRows sharpest = PixelRows::seven,
+                 NameSource source = NameSource::list_file);
 
 // Shows the name in the style given: rising (cue values 32, 28, ..., 8, one
 // per step, each followed by a twentieth of a second) or still (cue 10).

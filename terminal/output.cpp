@@ -154,15 +154,19 @@ void Output::emit_shadow() {
     emit(drawing_ == Style::reverse ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m");
 }
 
-// A half cell of a picture: the block character, one column, on a terminal
-// that draws it one column wide; elsewhere (Shift-JIS has no half blocks, a
-// CJK terminal draws them two wide) the cell is inked whole in the own
-// palettes, a "?" in the terminal's.
+// A full or half cell of a picture: the block character, one column, on a
+// terminal that draws it one column wide; elsewhere (Shift-JIS has no half
+// blocks, a CJK terminal draws them two wide) the cell is inked whole in the
+// own palettes. In the terminal's, a full cell there is a reversed blank, as
+// a shadow is (the narrowest big letters at seven rows are made of them); a
+// half cell is a "?".
 void Output::emit_cell_block(char32_t ch) {
     bool drawable = encoding_ == Encoding::utf8 && ambiguous_width_ == 1;
     if (!drawable) {
         if (own_colours(palette_))
             emit_painted(1);
+        else if (ch == U'█')
+            emit_shadow();
         else
             emit("?");
         return;

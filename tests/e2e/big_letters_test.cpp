@@ -195,37 +195,31 @@ TEST(BigLettersE2e, TheRisingRevealAtFourteenRowsRisesATextRowAStep) {
     }
 }
 
-// A name is cut to what its letters' columns allow at the resolution drawn:
-// "A山田太郎" is 68 columns at 14 pixel rows but 76 at 7, where the loader
-// cuts it before "郎" and says so.
-TEST(BigLettersE2e, TheLoaderCutsANameToTheColumnsOfTheTerminalsPicture) {
+// A ZELTO.ZLT name is cut by its weights, the same on every terminal:
+// "A山田太郎" weighs 10 and is kept whole at 14 pixel rows and at 7, where its
+// letters in their cells (76 columns) are wider than the field and the
+// picture is set closer; no warning is given.
+TEST(BigLettersE2e, AListFileNameIsKeptWholeOnEveryTerminal) {
     for (bool wide : {false, true}) {
         SCOPED_TRACE(wide ? "wide ambiguous: 7 rows" : "narrow ambiguous: 14 rows");
         TempDir dir;
         dir.write("ZELTO.ZLT", "A山田太郎\r\n");
         Case c{"", wide ? Terminal::wide : Terminal::narrow, false, wide ? 7 : 14};
         Session s(options(dir, c));
-        if (wide) {
-            ASSERT_TRUE(s.wait_until(
-                [](const Session& t) { return t.row_text(20).find("キーをおすと、つづきます") != std::string::npos; },
-                5000, "the loader's warnings"));
-            EXPECT_NE(s.row_text(12).find("=>A山田太|郎"), std::string::npos) << s.dump();
-            s.type(e2e::key::enter);
-        }
         ASSERT_TRUE(s.wait_quiet(100));
-        if (!wide) {
-            EXPECT_EQ(s.output().find("切り捨て発生"), std::string::npos);
-        }
+        EXPECT_EQ(s.output().find("切り捨て発生"), std::string::npos);
         ASSERT_TRUE(draw(s));
         Screen v = settled(s, wide);
-        // The last letter kept ends inside the field, and the field's last
-        // columns are blank.
+        // Ink to the last letter. The first draw rises, reversed: a full
+        // cell that the terminal cannot draw one column wide is a blank in
+        // the other sense.
         int ink_end = 0;
         for (int r = 10; r <= 16; ++r)
-            for (int col = 5; col <= 76; ++col)
-                if (v->cell(r, col).text != " " && v->cell(r, col).width != 0) ink_end = std::max(ink_end, col);
-        EXPECT_GT(ink_end, wide ? 5 + 12 + 2 * 16 : 5 + 12 + 3 * 14) << v->dump();
-        EXPECT_LE(ink_end, wide ? 5 + 12 + 3 * 16 : 5 + 12 + 4 * 14) << v->dump();
+            for (int col = 5; col <= 76; ++col) {
+                e2e::Cell cell = v->cell(r, col);
+                if (cell.width != 0 && (cell.text != " " || !cell.reverse)) ink_end = std::max(ink_end, col);
+            }
+        EXPECT_GT(ink_end, 5 + 12 + 3 * 12) << v->dump();
     }
 }
 

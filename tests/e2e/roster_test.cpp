@@ -192,9 +192,8 @@ TEST(RosterE2e, ZeltoZltKeepsItsHeadingRule) {
         EXPECT_EQ(grid(s), (std::vector<int>{1, 2}));  // the kanji first line is a comment
         EXPECT_EQ(end_program(s), 0);
     }
-    // The same lines through --list: every line is a name (this one cut to
-    // the five wide letters that fit the field).
-    EXPECT_EQ(replayed_names(dir, "--list same.txt", 3), sorted({"３年２組　", "Anna", "Ben"}));
+    // The same lines through --list: every line is a name, whole.
+    EXPECT_EQ(replayed_names(dir, "--list same.txt", 3), sorted({"３年２組　出席番号順", "Anna", "Ben"}));
 }
 
 TEST(RosterE2e, TheChooserOffersTheListsFolderAndSwitchesWithoutCopying) {

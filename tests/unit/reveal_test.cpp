@@ -184,18 +184,32 @@ TEST(Reveal, GoldenPicturesAreFieldsOfSevenRows) {
     }
 }
 
-// A letter that would not fit whole is left out of every row alike; a
-// narrow one after it that fits is still drawn. (The loader's width rule
-// keeps every listed name within the field: only a foreign name gets here.)
-TEST(Reveal, ALetterThatDoesNotFitIsLeftOutOfEveryRow) {
+// A name too wide for its letters' cells is set closer and drawn whole; only
+// one too wide even at the narrowest loses the letters after its last whole
+// one, in every row alike.
+TEST(Reveal, ANameTooWideForTheCellsIsSetCloserAndOnlyThenCut) {
     auto picture = [](std::string_view name) {
         Rig rig;
         show(rig, name, RevealStyle::still);
         return field_text(rig);
     };
-    EXPECT_EQ(picture("ABCDEFG"), golden_sheet("abcdef.txt"));
-    EXPECT_EQ(picture("ABCDEFﾞ"), golden_sheet("abcdef.txt"));
-    EXPECT_EQ(picture("ABCDEﾞFﾞ"), picture("ABCDEﾞﾞ"));
+    EXPECT_EQ(picture("ABCDEF"), golden_sheet("abcdef.txt"));  // 72 columns in cells, as always
+    std::string seven = picture("ABCDEFG");
+    EXPECT_NE(seven, golden_sheet("abcdef.txt"));
+    Sheet sheet;
+    build_sheet(sheet, "ABCDEFG");
+    NameFit fit = fit_name("ABCDEFG", PixelRows::seven, NameSource::list_file);
+    EXPECT_EQ(fit.setting, LetterSetting::condensed);  // by their ink still 82 columns
+    EXPECT_EQ(fit.letters, 7);
+    std::string many(40, 'W');
+    NameFit cut = fit_name(many, PixelRows::seven, NameSource::roster);
+    ASSERT_TRUE(cut.cut());
+    EXPECT_EQ(cut.setting, LetterSetting::narrow);
+    build_sheet(sheet, many, PixelRows::seven, NameSource::roster);
+    std::string shorter(static_cast<std::size_t>(cut.letters), 'W');
+    Sheet whole;
+    build_sheet(whole, shorter, PixelRows::seven, NameSource::roster);
+    for (std::size_t r = 8; r <= 14; ++r) EXPECT_EQ(sheet.rows[r].view(), whole.rows[r].view());
 }
 
 // A picture row as the screen shows it: blocks, dots, whole and half cells,
