@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/resume_file.h"
+#include "app/roster_file.h"
 #include "screens/resume_prompt.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/bytes.h"
@@ -432,5 +434,45 @@ TEST_F(ResumeFile, KeepOrForgetReturnsAfterItsWork) {
     EXPECT_FALSE(fs::exists("ZELTO.DAT"));
     EXPECT_EQ(app.output(), "") << "nothing is shown";
 }
+
+// A draw saved before names were kept whole names its list by the digest of
+// the names as the terminal's big letters cut them then: it is still
+// offered for the same list, from a narrow terminal's save or a wide one's,
+// and the next save writes today's digest. Another list's is not.
+TEST_F(ResumeFile, ADrawSavedWhenNamesWereCutIsStillOffered) {
+    put_file("class.txt", "長谷川 美咲\nAnna\nBen\n");
+    CommandLine command;
+    command.list_file = "class.txt";
+    p.roster = roster_from(command);
+    ASSERT_EQ(read_roster(p.roster, p.load, RosterMessages::english), "");
+    const std::string draw = "2\r\n" + std::string("１３"_sj) + "\r\n123456\r\n1\r\n";
+    struct Case {
+        const char* what;
+        std::uint64_t digest;
+        bool fits;
+    };
+    NameList other = p.load.list;
+    other.slots[2].assign("Anne");
+    const Case cases[] = {
+        {"today's digest", p.roster.digest, true},
+        {"cut at seven rows", p.roster.cut_digests[0], true},
+        {"cut at fourteen rows", p.roster.cut_digests[1], true},
+        {"another list", names_digest(other), false},
+    };
+    EXPECT_NE(p.roster.cut_digests[0], p.roster.digest);
+    EXPECT_NE(p.roster.cut_digests[1], p.roster.digest);
+    for (const Case& c : cases) {
+        put_file("ZELTO.DAT", draw + std::string(format_list_line(p.roster.absolute, c.digest).view()) + "\r\n");
+        SavedDrawFile saved = read_resume_file(p);
+        EXPECT_EQ(saved.fits, c.fits) << c.what;
+        if (!saved.fits) continue;
+        p.draw = saved.draw;
+        save_resume_file(p);
+        EXPECT_EQ(file_bytes("ZELTO.DAT"),
+                  draw + std::string(format_list_line(p.roster.absolute, p.roster.digest).view()) + "\r\n")
+            << c.what;
+    }
+}
+
 
 }  // namespace
