@@ -183,4 +183,29 @@ TEST(WholeNamesE2e, ADrawSavedOnANarrowTerminalIsContinuedOnAWideOne) {
     }
 }
 
+// The record and --replay hold each name as the list does, the longest too.
+TEST(WholeNamesE2e, TheRecordAndTheReplayHoldEveryNameWhole) {
+    TempDir dir;
+    std::string longest;
+    for (int i = 0; i < 40; ++i) longest += "龍";
+    const std::vector<std::string> names = {"佐々木 健太郎", "José Müller", longest};
+    dir.write("long.txt", names[0] + "\n" + names[1] + "\n" + longest + "\n");
+    Ran replay = without_terminal(dir, "--list long.txt --replay 4711 3");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    {
+        Session s(options(dir, Terminal::narrow, {"--list", "long.txt", "--record", "draws.tsv"}));
+        ASSERT_TRUE(past_list_warnings(s));  // forty kanji are too wide even at the narrowest
+        ASSERT_TRUE(at_main_screen(s));
+        for (int i = 0; i < 3; ++i) draw(s);
+        ASSERT_TRUE(step(s, e2e::key::esc, e2e::any_pos));
+        ASSERT_TRUE(step(s, e2e::key::esc, e2e::any_pos));
+        s.wait_exit();
+    }
+    std::string record = dir.read("draws.tsv");
+    for (const std::string& name : names) {
+        EXPECT_NE(replay.out.find("\t" + name + "\n"), std::string::npos) << name << "\n" << replay.out;
+        EXPECT_NE(record.find("\t" + name + "\n"), std::string::npos) << name << "\n" << record;
+    }
+}
+
 }  // namespace
