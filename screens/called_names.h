@@ -10,6 +10,8 @@
 
 #include "names/name_list.h"
 #include "screens/ui.h"
+#include "terminal/output.h"
+#include "text/units.h"
 
 namespace zelto {
 
@@ -37,7 +39,7 @@ void continue_called(CalledNames& called, std::span<const std::uint8_t> pool, in
 // line that says so, then the ones of this run in the order drawn, the
 // latest marked. A row holds as many entries as the widest name of the list
 // leaves room for (five of 16 columns down to one of 80), so that every name
-// is shown whole. A list longer than the screen is shown page by page: after
+// is shown whole when it fits a row at all. A list longer than the screen is shown page by page: after
 // each page but the last a key or click shows the next one. It returns with
 // the last page on the screen; the key or click that leaves it is the
 // caller's to wait for, as with a list of one page.
