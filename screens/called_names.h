@@ -1,5 +1,6 @@
 // The names called so far in this cycle: a screen the presenter opens with
-// "h" and leaves with any key or click.
+// "h", turns the pages of (when there are more) and leaves with any key or
+// click.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 
 #include "names/name_list.h"
 #include "screens/ui.h"
+#include "terminal/output.h"
+#include "text/units.h"
 
 namespace zelto {
 
@@ -34,7 +37,21 @@ void continue_called(CalledNames& called, std::span<const std::uint8_t> pool, in
 // Clears the screen and lists the called names in columns, each with its
 // number: the ones from before the break first, in number order, under a
 // line that says so, then the ones of this run in the order drawn, the
-// latest marked.
+// latest marked. A row holds as many entries as the widest name of the list
+// leaves room for (five of 16 columns down to one of 80), so that every name
+// is shown whole when it fits a row at all. A list longer than the screen is shown page by page: after
+// each page but the last a key or click shows the next one. It returns with
+// the last page on the screen; the key or click that leaves it is the
+// caller's to wait for, as with a list of one page.
 void show_called_names(Ui& ui, const CalledNames& called, const NameList& list);
+
+// What a name's entry shows of it in `room` columns, as `out` measures text:
+// the whole name when it fits, or else its first characters, as many as
+// leave room for the mark "…" that says it goes on.
+struct ShownName {
+    std::string_view text;
+    bool cut;  // the mark follows
+};
+ShownName shown_name(const Output& out, std::string_view name, Columns room);
 
 }  // namespace zelto

@@ -11,26 +11,27 @@
 namespace zelto {
 namespace {
 
-// What one character becomes on a UTF-8 terminal. A two-column character
-// that the terminal draws one column wide is padded to its two columns;
-// `left_size` is then the bytes of its first column, 0 otherwise. `columns`
-// is the cell's: the big letters' half blocks take one.
+// What one character becomes on a UTF-8 terminal, in the columns of its
+// cell. A two-column character that the terminal draws one column wide is
+// padded to its two columns; `left_size` is then the bytes of its first
+// column, 0 otherwise.
 struct Utf8Glyph {
     char bytes[8];
     std::uint8_t size;
     std::uint8_t left_size;
 };
 
-Utf8Glyph utf8_glyph(char32_t ch, int ambiguous_width, int columns = 2) {
+Utf8Glyph utf8_glyph(char32_t ch, int ambiguous_width, int columns) {
     Utf8Glyph g{};
+    Columns drawn = terminal_columns(ch, ambiguous_width);
     // A one-column character that the terminal would draw two columns wide:
     // the overline is the JIS glyph of "~", which stands in for it.
-    if (columns_of(ch) == Columns{1} && terminal_columns(ch, ambiguous_width) > Columns{1}) {
+    if (columns == 1 && drawn > Columns{1}) {
         g.bytes[0] = ch == U'‾' ? '~' : '?';
         g.size = 1;
         return g;
     }
-    if (columns == 2 && columns_of(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2}) {
+    if (columns == 2 && drawn < Columns{2}) {
         if (ch == U'■') {
             // A filled block stays solid across both columns.
             g.size = static_cast<std::uint8_t>(encode_utf8(U'█', g.bytes));
@@ -181,7 +182,7 @@ void Output::emit_remnant(const Cell& cell) {
         emit_painted(1);
         return;
     }
-    Utf8Glyph g = utf8_glyph(cell.ch, ambiguous_width_);
+    Utf8Glyph g = utf8_glyph(cell.ch, ambiguous_width_, 2);
     if (cell.remnant == 1)
         emit({g.bytes, g.left_size});
     else
@@ -192,11 +193,21 @@ void Output::write_text(std::string_view text) {
     while (!text.empty()) {
         Utf8Char c = decode_utf8(text);
         text.remove_prefix(c.length);
-        char32_t ch = c.status == Utf8Status::whole && !is_unprintable(c.code_point) ? c.code_point : U'?';
-        Columns columns = columns_of(ch);
+        char32_t ch = shown_character(c);
+        Columns columns = model_.text_columns(ch);
         model_.put(ch, columns, drawing_);
         emit_character(ch, columns.value);
     }
+}
+
+Columns Output::text_columns(std::string_view text) const {
+    Columns n;
+    while (!text.empty()) {
+        Utf8Char c = decode_utf8(text);
+        text.remove_prefix(c.length);
+        n += model_.text_columns(shown_character(c));
+    }
+    return n;
 }
 
 void Output::put_text(std::string_view text) {

@@ -2,10 +2,10 @@
 //
 // The program composes Unicode text (UTF-8) and ANSI sequences for an 80 x 25
 // screen; this layer keeps the screen model, writes each character in the
-// terminal's encoding (UTF-8, padded where the terminal draws it narrower
-// than its columns, or the exact Shift-JIS bytes), centres the picture in a
-// larger terminal, and composes everything in the frame buffer until the
-// program waits.
+// terminal's encoding (UTF-8, padded where the terminal draws a character of
+// the Shift-JIS set narrower than its columns, or the exact Shift-JIS bytes),
+// centres the picture in a larger terminal, and composes everything in the
+// frame buffer until the program waits.
 #pragma once
 
 #include <string_view>
@@ -15,6 +15,7 @@
 #include "terminal/frame.h"
 #include "terminal/screen_model.h"
 #include "terminal/styles.h"
+#include "text/units.h"
 
 namespace zelto {
 
@@ -36,6 +37,9 @@ public:
     // zero-width character each become "?", so nothing but printable
     // characters reaches the terminal.
     void put_text(std::string_view text);
+    // The columns that put_text takes for `text` on this terminal: what a
+    // screen measures a name with before it lays the name out.
+    Columns text_columns(std::string_view text) const;
     void new_line();
     void ring_bell();
     void clear_screen();

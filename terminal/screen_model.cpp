@@ -4,8 +4,12 @@
 
 namespace zelto {
 
+Columns ScreenModel::text_columns(char32_t ch) const {
+    return utf8 ? utf8_text_columns(ch, ambiguous_width) : columns_of(ch);
+}
+
 bool ScreenModel::sent_in_pieces(char32_t ch) const {
-    return utf8 && columns_of(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2};
+    return utf8 && text_columns(ch) == Columns{2} && terminal_columns(ch, ambiguous_width) < Columns{2};
 }
 
 void ScreenModel::clear() {

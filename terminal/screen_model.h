@@ -46,6 +46,10 @@ struct ScreenModel {
     // CR LF: the next row, or a scroll at the bottom as the terminal does.
     void new_line();
     const Cell& cell(int r, int c) const;
+    // Columns a printable character takes in a line of text on this
+    // terminal: its Shift-JIS width, or on a UTF-8 terminal for one without
+    // a Shift-JIS form the terminal's own.
+    Columns text_columns(char32_t ch) const;
     // True when the character is sent as two one-column pieces.
     bool sent_in_pieces(char32_t ch) const;
 

@@ -2,12 +2,19 @@
 // terminal.
 //
 // The screen's layout counts columns as a Shift-JIS terminal shows them: a
-// one-byte character takes one column, a two-byte character two. A character
-// with no Shift-JIS form takes the columns that a terminal may give it at
-// most: two for the East Asian wide and ambiguous ones, one for the rest.
-// A terminal may draw a character narrower than that (an ambiguous one, or
-// one of the two-byte characters that Unicode calls narrow); the output pads
-// it, so the layout holds on every terminal.
+// one-byte character takes one column, a two-byte character two. A terminal
+// may draw one of them narrower than that (an ambiguous one, or one of the
+// two-byte characters that Unicode calls narrow); the output pads it, so the
+// layout holds on every terminal.
+//
+// A character with no Shift-JIS form is in none of the layout's fixed texts,
+// only in what the user gives (names, file names). columns_of gives it the
+// columns that a terminal may give it at most (two for the East Asian wide
+// and ambiguous ones, one for the rest): a Shift-JIS terminal shows a
+// stand-in of that width. A UTF-8 terminal shows the character itself, in
+// the columns it gives it and unpadded (utf8_text_columns); a screen that
+// lays out a name measures it as the terminal at hand shows it
+// (Output::text_columns).
 #pragma once
 
 #include <cstdint>
@@ -85,6 +92,24 @@ constexpr Columns terminal_columns(char32_t cp, int ambiguous_width) {
     return Columns{1};
 }
 
+// Columns of a printable character in a line of text on a UTF-8 terminal
+// that draws East Asian ambiguous characters `ambiguous_width` wide. One
+// with a Shift-JIS form keeps that form's columns: the layout's frames and
+// fixed texts are counted in them (the output pads what the terminal draws
+// narrower). Any other takes what the terminal gives it, so a name's "é"
+// is one column on a narrow terminal, not one and a padding blank.
+constexpr Columns utf8_text_columns(char32_t cp, int ambiguous_width) {
+    int sjis = sjis_length(cp);
+    if (sjis != 0) return Columns{sjis};
+    return terminal_columns(cp, ambiguous_width);
+}
+
+// The character a terminal is sent for one read from UTF-8 text: itself
+// when it is whole and printable, "?" otherwise.
+constexpr char32_t shown_character(Utf8Char c) {
+    return c.status == Utf8Status::whole && !is_unprintable(c.code_point) ? c.code_point : U'?';
+}
+
 // UTF-8 text as it may go to a terminal or a text file: every byte that is
 // not well-formed and every unprintable character becomes "?".
 template <std::size_t Cap = 256>
@@ -93,11 +118,7 @@ Text<Cap> printable(std::string_view utf8) {
     while (!utf8.empty()) {
         Utf8Char c = decode_utf8(utf8);
         utf8.remove_prefix(c.length);
-        char bytes[4];
-        std::size_t n = c.status == Utf8Status::whole && !is_unprintable(c.code_point)
-                            ? encode_utf8(c.code_point, bytes)
-                            : encode_utf8(U'?', bytes);
-        if (!out.append({bytes, n})) break;
+        if (!append_char(out, shown_character(c))) break;
     }
     return out;
 }

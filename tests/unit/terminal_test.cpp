@@ -103,6 +103,8 @@ TEST(Output, TextReachesEachTerminalAsPrintableCharacters) {
         {"a surrogate", "\xed\xa0\x80", "???", "???"},
         {"two columns without a Shift-JIS form", "😀", std::string("？"_sj), "😀"},
         {"one column without a Shift-JIS form", "ب", "?", "ب"},
+        {"letters without a Shift-JIS form that the terminal draws one column wide", "Łéü", std::string("？？？"_sj),
+         "Łéü"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,6 +196,65 @@ TEST(Output, Utf8PadsAmbiguousCharactersOnNarrowTerminals) {
     rig.con.configure(Encoding::utf8, 2);
     rig.con.out.put_text("■●★");
     EXPECT_EQ(rig.output(), "■●★");
+}
+
+// Each character of a text line takes the same columns in what is sent, in
+// the model (the cursor after it), in the measure the screens lay names out
+// with, and in a repaint of a centred picture. A character with a Shift-JIS
+// form keeps its Shift-JIS width (padded where the terminal draws it
+// narrower); on a UTF-8 terminal any other takes the terminal's width.
+TEST(Output, TextLinesTakeTheColumnsTheTerminalGetsOnEveryTerminal) {
+    struct On {
+        std::string bytes;
+        int columns;
+    };
+    struct Case {
+        const char* text;
+        On sjis, narrow, wide;  // Shift-JIS; UTF-8 with ambiguous characters one column wide, two
+    };
+    const Case cases[] = {
+        {"José", {"Jos" + std::string("？"_sj), 5}, {"José", 4}, {"José", 5}},
+        {"Łukasz", {std::string("？"_sj) + "ukasz", 7}, {"Łukasz", 6}, {"Łukasz", 7}},
+        {"Müller", {"M" + std::string("？"_sj) + "ller", 7}, {"Müller", 6}, {"Müller", 7}},
+        {"Αé", {std::string("Α？"_sj), 4}, {"Α é", 3}, {"Αé", 4}},  // Greek capitals have a Shift-JIS form
+        {"■●", {std::string("■●"_sj), 4}, {"██● ", 4}, {"■●", 4}},
+        {"名ｱ", {std::string("名ｱ"_sj), 3}, {"名ｱ", 3}, {"名ｱ", 3}},
+        {"😀ب", {std::string("？"_sj) + "?", 3}, {"😀ب", 3}, {"😀ب", 3}},
+        {"a\x1b\xff", {"a??", 3}, {"a??", 3}, {"a??", 3}},
+    };
+    for (const Case& c : cases) {
+        for (int terminal = 0; terminal < 3; ++terminal) {
+            const On& on = terminal == 0 ? c.sjis : terminal == 1 ? c.narrow : c.wide;
+            SCOPED_TRACE(std::string(c.text) + (terminal == 0 ? ", Shift-JIS" : terminal == 1 ? ", narrow" : ", wide"));
+            Rig rig;
+            Output& out = rig.con.out;
+            if (terminal > 0) rig.con.configure(Encoding::utf8, terminal);
+            out.set_terminal_size(30, 100);
+            out.move_cursor(1, 1);
+            out.put_text(c.text);
+            EXPECT_EQ(rig.output(), at(3, 11) + on.bytes);
+            EXPECT_EQ(out.model().column, 1 + on.columns);
+            EXPECT_EQ(out.text_columns(c.text), Columns{on.columns});
+            out.repaint();
+            EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(3, 11) + on.bytes + at(3, 11 + on.columns));
+        }
+    }
+}
+
+// A letter the terminal draws one column wide is one cell: what is written
+// next to it leaves it whole, in the model and in a repaint.
+TEST(Output, ALetterDrawnOneColumnWideIsOneCellOnANarrowTerminal) {
+    Rig rig;
+    Output& out = rig.con.out;
+    rig.con.configure(Encoding::utf8, 1);
+    out.move_cursor(1, 1);
+    out.put_text("René");
+    out.move_cursor(1, 5);
+    out.put_text("e");
+    EXPECT_EQ(test_screen::text(out.model(), 1, 1), "\nRenée\n");
+    rig.output();
+    out.restore_model(ScreenModel(out.model()));
+    EXPECT_EQ(rig.output(), "\x1b[0m\x1b[2J" + at(1, 1) + "Renée" + at(1, 6));
 }
 
 struct Range {
