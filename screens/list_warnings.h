@@ -2,6 +2,8 @@
 // characters left out, and a list file that is missing.
 #pragma once
 
+#include <string_view>
+
 #include "names/list_loader.h"
 #include "screens/ui.h"
 
@@ -15,5 +17,7 @@ void show_list_warnings(Ui& ui, const ListLoad& load, bool bells = true);
 void show_warnings_until_key(Ui& ui, const ListLoad& load);
 // "  名前のファイルが見つかりません  " at 13, 24 with the bell, then two seconds.
 void show_list_missing(Ui& ui);
+// What stays on the user's own screen after a missing list ended the program.
+inline constexpr std::string_view list_missing_message = "名前のファイル ZELTO.ZLT が見つかりません。";
 
 }  // namespace zelto

@@ -31,6 +31,7 @@ using e2e::TempDir;
 using e2e::zelto_support::Screen;
 using e2e::zelto_support::settled;
 using e2e::zelto_support::step;
+using e2e::zelto_support::written_rows;
 
 // ------------------------------------------------------------------ texts
 
@@ -615,12 +616,14 @@ bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {
     return true;
 }
 
-// What the program wrote before it first cleared the screen: the loader's
-// warnings.
-// Up to the switch to the alternate screen, which comes with the title's clear.
-std::string before_title(const Session& s) {
+// What the loader reported as it read the list: the output from the switch
+// to the alternate screen, which follows the start-up probe, up to the first
+// clear.
+std::string loader_reports(const Session& s) {
     const std::string& out = s.output();
-    return out.substr(0, std::min(out.find("\x1b[?1049h"), out.find("\x1b[2J")));
+    std::size_t from = out.find("\x1b[?1049h");
+    if (from == std::string::npos) return "";
+    return out.substr(from, out.find("\x1b[2J", from) - from);
 }
 
 // The output after the start-up probe, whose colour query is the program's own.
@@ -674,7 +677,7 @@ TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {
         for (const auto& shown : c.shown) EXPECT_TRUE(s.has_text(shown.row, shown.col, shown.text));
         ASSERT_TRUE(s.wait_quiet(100));
         Screen v = settled(s);
-        std::string warnings = before_title(s);
+        std::string warnings = loader_reports(s);
         EXPECT_NE(warnings.find(c.warning_bytes), std::string::npos) << e2e::escaped(warnings) << "\nexpected\n"
                                                                      << e2e::escaped(c.warning_bytes);
 
@@ -709,7 +712,8 @@ TEST(DrawLoaderTest, AMissingListStopsWithItsMessage) {
     Screen v = settled(s);
     EXPECT_NE(s.output().find("\x1b[13;24H\a\x1b[1;41m  名前のファイルが見つかりません  \x1b[0m"), std::string::npos)
         << e2e::escaped(s.output());
-    EXPECT_TRUE(v->has_text(13, 24, "  名前のファイルが見つかりません  "));
+    // That was on the program's screen; the user's own keeps why it ended.
+    EXPECT_EQ(written_rows(*v), std::vector<std::string>{"名前のファイル ZELTO.ZLT が見つかりません。"}) << v->dump();
 }
 
 TEST(DrawLoaderTest, UnicodeListsDrawTheSameNamesAsTheirShiftJisForm) {
@@ -746,7 +750,7 @@ TEST(DrawLoaderTest, UnicodeListsDrawTheSameNamesAsTheirShiftJisForm) {
             EXPECT_TRUE(field_shows(*v, names[n - 1])) << "name " << n;
         }
         EXPECT_EQ(drawn.size(), 3u);
-        EXPECT_EQ(before_title(s).find("\x1b[1;41m"), std::string::npos) << "no warning expected";
+        EXPECT_EQ(loader_reports(s).find("\x1b[1;41m"), std::string::npos) << "no warning expected";
     }
 }
 
@@ -775,7 +779,7 @@ TEST(DrawLoaderTest, ControlBytesInNamesNeverReachTheTerminal) {
         EXPECT_EQ(out[at + 1], '[') << "at " << at << ": " << e2e::escaped(out.substr(at, 12));
     }
     // The reports show the names with the control bytes made harmless.
-    std::string warnings = before_title(s);
+    std::string warnings = loader_reports(s);
     EXPECT_NE(warnings.find("=>\x1b[1;45mA?[31m\x1b[0m\x1b[1;33m|\x1b[0m\x1b[1;45mB\x1b[0m\x1b[1;45mCDEF\x1b[0m "),
               std::string::npos)
         << e2e::escaped(warnings);

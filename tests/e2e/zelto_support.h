@@ -217,6 +217,21 @@ inline bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::curren
     return true;
 }
 
+// A row's text from `col` to the end, trailing blanks left off.
+inline std::string page_text(const Session& s, int row, int col = 1) {
+    std::string text = s.text(row, col, s.cols() - col + 1);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// The user's own screen after the end, as rows with something on them.
+inline std::vector<std::string> written_rows(const Session& s) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= s.rows(); ++row)
+        if (std::string text = page_text(s, row); !text.empty()) rows.push_back(text);
+    return rows;
+}
+
 // The grid cell of number n.
 inline Pos cell_of(int n) {
     int c = n % 25 == 0 ? 25 : n % 25;

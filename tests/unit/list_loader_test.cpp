@@ -240,8 +240,9 @@ TEST(ListLoader, MissingFileWarnsWaitsTwoSecondsAndStops) {
     test_app::AppRig app;
     app.use_millisecond_units();
     EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
+    // The message on the program's screen, then on the user's own after it.
     EXPECT_EQ(app.output(), at(13, 24) + "\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) +
-                                test_bytes::fatal_bytes(""));
+                                test_bytes::fatal_bytes("名前のファイル ZELTO.ZLT が見つかりません。"_sj));
     EXPECT_EQ(app.host.slept_us, 2'000'000);
     EXPECT_EQ(sj("  名前のファイルが見つかりません  "_sj).size(), 34u);
 }
