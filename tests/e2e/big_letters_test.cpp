@@ -206,11 +206,9 @@ TEST(BigLettersE2e, TheLoaderCutsANameToTheColumnsOfTheTerminalsPicture) {
         Case c{"", wide ? Terminal::wide : Terminal::narrow, false, wide ? 7 : 14};
         Session s(options(dir, c));
         if (wide) {
-            ASSERT_TRUE(s.wait_until(
-                [](const Session& t) { return t.row_text(20).find("キーをおすと、つづきます") != std::string::npos; },
-                5000, "the loader's warnings"));
-            EXPECT_NE(s.row_text(12).find("=>A山田太|郎"), std::string::npos) << s.dump();
-            s.type(e2e::key::enter);
+            std::vector<e2e::zelto_support::WarningPage> pages = e2e::zelto_support::read_warning_pages(s);
+            ASSERT_EQ(pages.size(), 1u) << s.dump();
+            EXPECT_EQ(pages[0].lines, std::vector<std::string>{" ★ 切り捨て発生 ★ A山田太|郎"});
         }
         ASSERT_TRUE(s.wait_quiet(100));
         if (!wide) {

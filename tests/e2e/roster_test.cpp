@@ -273,12 +273,14 @@ TEST(RosterE2e, LongListsAndCharactersNoFontHas) {
         draw(s);
         EXPECT_TRUE(counters_read(s, 1, 74)) << s.dump();
     }
-    // Private-use characters: no font has them; they are kept and counted.
+    // Private-use characters: no font has them; they are kept and named.
     dir.write("boxes.txt", "\uE000\uE001\nAnna\n");
     Session s(zelto(dir, {"--list", "boxes.txt"}));
-    ASSERT_TRUE(past_list_warnings(s));
+    std::vector<WarningPage> pages = read_warning_pages(s);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].lines,
+              std::vector<std::string>{narrow_shown(" ★ 表示できない文字があります：「\uE000\uE001」 \uE000\uE001")});
     ASSERT_TRUE(at_main_screen(s));
-    EXPECT_NE(s.output().find("表示できない文字があります：2 文字"), std::string::npos);
     EXPECT_EQ(grid(s), (std::vector<int>{1, 2}));
     EXPECT_EQ(replayed_names(dir, "--list boxes.txt", 2), sorted({"\uE000\uE001", "Anna"}));
 }
