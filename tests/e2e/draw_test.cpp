@@ -789,6 +789,42 @@ TEST(DrawLoaderTest, ControlBytesInNamesNeverReachTheTerminal) {
         << e2e::escaped(warnings);
 }
 
+// The bundled list of names too long: each cut on a line of its own on the
+// page, with what was cut, and the end of the list. The start-up probe comes
+// before the switch to the alternate screen, and the switch before anything
+// drawn: after the end the user's own screen has the shell's line and the
+// banner under it, and nothing of the warnings.
+TEST(DrawLoaderTest, TooLongNamesAreEachNamedAndNoneStaysOnTheUsersScreen) {
+    TempDir dir;
+    dir.copy_in(e2e::source_path("examples/TOOLONG.ZLT"), "ZELTO.ZLT");
+    Session s(fast(dir));
+    s.inject("$ zelto\r\n");  // what the shell had on the screen
+    std::vector<WarningPage> pages = read_warning_pages(s);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].lines, (std::vector<std::string>{
+                                  narrow_shown(" ★ 切り捨て発生 ★ ｱｲｳｴﾞｵ|ｶ"),
+                                  narrow_shown(" ★ 切り捨て発生 ★ CHRIST|OPHER"),
+                                  narrow_shown(" ★ 切り捨て発生 ★ ﾜﾀﾅﾍﾞﾉ|ｽｹ"),
+                                  narrow_shown(" ★ データは７５件までです ★ 76 番目からの名前は除きました"),
+                              }));
+    EXPECT_EQ(pages[0].more, "");
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return t.find("さん").has_value(); }, 5000, "the main screen"));
+    std::size_t mark = s.output().size();
+    ASSERT_TRUE(s.wait_quiet(100));
+    s.type(e2e::key::esc);
+    ASSERT_TRUE(s.wait_output("おわり", mark));
+    ASSERT_TRUE(s.wait_quiet(100, 5000, e2e::any_pos));
+    s.type(e2e::key::esc);
+    EXPECT_EQ(s.wait_exit(), 0);
+
+    const std::string& out = s.output();
+    std::size_t probe = out.find("\x1b[6n"), alternate = out.find("\x1b[?1049h");
+    EXPECT_LT(probe, alternate);
+    EXPECT_LT(alternate, out.find("切り捨て発生"));
+    EXPECT_EQ(written_rows(s), (std::vector<std::string>{"$ zelto", std::string(e2e::zelto_support::banner)}))
+        << s.dump();
+}
+
 // ============================================================= empty list
 
 TEST(DrawEmptyListTest, AdvancesDoNothingTheFieldSaysWhyAndEscStillOpensTheMenu) {
