@@ -33,7 +33,8 @@ void load_name_list(Program& p) {
     }
     if (!file_exists(list_file_name)) {
         show_list_missing(p.ui);
-        p.con.fatal_stop("");
+        // The alternate screen goes with the end: the user's own keeps why.
+        p.con.fatal_stop(list_missing_message);
     }
     FileError e = read_list_file(p.load);
     if (e != FileError::none) p.con.fatal_stop(file_error_text(e));

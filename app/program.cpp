@@ -195,12 +195,15 @@ void run(Program& p) {
     ListChange pass = ListChange::new_list;
     for (;;) {
         p.draw_in_progress = false;
-        if (pass == ListChange::new_list) start_up_work(p);
+        if (pass == ListChange::new_list) {
+            start_up_work(p);
+            // The loader's reports flash by as the list is read: the page
+            // names every warning, where it can be read, before the title.
+            show_warnings_until_key(p.ui, p.load);
+        }
         show_title_screen(p.ui, p.draw.reveal_style);
         if (sound_missing) show_no_sound_notice(p.ui);
         sound_missing = false;
-        // The loader's warnings were written before the title cleared them.
-        if (pass == ListChange::new_list) show_warnings_until_key(p.ui, p.load);
         if (name_kind(resume_file_name) == NameKind::directory) show_resume_folder_notice(p.ui);
         begin_draw(p);
         p.draw_in_progress = true;

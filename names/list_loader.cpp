@@ -103,6 +103,7 @@ struct Reading {
                 continue;
             }
             ListWarning& w = warn(ListWarning::Kind::cut_name);
+            w.number = k;
             w.name = name;
             append_char(w.character, work.chars[i].ch);
             for (std::size_t j = i + 1; j < work.count; ++j) append_char(w.rest, work.chars[j].ch);

@@ -56,6 +56,7 @@ struct ListWarning {
     };
     Kind kind;
     std::int32_t count = 0;         // undrawable: such characters in the name; short_rows: the records
+    std::int32_t number = 0;        // cut_name, undrawable: the name's number in the list
     Text<name_capacity> name;       // cut_name: the name as kept; undrawable: the name
     Text<4> character;              // cut_name: the first character left out
     Text<work_line_capacity> rest;  // cut_name: the rest of the line after that character

@@ -107,6 +107,7 @@ struct Loading {
             char32_t ch = shown(d.ch);
             if (kept < name_characters_max && append_char(name, ch)) continue;
             ListWarning& w = warn(ListWarning::Kind::cut_name);
+            w.number = load.list.count;
             w.name = name;
             append_char(w.character, ch);
             while (!text.empty()) {

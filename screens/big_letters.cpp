@@ -248,14 +248,35 @@ void picture_rows(std::string_view name, const NameFit& fit, std::array<PictureR
 
 namespace {
 
+// The cut the loader already reported for the name, if any.
+ListWarning* cut_of(ListLoad& load, int number) {
+    for (int i = 0; i < load.warning_count; ++i) {
+        ListWarning& w = load.warnings[static_cast<std::size_t>(i)];
+        if (w.kind == ListWarning::Kind::cut_name && w.number == number) return &w;
+    }
+    return nullptr;
+}
+
 // Even the narrowest picture is too wide: the name is cut there, and the
-// warning shows it whole, the bar where the picture ends.
-void warn_picture_cut(ListLoad& load, std::string_view name, const NameFit& fit) {
-    ListWarning& w = add_warning(load, ListWarning::Kind::cut_name);
+// warning shows it whole, the bar where the picture ends. A name the slot
+// cut already has its warning: that one now says where the picture ends,
+// and what the slot cut follows what the picture leaves out.
+void warn_picture_cut(ListLoad& load, int number, std::string_view name, const NameFit& fit) {
+    ListWarning* earlier = cut_of(load, number);
+    ListWarning w;
+    w.kind = ListWarning::Kind::cut_name;
+    w.number = number;
     Utf8Reader r(name);
     for (int i = 0; i < fit.letters; ++i) append_char(w.name, r.next());
     append_char(w.character, r.next());
     while (!r.done()) append_char(w.rest, r.next());
+    if (earlier != nullptr) {
+        w.rest.append(earlier->character.view());
+        w.rest.append(earlier->rest.view());
+        *earlier = w;
+        return;
+    }
+    add_warning(load, ListWarning::Kind::cut_name) = w;
 }
 
 }  // namespace
@@ -264,7 +285,7 @@ void add_picture_warnings(ListLoad& load, PixelRows sharpest) {
     for (int k = 1; k <= load.list.count; ++k) {
         std::string_view name = load.list.name(k);
         NameFit fit = fit_name(name, sharpest, load.list.source);
-        if (fit.cut()) warn_picture_cut(load, name, fit);
+        if (fit.cut()) warn_picture_cut(load, k, name, fit);
         PixelRows rows = fit.rows;
         int missing = 0;
         Text<32> characters;
@@ -279,6 +300,7 @@ void add_picture_warnings(ListLoad& load, PixelRows sharpest) {
         if (missing == 0) continue;
         ListWarning& w = add_warning(load, ListWarning::Kind::undrawable);
         w.count = missing;
+        w.number = k;
         w.name.assign(name);
         w.characters = characters;
     }

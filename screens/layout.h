@@ -85,7 +85,7 @@ constexpr At chooser_pointer_start{4, 20};
 constexpr At copy_failure{13, 26};
 constexpr Columns copy_failure_width{42};
 
-// The loader's warnings, and the hint under them on the title screen.
+// The loader's warnings at their places as the list is read.
 constexpr At cut_warning{12, 26};
 constexpr At too_many_warning{13, 26};
 constexpr At too_many_cut_warning{14, 26};
@@ -94,7 +94,16 @@ constexpr At lost_warning{15, 26};
 constexpr At undrawable_warning{15, 26};
 constexpr At short_rows_warning{16, 26};
 constexpr At list_missing{13, 24};
-constexpr At warnings_hint{20, 23};
+
+// The page of the warnings: a heading, a warning a row on rows 4 to 21 from
+// column 3 (76 columns, so that nothing touches the edges), the count of
+// those on the pages after, and the hint.
+constexpr At warnings_heading{2, 3};
+constexpr At warnings_first_line{4, 3};
+constexpr int warnings_page_rows = 18;
+constexpr Columns warnings_line_width{76};
+constexpr At warnings_more{22, 3};
+constexpr At warnings_hint{24, 23};
 constexpr Columns warnings_hint_width{36};
 
 // A notice on the title screen that a folder stands where the resume file goes.

@@ -1,5 +1,6 @@
 #include "screens/list_warnings.h"
 
+#include <array>
 #include <string_view>
 
 #include "screens/layout.h"
@@ -20,9 +21,15 @@ constexpr std::string_view undrawable_text = " ★ 表示できない文字が�
 constexpr std::string_view short_rows_text = " ★ 名前の列がない行を除きました：";
 constexpr std::string_view key_hint = " ★ キーをおすと、つづきます ★ ";
 constexpr std::string_view mouse_hint = " ★ クリックすると、つづきます ★ ";
-constexpr std::string_view hint_blank = "                                    ";
-static_assert(columns_of(key_hint) <= warnings_hint_width && columns_of(mouse_hint) <= warnings_hint_width &&
-              columns_of(hint_blank) == warnings_hint_width);
+static_assert(columns_of(key_hint) <= warnings_hint_width && columns_of(mouse_hint) <= warnings_hint_width);
+
+// The page's own words: what the loader's reports cannot say at their places.
+constexpr std::string_view page_heading_text = " ★ 名前のファイルの警告：";
+constexpr std::string_view too_many_detail = "76 番目からの名前は除きました";
+constexpr std::string_view lost_detail = "Shift-JIS にない文字です";
+constexpr std::string_view more_mark = "…";  // the line goes on past the edge
+static_assert(sjis_safe(page_heading_text) && sjis_safe(too_many_detail) && sjis_safe(lost_detail) &&
+              sjis_safe(more_mark));
 
 void show_cut(Output& out, const ListWarning& w, bool bells) {
     out.move_cursor(cut_warning.row, cut_warning.column);
@@ -52,16 +59,135 @@ void show_loss(Output& out, bool bells) {
 }
 
 // A warning with the count of what it is about: " ★ text：N unit ★ ".
-void show_counted(Output& out, layout::At at, std::string_view text, std::int32_t count, std::string_view unit,
-                  bool bells) {
-    Text<96> line;
+void counted_text(Text<96>& line, std::string_view text, std::int32_t count, std::string_view unit) {
     line.append(text);
     append_number(line, count);
     line.append(unit);
     line.append(" ★ ");
+}
+
+void show_counted(Output& out, layout::At at, std::string_view text, std::int32_t count, std::string_view unit,
+                  bool bells) {
+    Text<96> line;
+    counted_text(line, text, count, unit);
     out.move_cursor(at.row, at.column);
     if (bells) out.ring_bell();
     out.put_styled(Style::bright_on_red, line.view());
+}
+
+// ------------------------------------------------------- the page of warnings
+
+struct Piece {
+    Style style;
+    std::string_view text;
+};
+
+// A line of the page: its pieces of text, each in its style. The pieces may
+// point into `counted`, so a line stays where it was made.
+struct PageLine {
+    std::array<Piece, 6> pieces{};
+    std::size_t count = 0;
+    Text<96> counted;
+
+    PageLine() = default;
+    PageLine(const PageLine&) = delete;
+    PageLine& operator=(const PageLine&) = delete;
+    void add(Style style, std::string_view text) {
+        if (count < pieces.size()) pieces[count++] = {style, text};
+    }
+};
+
+// The warning as the page names it: what happened, then the name and the
+// characters it is about.
+void compose(const ListWarning& w, PageLine& line) {
+    switch (w.kind) {
+        case ListWarning::Kind::cut_name:
+            line.add(Style::bright_on_red, cut_text);
+            line.add(Style::bright_on_magenta, w.name.view());
+            line.add(Style::bright_yellow, "|");
+            line.add(Style::bright_on_magenta, w.character.view());
+            line.add(Style::bright_on_magenta, w.rest.view());
+            break;
+        case ListWarning::Kind::too_many:
+            line.add(Style::bright_on_red, too_many_text);
+            line.add(Style::plain, too_many_detail);
+            break;
+        case ListWarning::Kind::characters_lost:
+            line.add(Style::bright_on_red, lost_text);
+            line.add(Style::plain, lost_detail);
+            break;
+        case ListWarning::Kind::undrawable:
+            line.add(Style::bright_on_red, undrawable_text);
+            line.add(Style::bright_yellow, "「");
+            line.add(Style::bright_yellow, w.characters.view());
+            line.add(Style::bright_yellow, "」");
+            line.add(Style::plain, " ");
+            line.add(Style::plain, w.name.view());
+            break;
+        case ListWarning::Kind::short_rows:
+            counted_text(line.counted, short_rows_text, w.count, " 行");
+            line.add(Style::bright_on_red, line.counted.view());
+            break;
+    }
+}
+
+// One character as text output shows it: what is not well-formed or not
+// printable takes the one column of its "?".
+struct ShownCharacter {
+    std::size_t length;
+    Columns columns;
+};
+
+ShownCharacter shown_character(std::string_view text) {
+    Utf8Char c = decode_utf8(text);
+    bool printable = c.status == Utf8Status::whole && !is_unprintable(c.code_point);
+    return {c.length, printable ? columns_of(c.code_point) : Columns{1}};
+}
+
+Columns shown_columns(std::string_view text) {
+    Columns n;
+    for (std::size_t at = 0; at < text.size();) {
+        ShownCharacter c = shown_character(text.substr(at));
+        n += c.columns;
+        at += c.length;
+    }
+    return n;
+}
+
+// The front of `text` that fits `room`, which it uses up.
+std::string_view fitting(std::string_view text, Columns& room) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        ShownCharacter c = shown_character(text.substr(end));
+        if (c.columns > room) break;
+        room -= c.columns;
+        end += c.length;
+    }
+    return text.substr(0, end);
+}
+
+void put_piece(Output& out, Style style, std::string_view text) {
+    if (style == Style::plain)
+        out.put_text(text);
+    else
+        out.put_styled(style, text);
+}
+
+// The line within its columns; one that does not fit ends with the mark.
+void put_line(Output& out, const PageLine& line) {
+    Columns total;
+    for (std::size_t i = 0; i < line.count; ++i) total += shown_columns(line.pieces[i].text);
+    bool whole = total <= warnings_line_width;
+    Columns room = whole ? warnings_line_width : warnings_line_width - columns_of(more_mark);
+    for (std::size_t i = 0; i < line.count; ++i) {
+        std::string_view text = line.pieces[i].text;
+        std::string_view part = fitting(text, room);
+        if (!part.empty()) put_piece(out, line.pieces[i].style, part);
+        if (part.size() < text.size()) {
+            out.put_styled(Style::bright_yellow, more_mark);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -88,16 +214,39 @@ void show_list_missing(Ui& ui) {
     delay_two_seconds(ui.con, ui.timing);
 }
 
-void show_warnings_until_key(Ui& ui, const ListLoad& load) {
-    if (load.warning_count == 0) return;
+int show_warnings_page(Ui& ui, const ListLoad& load, int first) {
     Output& out = ui.con.out;
-    show_list_warnings(ui, load, false);
+    out.clear_screen();
+    Text<96> heading;
+    counted_text(heading, page_heading_text, load.warning_count, " 件");
+    out.move_cursor(warnings_heading.row, warnings_heading.column);
+    out.put_styled(Style::bright_yellow, heading.view());
+    int end = first + warnings_page_rows < load.warning_count ? first + warnings_page_rows : load.warning_count;
+    for (int i = first; i < end; ++i) {
+        PageLine line;
+        compose(load.warnings[static_cast<std::size_t>(i)], line);
+        out.move_cursor(warnings_first_line.row + (i - first), warnings_first_line.column);
+        put_line(out, line);
+    }
+    if (end < load.warning_count) {
+        Text<32> more;
+        more.append("ほか ");
+        append_number(more, load.warning_count - end);
+        more.append(" 件");
+        out.move_cursor(warnings_more.row, warnings_more.column);
+        out.put_styled(Style::bright_yellow, more.view());
+    }
     out.move_cursor(warnings_hint.row, warnings_hint.column);
     out.put_styled(Style::bright_yellow, ui.mouse_mode ? mouse_hint : key_hint);
-    park_cursor(ui.con);
-    wait_for_key_or_click(ui);
-    out.move_cursor(warnings_hint.row, warnings_hint.column);
-    out.put_text(hint_blank);
+    return end;
+}
+
+void show_warnings_until_key(Ui& ui, const ListLoad& load) {
+    for (int first = 0; first < load.warning_count;) {
+        first = show_warnings_page(ui, load, first);
+        park_cursor(ui.con);
+        wait_for_key_or_click(ui);
+    }
 }
 
 }  // namespace zelto

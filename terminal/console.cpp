@@ -38,6 +38,9 @@ void Console::start(const ConsoleSetup& setup) {
     if (measure_width || !setup.palette.settled) probe_terminal(setup, measure_width, ambiguous);
     host_.set_own_colours(own_colours(out.palette()));
     configure(encoding, ambiguous);
+    // The probe's character is wiped from the user's own screen; everything
+    // drawn from here on goes to the alternate one, which the end leaves.
+    out.enter_alternate_screen();
 }
 
 void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int& ambiguous) {

@@ -54,7 +54,8 @@ public:
 
     // Prepares the console: the encoding and palette, the screen size
     // (waiting while the terminal is too small), and the width of ambiguous
-    // characters (given, or measured by a probe).
+    // characters (given, or measured by a probe); then the alternate screen,
+    // where everything is drawn.
     void start(const ConsoleSetup& setup);
     // Sets encoding and ambiguous width directly (tests, and start).
     void configure(Encoding encoding, int ambiguous_width);

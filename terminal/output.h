@@ -77,9 +77,9 @@ public:
     // alternate one was left: plain text where the cursor stands, in the
     // terminal's colours.
     void to_user_screen();
-    // The first picture (a clear, a repaint, the size notice) goes to the
-    // alternate screen; what comes before it (the list's warnings) stays on
-    // the user's own.
+    // The console enters it at the end of its start, before anything is
+    // drawn; a clear, a repaint or the size notice enters it too, if it has
+    // not been entered yet.
     void enter_alternate_screen();
 
     const ScreenModel& model() const { return model_; }

@@ -28,9 +28,13 @@ using e2e::Button;
 using e2e::Color;
 using e2e::Session;
 using e2e::TempDir;
+using e2e::zelto_support::narrow_shown;
+using e2e::zelto_support::read_warning_pages;
 using e2e::zelto_support::Screen;
 using e2e::zelto_support::settled;
 using e2e::zelto_support::step;
+using e2e::zelto_support::WarningPage;
+using e2e::zelto_support::written_rows;
 
 // ------------------------------------------------------------------ texts
 
@@ -604,23 +608,14 @@ void replay(Session& screen, std::string_view bytes) {
     screen.inject(bytes);
 }
 
-// A list with warnings keeps them on the title screen until a key: waits for
-// that and presses one.
-bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!s.wait_until(
-            [](const Session& t) { return t.row_text(20).find("キーをおすと、つづきます") != std::string::npos; }, 5000,
-            "the loader's warnings on the title screen", where))
-        return false;
-    s.type(e2e::key::enter);
-    return true;
-}
-
-// What the program wrote before it first cleared the screen: the loader's
-// warnings.
-// Up to the switch to the alternate screen, which comes with the title's clear.
-std::string before_title(const Session& s) {
+// What the loader reported as it read the list: the output from the switch
+// to the alternate screen, which follows the start-up probe, up to the first
+// clear (the page of the warnings).
+std::string loader_reports(const Session& s) {
     const std::string& out = s.output();
-    return out.substr(0, std::min(out.find("\x1b[?1049h"), out.find("\x1b[2J")));
+    std::size_t from = out.find("\x1b[?1049h");
+    if (from == std::string::npos) return "";
+    return out.substr(from, out.find("\x1b[2J", from) - from);
 }
 
 // The output after the start-up probe, whose colour query is the program's own.
@@ -642,7 +637,8 @@ TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {
             std::string text;  // on the screen there, bright on red from its start
         };
         std::vector<Shown> shown;
-        int names;  // names loaded
+        std::string page_line;  // the warning on the page of warnings (UTF-8)
+        int names;              // names loaded
     };
     const Case cases[] = {
         {"76 names",
@@ -651,17 +647,20 @@ TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {
              "\x1b[0m\x1b[14;26H\a\x1b[1;41m" + out_text("      ★ 切り捨て発生 ★      ", Enc::narrow) + "\x1b[0m",
          {{13, 26, screen_text(" ★ データは７５件までです ★ ", false)},
           {14, 26, screen_text("      ★ 切り捨て発生 ★      ", false)}},
+         " ★ データは７５件までです ★ 76 番目からの名前は除きました",
          75},
         {"too long",
          "ABCDEFGHI\r\n",
          "\x1b[12;26H\a\x1b[1;41m" + out_text(" ★ 切り捨て発生 ★ ", Enc::narrow) +
              "\x1b[0m=>\x1b[1;45mABCDEF\x1b[0m\x1b[1;33m|\x1b[0m\x1b[1;45mG\x1b[0m\x1b[1;45mHI\x1b[0m ",
          {{12, 26, screen_text(" ★ 切り捨て発生 ★ ", false) + "=>ABCDEF|GHI "}},
+         " ★ 切り捨て発生 ★ ABCDEF|GHI",
          1},
         {"no Shift-JIS form",
          "A\r\nB\xE2\x82\xAC\r\n",  // "€" has none
          "\x1b[15;26H\a\x1b[1;41m" + out_text(" ★ 表示できない文字を除きました ★ ", Enc::narrow) + "\x1b[0m",
          {{15, 26, screen_text(" ★ 表示できない文字を除きました ★ ", false)}},
+         " ★ 表示できない文字を除きました ★ Shift-JIS にない文字です",
          2},
     };
     for (const Case& c : cases) {
@@ -669,16 +668,17 @@ TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {
         TempDir dir;
         dir.write("ZELTO.ZLT", c.list);
         Session s(fast(dir));
-        // The title screen shows the warnings again, where they can be read.
-        ASSERT_TRUE(past_list_warnings(s));
-        for (const auto& shown : c.shown) EXPECT_TRUE(s.has_text(shown.row, shown.col, shown.text));
+        // The page of warnings names it, where it can be read.
+        std::vector<WarningPage> pages = read_warning_pages(s);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0].lines, std::vector<std::string>{narrow_shown(c.page_line)});
         ASSERT_TRUE(s.wait_quiet(100));
         Screen v = settled(s);
-        std::string warnings = before_title(s);
+        std::string warnings = loader_reports(s);
         EXPECT_NE(warnings.find(c.warning_bytes), std::string::npos) << e2e::escaped(warnings) << "\nexpected\n"
                                                                      << e2e::escaped(c.warning_bytes);
 
-        // As it stood on the screen before the title cleared it.
+        // As it stood on the screen before the page cleared it.
         Session screen(e2e::shell("exec sleep 10"));
         replay(screen, warnings);
         for (const auto& shown : c.shown) {
@@ -709,7 +709,8 @@ TEST(DrawLoaderTest, AMissingListStopsWithItsMessage) {
     Screen v = settled(s);
     EXPECT_NE(s.output().find("\x1b[13;24H\a\x1b[1;41m  名前のファイルが見つかりません  \x1b[0m"), std::string::npos)
         << e2e::escaped(s.output());
-    EXPECT_TRUE(v->has_text(13, 24, "  名前のファイルが見つかりません  "));
+    // That was on the program's screen; the user's own keeps why it ended.
+    EXPECT_EQ(written_rows(*v), std::vector<std::string>{"名前のファイル ZELTO.ZLT が見つかりません。"}) << v->dump();
 }
 
 TEST(DrawLoaderTest, UnicodeListsDrawTheSameNamesAsTheirShiftJisForm) {
@@ -746,7 +747,7 @@ TEST(DrawLoaderTest, UnicodeListsDrawTheSameNamesAsTheirShiftJisForm) {
             EXPECT_TRUE(field_shows(*v, names[n - 1])) << "name " << n;
         }
         EXPECT_EQ(drawn.size(), 3u);
-        EXPECT_EQ(before_title(s).find("\x1b[1;41m"), std::string::npos) << "no warning expected";
+        EXPECT_EQ(loader_reports(s).find("\x1b[1;41m"), std::string::npos) << "no warning expected";
     }
 }
 
@@ -756,7 +757,10 @@ TEST(DrawLoaderTest, ControlBytesInNamesNeverReachTheTerminal) {
     // also appear in truncation reports.
     dir.write("ZELTO.ZLT", "A\x1b[31mBCDEF\r\n\x1b]0;PWNED\x07\r\n\x1b[2J\r\nX\x7f\tY\r\n");
     Session s(fast(dir));
-    ASSERT_TRUE(past_list_warnings(s));
+    std::vector<WarningPage> pages = read_warning_pages(s);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].lines, (std::vector<std::string>{narrow_shown(" ★ 切り捨て発生 ★ A?[31m|BCDEF"),
+                                                        narrow_shown(" ★ 切り捨て発生 ★ ?]0;PW|NED?")}));
     ASSERT_TRUE(s.wait_quiet(100));
     Screen v = settled(s);
     for (int k = 1; k <= 4; ++k) ASSERT_TRUE(draw(s));
@@ -765,8 +769,9 @@ TEST(DrawLoaderTest, ControlBytesInNamesNeverReachTheTerminal) {
     EXPECT_EQ(out.find("\x1b]"), std::string::npos);
     EXPECT_EQ(out.find('\x7f'), std::string::npos);
     EXPECT_EQ(out.find('\t'), std::string::npos);
-    // The program's own clears: the title screen and the main screen.
-    EXPECT_EQ(count_of(out, "\x1b[2J"), 2) << e2e::escaped(out);
+    // The program's own clears: the page of warnings, the title screen and
+    // the main screen.
+    EXPECT_EQ(count_of(out, "\x1b[2J"), 3) << e2e::escaped(out);
     // Bells: two reports and the main screen.
     EXPECT_EQ(s.bells(), 3);
     // Every ESC starts a sequence of the program's own kind.
@@ -775,13 +780,49 @@ TEST(DrawLoaderTest, ControlBytesInNamesNeverReachTheTerminal) {
         EXPECT_EQ(out[at + 1], '[') << "at " << at << ": " << e2e::escaped(out.substr(at, 12));
     }
     // The reports show the names with the control bytes made harmless.
-    std::string warnings = before_title(s);
+    std::string warnings = loader_reports(s);
     EXPECT_NE(warnings.find("=>\x1b[1;45mA?[31m\x1b[0m\x1b[1;33m|\x1b[0m\x1b[1;45mB\x1b[0m\x1b[1;45mCDEF\x1b[0m "),
               std::string::npos)
         << e2e::escaped(warnings);
     EXPECT_NE(warnings.find("=>\x1b[1;45m?]0;PW\x1b[0m\x1b[1;33m|\x1b[0m\x1b[1;45mN\x1b[0m\x1b[1;45mED?\x1b[0m "),
               std::string::npos)
         << e2e::escaped(warnings);
+}
+
+// The bundled list of names too long: each cut on a line of its own on the
+// page, with what was cut, and the end of the list. The start-up probe comes
+// before the switch to the alternate screen, and the switch before anything
+// drawn: after the end the user's own screen has the shell's line and the
+// banner under it, and nothing of the warnings.
+TEST(DrawLoaderTest, TooLongNamesAreEachNamedAndNoneStaysOnTheUsersScreen) {
+    TempDir dir;
+    dir.copy_in(e2e::source_path("examples/TOOLONG.ZLT"), "ZELTO.ZLT");
+    Session s(fast(dir));
+    s.inject("$ zelto\r\n");  // what the shell had on the screen
+    std::vector<WarningPage> pages = read_warning_pages(s);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].lines, (std::vector<std::string>{
+                                  narrow_shown(" ★ 切り捨て発生 ★ ｱｲｳｴﾞｵ|ｶ"),
+                                  narrow_shown(" ★ 切り捨て発生 ★ CHRIST|OPHER"),
+                                  narrow_shown(" ★ 切り捨て発生 ★ ﾜﾀﾅﾍﾞﾉ|ｽｹ"),
+                                  narrow_shown(" ★ データは７５件までです ★ 76 番目からの名前は除きました"),
+                              }));
+    EXPECT_EQ(pages[0].more, "");
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return t.find("さん").has_value(); }, 5000, "the main screen"));
+    std::size_t mark = s.output().size();
+    ASSERT_TRUE(s.wait_quiet(100));
+    s.type(e2e::key::esc);
+    ASSERT_TRUE(s.wait_output("おわり", mark));
+    ASSERT_TRUE(s.wait_quiet(100, 5000, e2e::any_pos));
+    s.type(e2e::key::esc);
+    EXPECT_EQ(s.wait_exit(), 0);
+
+    const std::string& out = s.output();
+    std::size_t probe = out.find("\x1b[6n"), alternate = out.find("\x1b[?1049h");
+    EXPECT_LT(probe, alternate);
+    EXPECT_LT(alternate, out.find("切り捨て発生"));
+    EXPECT_EQ(written_rows(s), (std::vector<std::string>{"$ zelto", std::string(e2e::zelto_support::banner)}))
+        << s.dump();
 }
 
 // ============================================================= empty list

@@ -530,13 +530,17 @@ TEST(BetrayingListE2e, EachStartsInBoundedTimeAndMemory) {
         long peak = 0;
         auto watch = [&](const Session& t) {
             peak = std::max(peak, peak_kib(t.pid()));
-            return row_has(t, 18, "さん") || row_has(t, 18, "ちゃん") || row_has(t, 20, "キーをおすと");
+            return row_has(t, 18, "さん") || row_has(t, 18, "ちゃん") || row_has(t, 24, "キーをおすと");
         };
         auto started = Clock::now();
         ASSERT_TRUE(until_or_end(s, watch, 10000)) << "neither the main screen, the warnings nor the end\n" << s.dump();
-        if (s.running() && row_has(s, 20, "キーをおすと")) {
+        // The warnings' pages, each until a key.
+        while (s.running() && row_has(s, 24, "キーをおすと")) {
+            ASSERT_TRUE(settle(s, e2e::any_pos));
+            std::size_t mark = s.output().size();
             s.type(e2e::key::enter);
-            ASSERT_TRUE(until_or_end(s, watch, 10000)) << s.dump();
+            auto next = [&](const Session& t) { return t.output().size() > mark && watch(t); };
+            ASSERT_TRUE(until_or_end(s, next, 10000)) << s.dump();
         }
         auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         EXPECT_LT(took, 10000);

@@ -272,14 +272,55 @@ TEST(RosterE2e, LongListsAndCharactersNoFontHas) {
         draw(s);
         EXPECT_TRUE(counters_read(s, 1, 74)) << s.dump();
     }
-    // Private-use characters: no font has them; they are kept and counted.
+    // Private-use characters: no font has them; they are kept and named.
     dir.write("boxes.txt", "\uE000\uE001\nAnna\n");
     Session s(zelto(dir, {"--list", "boxes.txt"}));
-    ASSERT_TRUE(past_list_warnings(s));
+    std::vector<WarningPage> pages = read_warning_pages(s);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].lines,
+              std::vector<std::string>{narrow_shown(" ★ 表示できない文字があります：「\uE000\uE001」 \uE000\uE001")});
     ASSERT_TRUE(at_main_screen(s));
-    EXPECT_NE(s.output().find("表示できない文字があります：2 文字"), std::string::npos);
     EXPECT_EQ(grid(s), (std::vector<int>{1, 2}));
     EXPECT_EQ(replayed_names(dir, "--list boxes.txt", 2), sorted({"\uE000\uE001", "Anna"}));
+}
+
+// Every warning of a long list on the pages, a line each: the cut names
+// with what was cut, the end of the list, the characters no font has with
+// their name. Afterwards the user's own screen has the shell's line and the
+// banner under it, and nothing of the program's screens.
+TEST(RosterE2e, EveryWarningIsNamedOnThePagesAndNoneStaysOnTheUsersScreen) {
+    TempDir dir;
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";  // 40
+    std::string list = "# names of more than 40 characters are cut\n";
+    std::vector<std::string> lines;
+    for (int k = 1; k <= 20; ++k) {
+        std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+        std::string name = "Nr" + number + "-" + letters;  // 45 characters
+        list += name + "\n";
+        lines.push_back(narrow_shown(" ★ 切り捨て発生 ★ " + name.substr(0, 40) + "|" + name.substr(40)));
+    }
+    // Too long for its line on the page too: cut at the edge, with the mark.
+    list += std::string(120, 'Z') + "\n";
+    lines.push_back(narrow_shown(" ★ 切り捨て発生 ★ " + std::string(40, 'Z') + "|" + std::string(13, 'Z') + "…"));
+    list += "\uE000 Anna\n";
+    for (int k = 23; k <= 76; ++k) list += "P" + std::to_string(k) + "\n";
+    lines.push_back(narrow_shown(" ★ データは７５件までです ★ 76 番目からの名前は除きました"));
+    lines.push_back(narrow_shown(" ★ 表示できない文字があります：「\uE000」 \uE000 Anna"));
+    dir.write("long.txt", list);
+
+    Session s(zelto(dir, {"--list", "long.txt"}));
+    s.inject("$ zelto --list long.txt\r\n");  // what the shell had on the screen
+    std::vector<WarningPage> pages = read_warning_pages(s);
+    ASSERT_EQ(pages.size(), 2u) << s.dump();
+    for (const WarningPage& page : pages) EXPECT_EQ(page.heading, narrow_shown(" ★ 名前のファイルの警告：23 件 ★ "));
+    EXPECT_EQ(pages[0].lines, std::vector<std::string>(lines.begin(), lines.begin() + 18));
+    EXPECT_EQ(pages[0].more, "ほか 5 件");
+    EXPECT_EQ(pages[1].lines, std::vector<std::string>(lines.begin() + 18, lines.end()));
+    EXPECT_EQ(pages[1].more, "");
+    ASSERT_TRUE(at_main_screen(s));
+    EXPECT_EQ(grid(s).size(), 75u);
+    EXPECT_EQ(end_program(s), 0);
+    EXPECT_EQ(written_rows(s), (std::vector<std::string>{"$ zelto --list long.txt", std::string(banner)})) << s.dump();
 }
 
 TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {

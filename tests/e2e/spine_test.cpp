@@ -376,13 +376,17 @@ TEST(ExitE2e, StandardInputNotATerminalEndsAtOnce) {
 TEST(ExitE2e, MissingListFileIsReportedAndEndsWithStatus1) {
     TempDir dir;
     Session s(options(dir));
-    EXPECT_EQ(s.wait_exit(), 1);
-    ASSERT_TRUE(s.expect_text(13, 24, "  名前のファイルが見つかりません  "));
+    // On the program's screen for two seconds,
+    ASSERT_TRUE(s.wait_text(13, 24, "  名前のファイルが見つかりません  "));
     for (int col : {24, 26, 56}) {
         e2e::Cell c = s.cell(13, col);
         EXPECT_TRUE(c.bold) << col;
         EXPECT_EQ(c.bg, Color::palette(e2e::ansi::red)) << col;
     }
+    // then on the user's own, as a line of text where the shell was.
+    EXPECT_EQ(s.wait_exit(), 1);
+    ASSERT_TRUE(s.expect_text(1, 1, "名前のファイル ZELTO.ZLT が見つかりません。"));
+    EXPECT_EQ(s.find("  名前のファイルが見つかりません  "), std::nullopt) << s.dump();
     EXPECT_GE(s.bells(), 2);  // one with the message, one from the fatal stop
     auto modes = s.term_modes();
     ASSERT_TRUE(modes.has_value());

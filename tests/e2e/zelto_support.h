@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -207,14 +208,74 @@ inline Ran without_terminal(const TempDir& dir, const std::string& args) {
     return r;
 }
 
-// A list with warnings keeps them on the title screen until a key: waits for
-// that and presses one.
-inline bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {
-    if (!s.wait_until([](const Session& t) { return row_has(t, 20, "キーをおすと、つづきます"); }, 5000,
-                      "the loader's warnings on the title screen", where))
-        return false;
+// Text as a UTF-8 terminal that draws East Asian ambiguous characters one
+// column wide shows it: the program pads each to its two columns with a
+// blank. Trailing blanks are left off, as page_text leaves them.
+inline std::string narrow_shown(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        std::uint32_t cp = n == 1 ? b : b & (0xFF >> (n + 1));
+        for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k)
+            cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += utf8.substr(i, n);
+        if (e2e::is_ambiguous(cp)) out += " ";
+        i += n;
+    }
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
+}
+
+// A row's text from `col` to the end, trailing blanks left off.
+inline std::string page_text(const Session& s, int row, int col = 1) {
+    std::string text = s.text(row, col, s.cols() - col + 1);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// A page of the loader's warnings as it reads: the heading, a warning a row
+// (rows 4 to 21 from column 3), the count of those on later pages.
+struct WarningPage {
+    std::string heading;
+    std::vector<std::string> lines;
+    std::string more;
+};
+
+inline bool warnings_page_shown(const Session& s) { return row_has(s, 24, "キーをおすと、つづきます"); }
+
+// A list with warnings shows them on pages of their own, each until a key:
+// reads each page, and presses Enter after it; the key of the last page goes
+// on to the title screen, and is seen to. Empty when no page came.
+inline std::vector<WarningPage> read_warning_pages(Session& s, e2e::Where where = e2e::Where::current()) {
+    std::vector<WarningPage> pages;
+    if (!s.wait_until(warnings_page_shown, 5000, "the page of the loader's warnings", where)) return pages;
+    for (;;) {
+        if (!settle(s, e2e::any_pos, where)) return pages;
+        WarningPage page{page_text(s, 2, 3), {}, page_text(s, 22, 3)};
+        for (int row = 4; row <= 21; ++row)
+            if (std::string line = page_text(s, row, 3); !line.empty()) page.lines.push_back(line);
+        pages.push_back(page);
+        if (page.more.empty() || pages.size() > 20) break;
+        if (!step(s, e2e::key::enter, e2e::any_pos, where) ||
+            !s.wait_until(warnings_page_shown, 5000, "the next page of warnings", where))
+            return pages;
+    }
     s.type(e2e::key::enter);
-    return true;
+    s.wait_until([](const Session& t) { return !warnings_page_shown(t); }, 5000, "the page of warnings to go", where);
+    return pages;
+}
+
+inline bool past_list_warnings(Session& s, e2e::Where where = e2e::Where::current()) {
+    return !read_warning_pages(s, where).empty();
+}
+
+// The user's own screen after the end, as rows with something on them.
+inline std::vector<std::string> written_rows(const Session& s) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= s.rows(); ++row)
+        if (std::string text = page_text(s, row); !text.empty()) rows.push_back(text);
+    return rows;
 }
 
 // The grid cell of number n.

@@ -22,6 +22,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
+#include "tests/support/screen_text.h"
 #include "text/lines.h"
 #include "text/sjis.h"
 
@@ -240,8 +241,9 @@ TEST(ListLoader, MissingFileWarnsWaitsTwoSecondsAndStops) {
     test_app::AppRig app;
     app.use_millisecond_units();
     EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
+    // The message on the program's screen, then on the user's own after it.
     EXPECT_EQ(app.output(), at(13, 24) + "\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) +
-                                test_bytes::fatal_bytes(""));
+                                test_bytes::fatal_bytes("名前のファイル ZELTO.ZLT が見つかりません。"_sj));
     EXPECT_EQ(app.host.slept_us, 2'000'000);
     EXPECT_EQ(sj("  名前のファイルが見つかりません  "_sj).size(), 34u);
 }
@@ -417,6 +419,128 @@ TEST(ListLoader, UnassignedShiftJisPairIsAReplacementCharacter) {
          {"ABCDEﾞ"},
          cut_report("ABCDEﾞ"_sj, "？"_sj, "？"_sj)},
     });
+}
+
+// ------------------------------------------------------- the page of warnings
+
+// A warning as the loaders and the pictures give it.
+struct Given {
+    ListWarning::Kind kind;
+    std::string name, character, rest, characters;
+    std::int32_t count = 0;
+};
+
+void add(ListLoad& load, const Given& g) {
+    ListWarning& w = add_warning(load, g.kind);
+    w.name.assign(g.name);
+    w.character.assign(g.character);
+    w.rest.assign(g.rest);
+    w.characters.assign(g.characters);
+    w.count = g.count;
+}
+
+// Rows of the screen from column 3, where the page's lines begin.
+std::string page_rows(const test_rig::Rig& rig, int top, int bottom) {
+    return test_screen::text(rig.con.out.model(), top, bottom, 3);
+}
+
+std::string times(int n, std::string_view s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+TEST(WarningsPage, EachWarningIsALineThatNamesWhatItIsAbout) {
+    using Kind = ListWarning::Kind;
+    const std::string forty(40, 'A');
+    struct LineCase {
+        const char* what;
+        Given warning;
+        std::string line;  // row 4 from column 3, trailing blanks left off
+    };
+    const LineCase cases[] = {
+        {"a cut: the part kept, a bar, what was cut",
+         {Kind::cut_name, "ｱｲｳｴﾞｵ", "ｶ", ""},
+         " ★ 切り捨て発生 ★ ｱｲｳｴﾞｵ|ｶ"},
+        {"a cut with the rest of its line", {Kind::cut_name, "CHRIST", "O", "PHER"}, " ★ 切り捨て発生 ★ CHRIST|OPHER"},
+        {"a cut in a name with control bytes",
+         {Kind::cut_name, "A\x1b[2J", "\a", "B\x7f"},
+         " ★ 切り捨て発生 ★ A?[2J|?B?"},
+        {"the 76th name", {Kind::too_many}, " ★ データは７５件までです ★ 76 番目からの名前は除きました"},
+        {"characters left out", {Kind::characters_lost}, " ★ 表示できない文字を除きました ★ Shift-JIS にない文字です"},
+        {"characters no font has, then the name",
+         {Kind::undrawable, "髙橋 一郎", "", "", "髙", 1},
+         " ★ 表示できない文字があります：「髙」 髙橋 一郎"},
+        {"several of them, each once",
+         {Kind::undrawable, "\uE000a\uE001\uE000", "", "", "\uE000\uE001", 3},
+         " ★ 表示できない文字があります：「\uE000\uE001」 \uE000a\uE001\uE000"},
+        {"records without the name's field",
+         {Kind::short_rows, "", "", "", "", 3},
+         " ★ 名前の列がない行を除きました：3 行 ★"},
+        {"76 columns: the line whole",
+         {Kind::cut_name, forty, "B", std::string(14, 'C')},
+         " ★ 切り捨て発生 ★ " + forty + "|B" + std::string(14, 'C')},
+        {"77 columns: cut at the edge, with the mark",
+         {Kind::cut_name, forty, "B", std::string(15, 'C')},
+         " ★ 切り捨て発生 ★ " + forty + "|B" + std::string(12, 'C') + "…"},
+        {"a name of 80 columns: as many wide characters as leave room for the mark",
+         {Kind::undrawable, times(40, "漢"), "", "", "\uE000", 1},
+         " ★ 表示できない文字があります：「\uE000」 " + times(17, "漢") + "…"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto load = std::make_unique<ListLoad>();
+        add(*load, c.warning);
+        test_rig::Rig rig;
+        EXPECT_EQ(show_warnings_page(rig.ui, *load, 0), 1);
+        EXPECT_EQ(page_rows(rig, 4, 5), "\n" + c.line + "\n\n");
+    }
+}
+
+TEST(WarningsPage, APageHoldsEighteenLinesAndCountsTheRest) {
+    auto load = std::make_unique<ListLoad>();
+    for (int k = 1; k <= 20; ++k) add(*load, {ListWarning::Kind::cut_name, "N" + std::to_string(k), "X", ""});
+    auto line = [](int k) { return " ★ 切り捨て発生 ★ N" + std::to_string(k) + "|X\n"; };
+    const std::string heading = "\n ★ 名前のファイルの警告：20 件 ★\n\n";
+    const std::string hint = "                     ★ キーをおすと、つづきます ★\n";
+    test_rig::Rig rig;
+
+    EXPECT_EQ(show_warnings_page(rig.ui, *load, 0), 18);
+    std::string first = heading;
+    for (int k = 1; k <= 18; ++k) first += line(k);
+    EXPECT_EQ(page_rows(rig, 2, 24), first + "ほか 2 件\n\n" + hint);
+
+    EXPECT_EQ(show_warnings_page(rig.ui, *load, 18), 20);
+    std::string last = heading + line(19) + line(20) + std::string(16, '\n');
+    EXPECT_EQ(page_rows(rig, 2, 24), last + "\n\n" + hint) << "nothing of the page before";
+}
+
+// A key or a click for each page, and none more: the key after them is the
+// title screen's.
+TEST(WarningsPage, EachPageWaitsForOneKey) {
+    struct Pages {
+        int warnings, pages;
+    };
+    for (Pages c : {Pages{0, 0}, Pages{1, 1}, Pages{18, 1}, Pages{19, 2}, Pages{40, 3}}) {
+        SCOPED_TRACE(c.warnings);
+        auto load = std::make_unique<ListLoad>();
+        for (int k = 1; k <= c.warnings; ++k) add(*load, {ListWarning::Kind::too_many});
+        test_rig::Rig rig;
+        rig.host.type("abcd");
+        show_warnings_until_key(rig.ui, *load);
+        std::string out = rig.output();
+        int clears = 0;
+        for (std::size_t at = out.find("\x1b[2J"); at != std::string::npos; at = out.find("\x1b[2J", at + 1)) ++clears;
+        EXPECT_EQ(clears, c.pages);
+        EXPECT_EQ(key_char(rig.con.read_key()), "abcd"[c.pages]);
+    }
+    // With the mouse, the hint says click.
+    auto load = std::make_unique<ListLoad>();
+    add(*load, {ListWarning::Kind::too_many});
+    test_rig::Rig rig;
+    rig.ui.mouse_mode = true;
+    show_warnings_page(rig.ui, *load, 0);
+    EXPECT_EQ(page_rows(rig, 24, 24), "\n                     ★ クリックすると、つづきます ★\n");
 }
 
 }  // namespace

@@ -302,22 +302,26 @@ int exit_status_of(Console& con, bool fatal) {
     return -1;
 }
 
-TEST(AlternateScreenTest, TheFirstPictureEntersItAndTheEndWritesOnTheUsersScreen) {
+TEST(AlternateScreenTest, TheStartEntersItAfterTheProbeAndTheEndWritesOnTheUsersScreen) {
     for (bool fatal : {false, true}) {
         SCOPED_TRACE(fatal ? "a fatal stop" : "the ending");
         Rig rig;
-        rig.con.configure(Encoding::utf8, 1);
-        rig.con.out.set_palette(Palette::fixed);
-        // What comes before the first picture (the list's warnings) stays on
-        // the user's screen.
+        ConsoleSetup setup;
+        setup.encoding = Encoding::utf8;
+        setup.palette = palette_from({nullptr, nullptr, "xterm"});
+        rig.host.type("\x1b[1;2R");  // no colour answer: the terminal's palette
+        rig.con.start(setup);
+        // The probe on the user's screen, wiped there; nothing drawn yet, and
+        // what is drawn from now on (the list's warnings first) is on the
+        // alternate screen.
+        EXPECT_EQ(rig.output(), "\r\x1b]4;16;?\a\r\xe2\x96\xa0\x1b[6n\r        \r");
+        EXPECT_TRUE(rig.host.alternate_screen);
         rig.con.out.move_cursor(13, 24);
         rig.con.out.put_text("warning");
-        rig.output();
-        EXPECT_FALSE(rig.host.alternate_screen);
         rig.con.out.clear_screen();
-        EXPECT_TRUE(rig.host.alternate_screen);
         rig.con.out.move_cursor(24, 79);
         rig.output();
+        EXPECT_TRUE(rig.host.alternate_screen);
         // A picture drawn at the centre of a larger terminal: the end writes
         // at the cursor all the same, in the terminal's colours.
         rig.con.out.set_terminal_size(40, 120);
