@@ -78,6 +78,12 @@ TEST(PixelFont, NamesAsPictures) {
         {U"やまだ", "yamada"},
         {U"José Müller", "jose_muller"},
         {U"長谷川翔", "hasegawa_sho"},
+        // Kanji that efont lacks: from Noto Sans CJK (髙, 𠮷), and one from
+        // each plane of the JIS X 0213 fonts (𥔎, 𦚰), which are read by JIS code.
+        {U"髙橋", "takahashi_tall"},
+        {U"𠮷田", "yoshida_tsuchi"},
+        {U"山𥔎", "yamazaki_tatsu"},
+        {U"𦚰", "jisx0213_plane2"},
     };
     for (const auto& c : cases) {
         for (PixelRows rows : resolutions) {
@@ -147,12 +153,15 @@ TEST(PixelFont, FourKanjiFitTheField) {
     }
 }
 
-// 髙 (U+9AD9, the variant of 高 in many family names) is in none of the fonts
-// the table is made from: it gets the replacement box, which a test of the
-// loader's warning covers.
-TEST(PixelFont, TheTallVariantOfTakaIsInNoFont) {
-    PixelGlyph g{};
-    EXPECT_FALSE(find_pixel_glyph(U'髙', PixelRows::fourteen, g));
+// 髙 (U+9AD9, the variant of 高 in many family names) is in neither efont
+// nor JIS X 0213, only among the IBM extensions of Windows-31J: the last
+// font drawn from has it, and does not draw it as 高.
+TEST(PixelFont, TheTallVariantOfTakaHasAGlyphOfItsOwn) {
+    for (PixelRows rows : resolutions) {
+        PixelGlyph tall = glyph(U'髙', rows), taka = glyph(U'高', rows);
+        EXPECT_EQ(tall.width, taka.width) << suffix(rows) << " rows";
+        EXPECT_GE(pixels_apart(tall, taka), rows == PixelRows::fourteen ? 6 : 2) << suffix(rows) << " rows";
+    }
 }
 
 TEST(PixelFont, CharactersNoFontHasAreReportedMissing) {
