@@ -2,7 +2,7 @@
 // from fonts read through FreeType. The build runs it, so the program
 // itself reads no font file and does no font work at start.
 //
-//   gen_pixel_font OUT.cpp --fourteen FONT... --seven FONT...
+//   gen_pixel_font OUT.cpp --fourteen FONT... --condensed FONT... --seven FONT...
 //
 // FONT is a path, optionally followed by "@PIXELS" (the size at which to
 // render a scalable font; a bitmap font uses its first strike) and by
@@ -52,10 +52,12 @@ constexpr Range ranges[] = {
 };
 
 // A face: rows, rows above the baseline, the advance of a full-width glyph
-// (square in screen columns), and the row where the em square of its bitmap
-// fonts starts. Seven rows keep no row below the baseline: an accent over a
-// capital (É, Ö) matters more in a name than a descender, and g, p, q, y
-// ride one row higher instead.
+// (square in screen columns at fourteen and seven rows), and the row where
+// the em square of its bitmap fonts starts. Seven rows keep no row below
+// the baseline: an accent over a capital (É, Ö) matters more in a name than
+// a descender, and g, p, q, y ride one row higher instead. The condensed
+// face puts a 12-pixel font on the baseline of the fourteen-row one, so
+// that both can stand in one name.
 struct Target {
     int rows;
     int ascent;
@@ -63,6 +65,7 @@ struct Target {
     int em_top;
 };
 constexpr Target fourteen{14, 12, 14, 0};
+constexpr Target condensed{14, 12, 12, 2};
 constexpr Target seven{7, 7, 8, 0};
 
 // One pixel per byte, row after row.
@@ -202,7 +205,7 @@ Font open_font(FT_Library library, const std::string& entry) {
 // The character in the font's cell: as wide as its advance (wider if its ink
 // reaches out of it), as tall as the font's cell. False when the font does
 // not have it. An outline is hinted by its own hints (Noto's CFF hints):
-// at 14 pixels they leave some 8 per cent fewer clots of 2 x 2
+// at 12 and 14 pixels they leave 7 to 8 per cent fewer clots of 2 x 2
 // pixels (strokes doubled or run together) than FreeType's auto-hinter.
 bool render(const Font& font, char32_t cp, Bitmap& cell) {
     if (cp < font.first || cp > font.last) return false;
@@ -360,7 +363,7 @@ Glyph pack(const Bitmap& b, int width) {
 
 struct Entry {
     char32_t cp;
-    Glyph regular, seven;
+    Glyph regular, condensed, seven;
 };
 
 bool glyph_at(std::vector<Font>& fonts, char32_t cp, const Target& t, Bitmap& out, int& width) {
@@ -400,11 +403,15 @@ void write_table(const std::vector<Entry>& entries, const char* path) {
         "char32_t", "code_points", entries.size(), [&](std::size_t i) { return static_cast<unsigned>(entries[i].cp); },
         "0x%X,");
     widths("widths14", &Entry::regular);
+    widths("condensed_widths", &Entry::condensed);
     widths("widths7", &Entry::seven);
     rows("std::uint16_t", "rows14", &Entry::regular, 14, 0);
+    rows("std::uint16_t", "condensed_rows", &Entry::condensed, 14, 0);
     rows("std::uint8_t", "rows7", &Entry::seven, 7, 8);
     std::fprintf(f, "}  // namespace\n\n");
-    std::fprintf(f, "const PixelFontTable pixel_font_table = {%zu, code_points, widths14, rows14, widths7, rows7};\n\n",
+    std::fprintf(f,
+                 "const PixelFontTable pixel_font_table = {%zu, code_points, widths14, rows14, condensed_widths, "
+                 "condensed_rows, widths7, rows7};\n\n",
                  entries.size());
     std::fprintf(f, "}  // namespace zelto\n");
     if (std::fclose(f) != 0) fail(std::string("cannot write ") + path);
@@ -426,32 +433,35 @@ void report(const char* face, const std::vector<Font>& fonts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) fail("usage: gen_pixel_font OUT.cpp --fourteen FONT... --seven FONT...");
+    if (argc < 2) fail("usage: gen_pixel_font OUT.cpp --fourteen FONT... --condensed FONT... --seven FONT...");
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) fail("cannot start FreeType");
-    std::vector<Font> fonts14, fonts7;
+    std::vector<Font> fonts14, fonts_condensed, fonts7;
     std::vector<Font>* into = nullptr;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--fourteen")
             into = &fonts14;
+        else if (arg == "--condensed")
+            into = &fonts_condensed;
         else if (arg == "--seven")
             into = &fonts7;
         else if (into == nullptr)
-            fail("a font before --fourteen or --seven: " + arg);
+            fail("a font before --fourteen, --condensed or --seven: " + arg);
         else
             into->push_back(open_font(library, arg));
     }
-    if (fonts14.empty() || fonts7.empty()) fail("fonts for both resolutions are needed");
+    if (fonts14.empty() || fonts_condensed.empty() || fonts7.empty()) fail("fonts for every face are needed");
 
     std::vector<Entry> entries;
     int reduced = 0;
     for (const Range& range : ranges) {
         for (char32_t cp = range.first; cp <= range.last; ++cp) {
-            Entry e{cp, {}, {}};
-            Bitmap g14, g7;
+            Entry e{cp, {}, {}, {}};
+            Bitmap g14, gc, g7;
             int width = 0;
             if (glyph_at(fonts14, cp, fourteen, g14, width)) e.regular = pack(g14, width);
+            if (glyph_at(fonts_condensed, cp, condensed, gc, width)) e.condensed = pack(gc, width);
             if (glyph_at(fonts7, cp, seven, g7, width)) {
                 e.seven = pack(g7, width);
             } else if (e.regular.width > 0) {
@@ -459,13 +469,14 @@ int main(int argc, char** argv) {
                 e.seven = pack(g7, width);
                 ++reduced;
             }
-            if (e.regular.width > 0 || e.seven.width > 0) entries.push_back(e);
+            if (e.regular.width > 0 || e.condensed.width > 0 || e.seven.width > 0) entries.push_back(e);
         }
     }
     write_table(entries, argv[1]);
     std::printf("gen_pixel_font: %zu characters, %d of them squeezed from 14 rows for 7; glyphs from\n", entries.size(),
                 reduced);
     report("fourteen", fonts14);
+    report("condensed", fonts_condensed);
     report("seven", fonts7);
     FT_Done_FreeType(library);
     return 0;
