@@ -1,20 +1,24 @@
 // The bitmap glyphs of the big letters: names as pictures at both
 // resolutions (golden, looked at once by eye), letters that must not be
-// mistaken for each other, a roster whose every character has ink, the
-// condensed face on the regular one's rows, names that fit the field,
-// characters that no font has, and the shape rules of every glyph in the
-// table.
+// mistaken for each other, a roster whose every character has ink, every
+// kanji of JIS X 0213 and of Windows-31J in every face, the condensed face
+// on the regular one's rows, names that fit the field, characters that no
+// font has, and the shape rules of every glyph in the table.
 
 #include "font/pixel_font.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "font/pixel_font_table.h"
 #include "tests/support/golden.h"
+#include "text/sjis.h"
+#include "text/utf8.h"
 
 namespace zelto {
 namespace {
@@ -200,6 +204,72 @@ TEST(PixelFont, TheTallVariantOfTakaHasAGlyphOfItsOwn) {
         ASSERT_TRUE(find_pixel_glyph(U'高', f.rows, taka, f.face)) << f.name;
         EXPECT_EQ(tall.width, taka.width) << f.name;
         EXPECT_GE(pixels_apart(tall, taka), f.rows == PixelRows::fourteen ? 6 : 2) << f.name;
+    }
+}
+
+// The kanji that a roster may hold in either encoding it is read in: those
+// of JIS X 0213, both planes (tests/data/jisx0213_kanji.txt, made by
+// tools/gen_jis_kanji.py), and the two-byte kanji of Windows-31J as the
+// program's own Shift-JIS table decodes them.
+bool is_ideograph(char32_t cp) {
+    return (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
+std::vector<char32_t> jis_x0213_kanji() {
+    std::ifstream in(std::string(ZELTO_SOURCE_DIR) + "/tests/data/jisx0213_kanji.txt");
+    EXPECT_TRUE(in) << "tests/data/jisx0213_kanji.txt";
+    std::vector<char32_t> kanji;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::string_view row(line);
+        row.remove_prefix(std::min(row.size(), row.find(' ') + 1));  // "plane-row "
+        for (Utf8Reader r(row); !r.done();) kanji.push_back(r.next());
+    }
+    return kanji;
+}
+
+struct CodeRange {
+    unsigned first, last;
+};
+
+std::vector<char32_t> windows31j_kanji(std::initializer_list<CodeRange> ranges) {
+    std::vector<char32_t> kanji;
+    for (CodeRange range : ranges) {
+        for (unsigned code = range.first; code <= range.last; ++code) {
+            auto lead = static_cast<unsigned char>(code >> 8), trail = static_cast<unsigned char>(code & 0xFF);
+            if (!is_trail_byte(trail)) continue;
+            if (char32_t cp = sjis_pair_code_point(lead, trail); is_ideograph(cp)) kanji.push_back(cp);
+        }
+    }
+    return kanji;
+}
+
+TEST(PixelFont, EveryKanjiOfJisAndOfWindows31JHasAGlyphInEveryFace) {
+    struct Source {
+        const char* name;
+        std::vector<char32_t> kanji;
+        std::size_t count;
+    };
+    const Source sources[] = {
+        {"JIS X 0213", jis_x0213_kanji(), 10051},
+        {"JIS X 0208 (Shift-JIS 889F-EAA4)", windows31j_kanji({{0x889F, 0x9FFC}, {0xE040, 0xEAA4}}), 6355},
+        {"NEC-selected IBM extensions (ED40-EEFC)", windows31j_kanji({{0xED40, 0xEEFC}}), 360},
+        {"IBM extensions (FA40-FC4B)", windows31j_kanji({{0xFA40, 0xFC4B}}), 360},
+    };
+    for (const Source& source : sources) {
+        EXPECT_EQ(source.kanji.size(), source.count) << source.name;
+        for (const Face& f : faces) {
+            int missing = 0;
+            std::string some;
+            for (char32_t cp : source.kanji) {
+                PixelGlyph g;
+                if (find_pixel_glyph(cp, f.rows, g, f.face) && ink(g) >= 4) continue;
+                if (++missing <= 10) some += hex(cp) + " ";
+            }
+            EXPECT_EQ(missing, 0) << source.name << " at " << f.name << ": " << some;
+        }
     }
 }
 
