@@ -1,9 +1,10 @@
 // Big letters for the characters that the built-in font has no picture of
 // (kanji, kana, Latin letters with diacritics): 1-bit glyphs taken from
-// bitmap fonts when the program is built, at two resolutions.
+// fonts when the program is built, at two resolutions.
 //
 //   fourteen  14 pixel rows, two to a text row (half blocks); a pixel is one
-//             column wide. Full-width glyphs are 14 x 14.
+//             column wide. Full-width glyphs are 14 x 14; in the condensed
+//             face, a 12-pixel font on the same baseline, 12 x 14.
 //   seven     7 pixel rows, one to a text row; a pixel is two columns wide,
 //             like a block of the built-in font. Full-width glyphs are 8 x 7.
 //
@@ -46,7 +47,7 @@ enum class PixelFace : std::uint8_t { regular, condensed };
 bool find_pixel_glyph(char32_t code_point, PixelRows rows, PixelGlyph& out, PixelFace face = PixelFace::regular);
 
 // The box drawn for a character that no font has: a square with a cross in
-// it, as wide as a full-width glyph of the face.
+// it, as wide as a full-width glyph of the face (12 in the condensed one).
 PixelGlyph replacement_glyph(PixelRows rows, PixelFace face = PixelFace::regular);
 
 }  // namespace zelto

@@ -2,11 +2,12 @@
 // every character from the pixel font (a character that no font has as the
 // crossed box), glyph after glyph by their advances.
 //
-//   pixel_sheet [--rows 7|14] [--blocks] NAME...
+//   pixel_sheet [--rows 7|14] [--condensed] [--blocks] NAME...
 //
 // Without --blocks each pixel is "#" or "." (the notation of the golden
 // pictures); with it the name is drawn as on the screen: at 14 rows two
 // pixel rows to a line in half blocks, at 7 rows each pixel as "██".
+// --condensed draws the names in the condensed face.
 
 #include <cstdio>
 #include <cstring>
@@ -49,11 +50,11 @@ std::vector<char32_t> decode(std::string_view text) {
 }
 
 // The name's pixels, row by row, "#" or ".".
-std::vector<std::string> picture(const std::vector<char32_t>& name, zelto::PixelRows rows) {
+std::vector<std::string> picture(const std::vector<char32_t>& name, zelto::PixelRows rows, zelto::PixelFace face) {
     std::vector<std::string> lines(static_cast<std::size_t>(rows));
     for (char32_t cp : name) {
         zelto::PixelGlyph g;
-        if (!zelto::find_pixel_glyph(cp, rows, g)) g = zelto::replacement_glyph(rows);
+        if (!zelto::find_pixel_glyph(cp, rows, g, face)) g = zelto::replacement_glyph(rows, face);
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x) lines[static_cast<std::size_t>(y)] += g.pixel(x, y) ? '#' : '.';
     }
@@ -83,6 +84,7 @@ void print_blocks(const std::vector<std::string>& lines, zelto::PixelRows rows) 
 
 int main(int argc, char** argv) {
     zelto::PixelRows rows = zelto::PixelRows::fourteen;
+    zelto::PixelFace face = zelto::PixelFace::regular;
     bool blocks = false;
     int names = 0;
     for (int i = 1; i < argc; ++i) {
@@ -93,10 +95,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             rows = value == "7" ? zelto::PixelRows::seven : zelto::PixelRows::fourteen;
+        } else if (std::strcmp(argv[i], "--condensed") == 0) {
+            face = zelto::PixelFace::condensed;
         } else if (std::strcmp(argv[i], "--blocks") == 0) {
             blocks = true;
         } else {
-            auto lines = picture(decode(argv[i]), rows);
+            auto lines = picture(decode(argv[i]), rows, face);
             if (names++ > 0) std::printf("\n");
             if (blocks)
                 print_blocks(lines, rows);
@@ -105,7 +109,7 @@ int main(int argc, char** argv) {
         }
     }
     if (names == 0) {
-        std::fprintf(stderr, "usage: pixel_sheet [--rows 7|14] [--blocks] NAME...\n");
+        std::fprintf(stderr, "usage: pixel_sheet [--rows 7|14] [--condensed] [--blocks] NAME...\n");
         return 2;
     }
     return 0;

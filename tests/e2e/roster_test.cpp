@@ -11,12 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "screens/big_letters.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/zelto_support.h"
 
 namespace {
 
 using namespace e2e::zelto_support;
+using e2e::zelto_support::zelto;  // the options, not the program's namespace
 using e2e::Pos;
 using e2e::Session;
 using e2e::TempDir;
@@ -293,15 +295,23 @@ TEST(RosterE2e, EveryWarningIsNamedOnThePagesAndNoneStaysOnTheUsersScreen) {
     const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";  // 40
     std::string list = "# names of more than 40 characters are cut\n";
     std::vector<std::string> lines;
+    // Forty letters are too wide for the field even at the narrowest: the
+    // one warning of such a name has the bar where its picture ends.
+    auto shown = [](const std::string& name) {
+        return static_cast<std::size_t>(
+            ::zelto::fit_name(name.substr(0, 40), ::zelto::PixelRows::fourteen, ::zelto::NameSource::roster).letters);
+    };
     for (int k = 1; k <= 20; ++k) {
         std::string number = (k < 10 ? "0" : "") + std::to_string(k);
         std::string name = "Nr" + number + "-" + letters;  // 45 characters
         list += name + "\n";
-        lines.push_back(narrow_shown(" ★ 切り捨て発生 ★ " + name.substr(0, 40) + "|" + name.substr(40)));
+        std::size_t n = shown(name);
+        lines.push_back(narrow_shown(" ★ 切り捨て発生 ★ " + name.substr(0, n) + "|" + name.substr(n)));
     }
     // Too long for its line on the page too: cut at the edge, with the mark.
     list += std::string(120, 'Z') + "\n";
-    lines.push_back(narrow_shown(" ★ 切り捨て発生 ★ " + std::string(40, 'Z') + "|" + std::string(13, 'Z') + "…"));
+    std::size_t z = shown(std::string(40, 'Z'));
+    lines.push_back(narrow_shown(" ★ 切り捨て発生 ★ " + std::string(z, 'Z') + "|" + std::string(53 - z, 'Z') + "…"));
     list += "\uE000 Anna\n";
     for (int k = 23; k <= 76; ++k) list += "P" + std::to_string(k) + "\n";
     lines.push_back(narrow_shown(" ★ データは７５件までです ★ 76 番目からの名前は除きました"));

@@ -16,12 +16,14 @@
 #include "screens/reveal.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/zelto_support.h"
+#include "text/sjis.h"
 
 namespace {
 
 using e2e::Session;
 using e2e::TempDir;
 using namespace e2e::zelto_support;
+using zelto::operator""_sj;
 
 enum class Terminal { narrow, wide, sjis };
 
@@ -105,6 +107,25 @@ std::string sjis_row(std::string_view row) {
     return out;
 }
 
+// A draw on a Shift-JIS terminal, whose screen the test cannot read: the
+// number drawn is the grid cell written bright on yellow.
+int drawn_in_sjis(Session& s) {
+    std::size_t mark = s.output().size();
+    s.type(e2e::key::enter);
+    auto done = [mark](const Session& t) {
+        std::size_t at = t.output().find("\x1b[5;60H\x1b[1;43m", mark);
+        return at != std::string::npos && t.output().ends_with("\x1b[24;79H");
+    };
+    if (!s.wait_until(done, 5000, "the end of a draw")) return 0;
+    std::string out = s.output_since(mark);
+    for (int n = 1; n <= 40; ++n) {
+        Pos p = cell_of(n);
+        std::string marked = "\x1b[" + std::to_string(p.row) + ";" + std::to_string(p.col) + "H\x1b[1;43m";
+        if (out.find(marked) != std::string::npos) return n;
+    }
+    return 0;
+}
+
 TEST(WholeNamesE2e, AClassRosterIsDrawnWholeOnEveryTerminal) {
     const std::vector<std::string> names = roster_names();
     ASSERT_EQ(names.size(), 40u);
@@ -113,13 +134,18 @@ TEST(WholeNamesE2e, AClassRosterIsDrawnWholeOnEveryTerminal) {
         TempDir dir;
         dir.write("class.txt", roster_file());
         Session s(options(dir, t, {"--list", "class.txt"}));
-        ASSERT_TRUE(at_main_screen(s));
-        EXPECT_EQ(s.output().find("切り捨て"), std::string::npos) << "a name was cut";
-        EXPECT_EQ(grid(s).size(), 40u);
+        if (t == Terminal::sjis) {
+            // The screen reads UTF-8 only: the bytes tell what was written.
+            ASSERT_TRUE(s.wait_quiet(quiet_ms, 5000, e2e::any_pos));
+            EXPECT_EQ(s.output().find("切り捨て"_sj), std::string::npos) << "a warning was shown";
+        } else {
+            ASSERT_TRUE(at_main_screen(s));  // no page of warnings: no name was cut, every character has a glyph
+            EXPECT_EQ(grid(s).size(), 40u);
+        }
         std::vector<bool> seen(names.size() + 1);
         for (std::size_t k = 0; k < names.size(); ++k) {
             std::size_t mark = s.output().size();
-            int n = draw(s);
+            int n = t == Terminal::sjis ? drawn_in_sjis(s) : draw(s);
             ASSERT_TRUE(n >= 1 && n <= 40) << s.dump();
             seen[static_cast<std::size_t>(n)] = true;
             const std::string& name = names[static_cast<std::size_t>(n - 1)];
@@ -168,14 +194,25 @@ TEST(WholeNamesE2e, ADrawSavedOnANarrowTerminalIsContinuedOnAWideOne) {
     for (Terminal t : {Terminal::wide, Terminal::sjis}) {
         SCOPED_TRACE(t == Terminal::wide ? "wide" : "Shift-JIS");
         Session s(options(dir, t, {"--list", "class.txt"}));
-        ASSERT_TRUE(at_prompt(s)) << s.dump();
-        EXPECT_EQ(s.output().find("合わず"), std::string::npos);
-        ASSERT_TRUE(step(s, e2e::key::enter));
-        ASSERT_TRUE(at_main_screen(s));
-        std::vector<int> left = grid(s);
-        EXPECT_EQ(left.size(), 37u);
-        for (int n : first) EXPECT_EQ(std::find(left.begin(), left.end(), n), left.end()) << n;
-        // Ended before a draw: the file is the draw as it was.
+        if (t == Terminal::sjis) {
+            // The screen reads UTF-8 only: the prompt's bytes.
+            ASSERT_TRUE(s.wait_until(
+                [](const Session& v) { return v.output().find("★[ENTER]...続き"_sj) != std::string::npos; }, 5000,
+                "the resume prompt"));
+            EXPECT_EQ(s.output().find("合わず"_sj), std::string::npos);
+            ASSERT_TRUE(s.wait_quiet(quiet_ms, 5000, e2e::any_pos));
+            ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
+        } else {
+            ASSERT_TRUE(at_prompt(s)) << s.dump();
+            EXPECT_EQ(s.output().find("合わず"), std::string::npos);
+            ASSERT_TRUE(step(s, e2e::key::enter));
+            ASSERT_TRUE(at_main_screen(s));
+            std::vector<int> left = grid(s);
+            EXPECT_EQ(left.size(), 37u);
+            for (int n : first) EXPECT_EQ(std::find(left.begin(), left.end(), n), left.end()) << n;
+        }
+        // Ended before a draw: the file is the draw as it was (a fresh draw
+        // ended at once would have removed it).
         ASSERT_TRUE(step(s, e2e::key::esc, e2e::any_pos));
         ASSERT_TRUE(step(s, e2e::key::esc, e2e::any_pos));
         s.wait_exit();

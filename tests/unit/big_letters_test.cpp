@@ -159,7 +159,7 @@ TEST(BigLetters, BuiltInLetterAtFourteenRowsIsItsBlocksAsFullCells) {
 
 TEST(BigLetters, CharacterWithoutAFontIsAVisibleBox) {
     for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
-        for (char32_t ch : {U'\uE000', U'髙'}) {
+        for (char32_t ch : {U'\uE000', U'한'}) {
             BigLetter letter = big_letter(ch, rows);
             EXPECT_FALSE(letter.found);
             EXPECT_TRUE(has_ink(letter));
