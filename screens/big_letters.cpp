@@ -214,17 +214,19 @@ Measured measure_name(std::string_view name, PixelRows rows, const Setting& s) {
 
 }  // namespace
 
+NameFit fit_in(std::string_view name, PixelRows rows, LetterSetting setting) {
+    const Setting& s = setting_of(rows, setting);
+    Measured m = measure_name(name, rows, s);
+    return {.rows = rows, .setting = s.setting, .columns = m.columns, .letters = m.letters, .length = m.length};
+}
+
 NameFit fit_name(std::string_view name, PixelRows sharpest, NameSource source) {
     NameFit fit;
-    fit.rows = name_pixel_rows(name, sharpest);
-    for (const Setting& s : settings_of(fit.rows)) {
+    PixelRows rows = name_pixel_rows(name, sharpest);
+    for (const Setting& s : settings_of(rows)) {
         if (s.setting == LetterSetting::cells && source == NameSource::roster) continue;
-        Measured m = measure_name(name, fit.rows, s);
-        fit.setting = s.setting;
-        fit.columns = m.columns;
-        fit.letters = m.letters;
-        fit.length = m.length;
-        if (m.letters == m.length) break;
+        fit = fit_in(name, rows, s.setting);
+        if (!fit.cut()) break;
     }
     return fit;
 }

@@ -84,6 +84,9 @@ struct NameFit {
 
 // The largest picture of the name that fits the field. Allocates nothing.
 NameFit fit_name(std::string_view name, PixelRows sharpest, NameSource source);
+// The name in one setting at a resolution (the last setting of a resolution
+// stands for those it lacks): how wide, and how many letters fit.
+NameFit fit_in(std::string_view name, PixelRows rows, LetterSetting setting);
 
 // Text row 1..7 of the fitted picture, from the field's left edge: exactly
 // fit.columns symbols (at most 72).

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "font/font.h"
@@ -216,6 +218,139 @@ TEST(BigLetters, FourKanjiFitAtFourteenRowsAndFiveOnlyThere) {
     EXPECT_LE(name_columns("長谷川翔太", PixelRows::fourteen), 72);
     EXPECT_LE(name_columns("長谷川翔", PixelRows::seven), 72);
     EXPECT_GT(name_columns("長谷川翔太", PixelRows::seven), 72);
+}
+
+// ---------------------------------------------------------------- fitting the field
+
+const char* setting_name(LetterSetting s) {
+    constexpr const char* names[] = {"cells", "ink", "condensed", "narrow", "narrower", "narrowest"};
+    return names[static_cast<int>(s)];
+}
+
+// The picture of a name of a --list file: the largest setting that fits the
+// field's 72 columns, and its width. Each is made once from the program and
+// looked at; the setting before it must be too wide.
+TEST(BigLetters, ANameGetsTheLargestPictureThatFitsTheField) {
+    using enum LetterSetting;
+    struct Case {
+        std::string_view name;
+        PixelRows sharpest;
+        LetterSetting setting;
+        int columns;
+    };
+    constexpr auto f = PixelRows::fourteen;
+    constexpr auto s = PixelRows::seven;
+    const Case cases[] = {
+        // kanji, with and without the blank between family and given name
+        {"佐藤", f, ink, 27},
+        {"佐藤", s, ink, 30},
+        {"山田 花子", f, ink, 55},
+        {"山田 花子", s, ink, 65},
+        {"長谷川 美咲", f, ink, 72},
+        {"長谷川 美咲", s, condensed, 62},
+        {"佐々木 健太郎", f, condensed, 71},
+        {"佐々木 健太郎", s, condensed, 72},
+        {"一二三四五六七", f, narrower, 60},
+        {"一二三四五六七", s, narrow, 55},
+        {"勅使河原 真由美", f, narrower, 62},
+        {"勅使河原 真由美", s, narrow, 57},
+        // kana
+        {"さくら", f, ink, 26},
+        {"さくら", s, ink, 38},
+        {"さとう はなこ", f, ink, 68},
+        {"さとう はなこ", s, condensed, 66},
+        {"こばやし さくら", f, condensed, 65},
+        {"こばやし さくら", s, narrow, 50},
+        // Latin: the built-in font at 7 rows, unless a letter needs the bitmap fonts
+        {"Li", f, ink, 18},
+        {"Anna", s, ink, 40},
+        {"José", f, ink, 37},
+        {"José", s, ink, 42},
+        {"Müller", f, ink, 49},
+        {"CHRISTOPHER", f, narrow, 63},
+        {"Maximilian Ng", s, narrow, 59},
+        {"René Lefèvre", f, narrowest, 56},
+        {"René Lefèvre", s, narrow, 59},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + suffix(c.sharpest));
+        NameFit fit = fit_name(c.name, c.sharpest, NameSource::roster);
+        EXPECT_FALSE(fit.cut());
+        EXPECT_STREQ(setting_name(fit.setting), setting_name(c.setting));
+        EXPECT_EQ(fit.columns, c.columns);
+        if (c.setting != ink) {
+            auto wider = static_cast<LetterSetting>(static_cast<int>(c.setting) - 1);
+            EXPECT_TRUE(fit_in(c.name, fit.rows, wider).cut()) << "fits " << setting_name(wider);
+        }
+    }
+}
+
+// Up to seven kanji or kana and a blank, or twelve Latin letters, fit at
+// every resolution; so does every name of the example class roster.
+TEST(BigLetters, ShortNamesAndTheClassRosterFitAtEveryResolution) {
+    std::vector<std::string> names = {"龍龍龍龍龍龍龍", "龍龍龍 龍龍龍龍", "あいうえおかき", "アイウ エオカキ",
+                                      "CHRISTOPHER", "Maximilian Ng", "WWWWWWWWWWWW", "MMMMMM MMMMMM"};
+    std::ifstream class_roster(std::string(ZELTO_SOURCE_DIR) + "/examples/class-roster.txt");
+    for (std::string line; std::getline(class_roster, line);)
+        if (!line.empty() && line[0] != '#') names.push_back(line);
+    ASSERT_EQ(names.size(), 48u);
+    for (const std::string& name : names)
+        for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
+            NameFit fit = fit_name(name, rows, NameSource::roster);
+            EXPECT_FALSE(fit.cut()) << name << " at " << suffix(rows) << ": " << fit.letters << " of " << fit.length;
+            for (char32_t ch : code_points(name)) EXPECT_TRUE(big_letter(ch, fit.rows).found) << name;
+        }
+}
+
+// A ZELTO.ZLT name keeps its letters' cells while they fit, and only then
+// is set closer; a --list name never has cells.
+TEST(BigLetters, AListFileNameKeepsItsCellsWhileTheyFit) {
+    EXPECT_EQ(fit_name("ABCDEF", PixelRows::fourteen, NameSource::list_file).setting, LetterSetting::cells);
+    EXPECT_EQ(fit_name("ｻﾄｳﾊﾅｺ", PixelRows::seven, NameSource::list_file).setting, LetterSetting::cells);
+    EXPECT_EQ(fit_name("A山田太郎", PixelRows::fourteen, NameSource::list_file).setting, LetterSetting::cells);
+    EXPECT_EQ(fit_name("A山田太郎", PixelRows::seven, NameSource::list_file).setting, LetterSetting::ink);
+    EXPECT_EQ(fit_name("ABCDEF", PixelRows::fourteen, NameSource::roster).setting, LetterSetting::ink);
+}
+
+// The condensed pictures, looked at once by eye: at 14 rows the 12-pixel
+// face, at 7 rows pixel columns two and one wide; and the narrowest of each.
+TEST(BigLetters, CondensedNamesAsPictures) {
+    struct Case {
+        std::string_view file;
+        std::string_view name;
+        PixelRows rows;
+    };
+    const Case cases[] = {
+        {"sasaki_kentaro", "佐々木 健太郎", PixelRows::fourteen},  // condensed
+        {"sasaki_kentaro", "佐々木 健太郎", PixelRows::seven},     // condensed
+        {"teshigawara_mayumi", "勅使河原 真由美", PixelRows::fourteen},  // narrower
+        {"teshigawara_mayumi", "勅使河原 真由美", PixelRows::seven},     // narrow, one column a pixel
+    };
+    for (const Case& c : cases) {
+        Sheet sheet;
+        build_sheet(sheet, c.name, c.rows, NameSource::roster);
+        std::string actual;
+        for (std::size_t r = 8; r <= 14; ++r) actual += std::string(sheet.rows[r].view()) + "\n";
+        std::string file = "big_letters/" + std::string(c.file) + "-" + suffix(c.rows) + ".txt";
+        EXPECT_EQ(actual, test_golden::expect(file, actual)) << c.name << " at " << suffix(c.rows) << " rows";
+    }
+}
+
+// Names a reader must tell apart stay apart in the narrowest pictures.
+TEST(BigLetters, LookAlikeNamesDifferInTheNarrowestPictures) {
+    const std::pair<std::string_view, std::string_view> pairs[] = {
+        {"佐藤", "伊藤"}, {"渡辺", "渡部"}, {"斎藤", "斉藤"}, {"髙橋", "高橋"}};
+    for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
+        LetterSetting narrowest = rows == PixelRows::fourteen ? LetterSetting::narrowest : LetterSetting::narrow;
+        for (const auto& [a, b] : pairs) {
+            std::array<PictureRow, letter_text_rows> pa, pb;
+            picture_rows(a, fit_in(a, rows, narrowest), pa);
+            picture_rows(b, fit_in(b, rows, narrowest), pb);
+            bool differ = false;
+            for (std::size_t r = 0; r < pa.size(); ++r) differ = differ || pa[r].view() != pb[r].view();
+            EXPECT_TRUE(differ) << a << " and " << b << " at " << suffix(rows);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- the loader's cut
