@@ -105,7 +105,7 @@ constexpr Setting settings7[] = {
     {LetterSetting::cells, PixelFace::regular, {1}, 1, 0, 0},
     {LetterSetting::ink, PixelFace::regular, {1}, 1, 2, 1},
     {LetterSetting::condensed, PixelFace::regular, {1, 1, 2}, 3, 1, 2},
-    {LetterSetting::narrow, PixelFace::regular, {2}, 1, 1, 1},
+    {LetterSetting::narrow, PixelFace::regular, {2}, 1, 1, 0},
 };
 
 std::span<const Setting> settings_of(PixelRows rows) {

@@ -253,14 +253,14 @@ TEST(BigLetters, ANameGetsTheLargestPictureThatFitsTheField) {
         {"一二三四五六七", f, narrower, 60},
         {"一二三四五六七", s, narrow, 55},
         {"勅使河原 真由美", f, narrower, 62},
-        {"勅使河原 真由美", s, narrow, 57},
+        {"勅使河原 真由美", s, narrow, 56},
         // kana
         {"さくら", f, ink, 26},
         {"さくら", s, ink, 38},
         {"さとう はなこ", f, ink, 68},
         {"さとう はなこ", s, condensed, 66},
         {"こばやし さくら", f, condensed, 65},
-        {"こばやし さくら", s, narrow, 50},
+        {"こばやし さくら", s, narrow, 49},
         // Latin: the built-in font at 7 rows, unless a letter needs the bitmap fonts
         {"Li", f, ink, 18},
         {"Anna", s, ink, 40},
@@ -268,9 +268,9 @@ TEST(BigLetters, ANameGetsTheLargestPictureThatFitsTheField) {
         {"José", s, ink, 42},
         {"Müller", f, ink, 49},
         {"CHRISTOPHER", f, narrow, 63},
-        {"Maximilian Ng", s, narrow, 59},
+        {"Maximilian Ng", s, narrow, 58},
         {"René Lefèvre", f, narrowest, 56},
-        {"René Lefèvre", s, narrow, 59},
+        {"René Lefèvre", s, narrow, 58},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + suffix(c.sharpest));
@@ -308,7 +308,8 @@ TEST(BigLetters, AListFileNameKeepsItsCellsWhileTheyFit) {
     EXPECT_EQ(fit_name("ABCDEF", PixelRows::fourteen, NameSource::list_file).setting, LetterSetting::cells);
     EXPECT_EQ(fit_name("ｻﾄｳﾊﾅｺ", PixelRows::seven, NameSource::list_file).setting, LetterSetting::cells);
     EXPECT_EQ(fit_name("A山田太郎", PixelRows::fourteen, NameSource::list_file).setting, LetterSetting::cells);
-    EXPECT_EQ(fit_name("A山田太郎", PixelRows::seven, NameSource::list_file).setting, LetterSetting::ink);
+    // 12 + 4 x 16 = 76 in cells; by their ink still 2 columns too wide.
+    EXPECT_EQ(fit_name("A山田太郎", PixelRows::seven, NameSource::list_file).setting, LetterSetting::condensed);
     EXPECT_EQ(fit_name("ABCDEF", PixelRows::fourteen, NameSource::roster).setting, LetterSetting::ink);
 }
 
