@@ -18,10 +18,10 @@
 namespace {
 
 using namespace e2e::zelto_support;
-using e2e::zelto_support::zelto;  // the options, not the program's namespace
 using e2e::Pos;
 using e2e::Session;
 using e2e::TempDir;
+using e2e::zelto_support::zelto;  // the options, not the program's namespace
 
 // UTF-8 text as a spreadsheet program writes it in Shift-JIS.
 std::string to_sjis(std::string_view utf8) {

@@ -289,7 +289,7 @@ TEST(BigLetters, ANameGetsTheLargestPictureThatFitsTheField) {
 // every resolution; so does every name of the example class roster.
 TEST(BigLetters, ShortNamesAndTheClassRosterFitAtEveryResolution) {
     std::vector<std::string> names = {"龍龍龍龍龍龍龍", "龍龍龍 龍龍龍龍", "あいうえおかき", "アイウ エオカキ",
-                                      "CHRISTOPHER", "Maximilian Ng", "WWWWWWWWWWWW", "MMMMMM MMMMMM"};
+                                      "CHRISTOPHER",    "Maximilian Ng",   "WWWWWWWWWWWW",   "MMMMMM MMMMMM"};
     std::ifstream class_roster(std::string(ZELTO_SOURCE_DIR) + "/examples/class-roster.txt");
     for (std::string line; std::getline(class_roster, line);)
         if (!line.empty() && line[0] != '#') names.push_back(line);
@@ -322,8 +322,8 @@ TEST(BigLetters, CondensedNamesAsPictures) {
         PixelRows rows;
     };
     const Case cases[] = {
-        {"sasaki_kentaro", "佐々木 健太郎", PixelRows::fourteen},  // condensed
-        {"sasaki_kentaro", "佐々木 健太郎", PixelRows::seven},     // condensed
+        {"sasaki_kentaro", "佐々木 健太郎", PixelRows::fourteen},        // condensed
+        {"sasaki_kentaro", "佐々木 健太郎", PixelRows::seven},           // condensed
         {"teshigawara_mayumi", "勅使河原 真由美", PixelRows::fourteen},  // narrower
         {"teshigawara_mayumi", "勅使河原 真由美", PixelRows::seven},     // narrow, one column a pixel
     };
