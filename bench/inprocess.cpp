@@ -116,11 +116,14 @@ void time_repaint(const char* name, Encoding encoding, int ambiguous, Palette pa
 }
 
 // Processor time of one name's big letters (the glyph lookups and the sheet).
-void time_sheet(const char* name, std::string_view text, PixelRows sharpest) {
+// A name of a --list file is fitted to the field first, in as many settings
+// as it takes.
+void time_sheet(const char* name, std::string_view text, PixelRows sharpest,
+                NameSource source = NameSource::list_file) {
     Sheet sheet;
     const int repeats = 20000;
     double start = now_s(CLOCK_PROCESS_CPUTIME_ID);
-    for (int i = 0; i < repeats; ++i) build_sheet(sheet, text, sharpest);
+    for (int i = 0; i < repeats; ++i) build_sheet(sheet, text, sharpest, source);
     double per = (now_s(CLOCK_PROCESS_CPUTIME_ID) - start) / repeats;
     std::printf("big letters %-28s %7.2f us of processor time\n", name, per * 1e6);
 }
@@ -154,4 +157,9 @@ int main() {
     time_sheet("\"ABCDEF\" (built-in)", "ABCDEF", PixelRows::fourteen);
     time_sheet("\"長谷川翔太\" at 14 pixel rows", "長谷川翔太", PixelRows::fourteen);
     time_sheet("\"長谷川翔\" at 7 pixel rows", "長谷川翔", PixelRows::seven);
+    time_sheet("--list \"佐々木 健太郎\" at 14 rows", "佐々木 健太郎", PixelRows::fourteen, NameSource::roster);
+    time_sheet("--list \"勅使河原 真由美\" at 7 rows", "勅使河原 真由美", PixelRows::seven, NameSource::roster);
+    time_sheet("--list 40 kanji at 14 rows (cut)",
+               "龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍龍", PixelRows::fourteen,
+               NameSource::roster);
 }
