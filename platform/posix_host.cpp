@@ -41,8 +41,12 @@ int wake_pipe[2] = {-1, -1};  // the handlers write a byte: every wait wakes
 
 constexpr char mouse_on_bytes[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr char mouse_off_bytes[] = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
-constexpr char alternate_on_bytes[] = "\x1b[?1049h";
-constexpr char alternate_off_bytes[] = "\x1b[?1049l";
+// The cursor is hidden while the program's screens show: it would stand on
+// the blank screen and run along the rising rows. The alternate screen is
+// cleared before it is left: GNU screen without "altscreen on" has none, and
+// would keep the picture under the shell's prompt.
+constexpr char alternate_on_bytes[] = "\x1b[?1049h\x1b[?25l";
+constexpr char alternate_off_bytes[] = "\x1b[0m\x1b[2J\x1b[?25h\x1b[?1049l";
 
 // Signals whose default action ends the process. A stop is acted on by the
 // program at its next wait: it saves the draw, restores the terminal and ends

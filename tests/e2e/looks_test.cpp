@@ -126,6 +126,7 @@ TEST(AlternateScreenE2e, TheUserScreenComesBackOnEveryWayOut) {
         // What the shell had on the screen before.
         s.inject("$ zelto\r\n");
         ASSERT_TRUE(settle(s));
+        EXPECT_FALSE(s.cursor_visible()) << "the cursor stands on the screens";
         ASSERT_TRUE(step(s, e2e::key::enter));
         if (c.signal == 0) {
             ASSERT_TRUE(step(s, e2e::key::esc));
@@ -145,6 +146,11 @@ TEST(AlternateScreenE2e, TheUserScreenComesBackOnEveryWayOut) {
         const std::string& out = s.output();
         EXPECT_LT(out.find("\x1b[?1049h"), out.find("\x1b[2J"));  // before the first picture
         EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
+        EXPECT_TRUE(s.cursor_visible()) << "the cursor is back";
+        // Cleared before it is left: a multiplexer without an alternate
+        // screen keeps no picture under the shell's prompt.
+        std::size_t left = out.rfind("\x1b[?1049l");
+        EXPECT_NE(out.rfind("\x1b[2J\x1b[?25h", left), std::string::npos);
         // The shell's line is back where it was, the picture gone.
         s.expect_text(1, 1, "$ zelto");
         EXPECT_EQ(s.find("あと"), std::nullopt) << s.dump();
@@ -256,6 +262,28 @@ TEST(MouseFaultsE2e, InGnuScreenTheFirstEscOpensTheMenu) {
     ASSERT_TRUE(s.wait_until([](const Session& t) { return t.cursor() == Pos{24, 79}; }, 5000, "the parked cursor"));
     s.type(e2e::key::esc);
     EXPECT_TRUE(s.wait_text(10, 10, " ◆ ◆ ◆", 3000));
+}
+
+// GNU screen with its default settings has no alternate screen: the program
+// clears the screen before it leaves it, so the shell's prompt after the end
+// is not written over the picture.
+TEST(AlternateScreenE2e, InGnuScreenWithoutAnAlternateScreenNoPictureStays) {
+    if (::access(screen_binary, X_OK) != 0) GTEST_SKIP() << "GNU screen is not installed";
+    InGnuScreen in_screen({});
+    // A shell's line after the program, and time to read the screen.
+    std::vector<std::string> run = {"/bin/sh", "-c", std::string("'") + ZELTO_BINARY + "' /L20; echo AFTER; sleep 30"};
+    in_screen.options.args.resize(in_screen.options.args.size() - 1);  // the program, now run by the shell
+    in_screen.options.args.insert(in_screen.options.args.end(), run.begin(), run.end());
+    Session s(in_screen.options);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 18, "さん"); }, 10000, "the main screen"));
+    ASSERT_TRUE(s.wait_quiet(300, 5000, e2e::any_pos));
+    s.type(e2e::key::esc);
+    ASSERT_TRUE(s.wait_text(10, 10, " ◆ ◆ ◆", 3000));
+    s.type(e2e::key::esc);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return t.find("AFTER").has_value(); }, 5000, "the shell's line"));
+    EXPECT_TRUE(s.find(banner).has_value()) << s.dump();
+    EXPECT_EQ(s.find("さん"), std::nullopt) << s.dump();
+    EXPECT_EQ(s.find("********"), std::nullopt) << "the title plate\n" << s.dump();
 }
 
 // Inside GNU screen (TERM=screen) in a 256-colour terminal, the picture is

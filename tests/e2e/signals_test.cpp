@@ -190,11 +190,13 @@ TEST(SuspendE2e, ASuspendPutsTheDefaultColoursBackAndTheContinuePaintsItsOwn) {
     s.pump(50);
     EXPECT_NE(s.output_since(mark).find("\x1b[0m"), std::string::npos) << "the program's colours stay on";
     EXPECT_TRUE(cooked(s));
+    EXPECT_TRUE(s.cursor_visible()) << "the shell's cursor stays hidden";
     s.inject("\x1b[2J");
     mark = s.output().size();
     s.kill(SIGCONT);
     EXPECT_TRUE(s.wait_until([&](const Session& t) { return raw(t) && t.cell(11, 29) == before; }, 5000,
                              "the screen in its own colours again"));
+    EXPECT_FALSE(s.cursor_visible()) << "the cursor stands on the screens again";
     s.kill(SIGTERM);
     EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
 }

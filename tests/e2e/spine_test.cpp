@@ -167,14 +167,14 @@ TEST(StartUpStreamE2e, ShiftJisBytesAreExactlyTheScreensRules) {
         const std::string& out = s.output();
         EXPECT_EQ(out.find("\x1b[6n"), std::string::npos) << "a cursor probe in Shift-JIS mode";
         // Mouse reporting is switched on first, while the options are read;
-        // otherwise nothing but the switch to the alternate screen comes
-        // before the first clear.
+        // otherwise nothing but the switch to the alternate screen, with the
+        // cursor hidden, comes before the first clear.
         std::size_t first_clear = out.find("\x1b[2J");
         ASSERT_NE(first_clear, std::string::npos);
         if (c.mouse)
             EXPECT_NE(out.substr(0, first_clear).find("\x1b[?1006h"), std::string::npos);
         else
-            EXPECT_EQ(out.substr(0, first_clear), "\x1b[?1049h");
+            EXPECT_EQ(out.substr(0, first_clear), "\x1b[?1049h\x1b[?25l");
         std::string stream = out.substr(first_clear);
         EXPECT_TRUE(same_bytes(stream, test_golden::expect(c.golden, stream)));
         EXPECT_FALSE(dir.exists("ZELTO.DAT"));
