@@ -15,6 +15,7 @@ Environment read_environment(Host& host) {
     e.delay_unit = host.environment("MDELAY");
     e.sound_device = host.environment("ZELTO_SOUND_DEVICE");
     e.screen_session = host.environment("STY");
+    e.xterm_version = host.environment("XTERM_VERSION");
     return e;
 }
 
@@ -27,6 +28,7 @@ ConsoleSetup console_setup(const Environment& e, const char* locale_charset) {
         setup.ambiguous_width = forced[0] - '0';
     setup.escape_delay_ms = escape_delay_from(e.escape_delay, setup.escape_delay_ms);
     setup.in_gnu_screen = e.screen_session != nullptr && *e.screen_session != '\0';
+    setup.in_xterm = e.xterm_version != nullptr && *e.xterm_version != '\0' && !setup.in_gnu_screen;
     return setup;
 }
 

@@ -17,6 +17,7 @@ struct Environment {
     const char* delay_unit = nullptr;      // MDELAY: microseconds of a delay unit
     const char* sound_device = nullptr;    // ZELTO_SOUND_DEVICE: the ALSA PCM of the cues
     const char* screen_session = nullptr;  // STY: set by GNU screen in its windows
+    const char* xterm_version = nullptr;   // XTERM_VERSION: set by xterm for what runs in it
 };
 
 Environment read_environment(Host& host);

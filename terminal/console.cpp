@@ -18,6 +18,7 @@ void Console::start(const ConsoleSetup& setup) {
     Encoding encoding = setup.encoding;
     escape_delay_ms = setup.escape_delay_ms;
     in_gnu_screen_ = setup.in_gnu_screen;
+    out.set_places_ambiguous_runs(setup.in_xterm);
     out.set_palette(setup.palette.palette);
     decoder_.set_encoding(encoding);
     int rows = 25, columns = 80;

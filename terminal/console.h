@@ -44,6 +44,9 @@ struct ConsoleSetup {
     // Inside GNU screen, which holds a lone Esc while a mouse mode is on
     // until the terminal sends more.
     bool in_gnu_screen = false;
+    // Straight in xterm, which with -cjk_width paints a run of ambiguous
+    // characters one column apart while it moves the cursor two for each.
+    bool in_xterm = false;
 };
 
 class Console : private InputSink {

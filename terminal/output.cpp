@@ -190,10 +190,15 @@ void Output::emit_remnant(const Cell& cell) {
 }
 
 void Output::write_text(std::string_view text) {
+    bool place_each = places_ambiguous_runs_ && encoding_ == Encoding::utf8 && ambiguous_width_ == 2;
+    bool after_ambiguous = false;
     while (!text.empty()) {
         Utf8Char c = decode_utf8(text);
         text.remove_prefix(c.length);
         char32_t ch = shown_character(c);
+        bool ambiguous = width_class(ch) == WidthClass::ambiguous;
+        if (place_each && ambiguous && after_ambiguous) write_cursor_move(model_.row, model_.column);
+        after_ambiguous = ambiguous;
         Columns columns = model_.text_columns(ch);
         model_.put(ch, columns, drawing_);
         emit_character(ch, columns.value);

@@ -28,6 +28,10 @@ public:
     void configure(Encoding encoding, int ambiguous_width);
     void set_backgrounds(Backgrounds b) { backgrounds_ = b; }
     void set_palette(Palette p) { palette_ = p; }
+    // Each ambiguous character after another is placed with a cursor move of
+    // its own where the terminal draws them two columns wide: xterm paints
+    // such a run one column apart (the menu's edge of "◆" at half its length).
+    void set_places_ambiguous_runs(bool on) { places_ambiguous_runs_ = on; }
     Palette palette() const { return palette_; }
     Backgrounds backgrounds() const { return backgrounds_; }
     Encoding encoding() const { return encoding_; }
@@ -121,6 +125,7 @@ private:
     int terminal_rows_ = 25, terminal_columns_ = 80;
     int top_ = 0, left_ = 0;  // offset of the picture in a larger terminal
     bool too_small_ = false;
+    bool places_ambiguous_runs_ = false;
     enum class Screen : std::uint8_t { user, alternate, left };
     Screen screen_ = Screen::user;
     Style drawing_ = Style::plain;  // style of the write in progress

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/environment.h"
 #include "terminal/input_decoder.h"
 #include "terminal/keys.h"
 #include "terminal/timing.h"
@@ -125,6 +126,42 @@ TEST(Output, ShadowCellsAreReversedBlanksOnAShiftJisTerminal) {
     EXPECT_EQ(rig.output(), styled("34", "\x1b[7m \x1b[27m\x1b[7m \x1b[27m"));
     rig.con.out.put_styled(Style::blue, "\x1b\xfe");
     EXPECT_EQ(rig.output(), styled("34", "??"));
+}
+
+// xterm with -cjk_width paints a run of ambiguous characters one column
+// apart while it moves the cursor two for each: straight in xterm each one
+// after another gets a cursor move of its own; elsewhere the text is as it was.
+TEST(Output, InXtermARunOfWideAmbiguousCharactersIsPlacedOneByOne) {
+    struct Case {
+        const char* what;
+        bool in_xterm;
+        int ambiguous_width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"xterm, wide", true, 2, at(3, 5) + "◆" + at(3, 7) + "◆" + at(3, 9) + "◆ A◆・"},  // ・ is wide
+        {"xterm, narrow", true, 1, at(3, 5) + "◆ ◆ ◆  A◆ ・"},
+        {"another terminal, wide", false, 2, at(3, 5) + "◆◆◆ A◆・"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.con.configure(Encoding::utf8, c.ambiguous_width);
+        rig.con.out.set_places_ambiguous_runs(c.in_xterm);
+        rig.con.out.move_cursor(3, 5);
+        rig.con.out.put_text("◆◆◆ A◆・");
+        EXPECT_EQ(rig.output(), c.expected);
+        EXPECT_EQ(rig.con.out.model().column, 5 + 12);
+    }
+}
+
+TEST(Environment, OnlyXtermItselfGetsAmbiguousCharactersPlacedOneByOne) {
+    Environment e;
+    EXPECT_FALSE(console_setup(e, "UTF-8").in_xterm);
+    e.xterm_version = "XTerm(379)";
+    EXPECT_TRUE(console_setup(e, "UTF-8").in_xterm);
+    e.screen_session = "1234.pts-0.host";  // GNU screen draws on the outer terminal itself
+    EXPECT_FALSE(console_setup(e, "UTF-8").in_xterm);
 }
 
 TEST(Output, ShadowCellsAreReversedBlanksOnAUtf8Terminal) {
