@@ -5,6 +5,7 @@
 
 #include "screens/layout.h"
 #include "text/numbers.h"
+#include "text/utf8.h"
 #include "text/width.h"
 
 namespace zelto {
@@ -31,15 +32,54 @@ constexpr std::string_view more_mark = "…";  // the line goes on past the edge
 static_assert(sjis_safe(page_heading_text) && sjis_safe(too_many_detail) && sjis_safe(lost_detail) &&
               sjis_safe(more_mark));
 
-void show_cut(Output& out, const ListWarning& w, bool bells) {
+constexpr std::string_view goes_on = "…";
+
+// Writes as much of `text` as `room` columns take, and takes it from the
+// room; false when not all of it fitted (room is then left for "…").
+bool put_within(Output& out, Style style, std::string_view text, int& room) {
+    int columns = out.text_columns(text).value;
+    if (columns <= room) {
+        out.put_styled(style, text);
+        room -= columns;
+        return true;
+    }
+    std::size_t end = 0;
+    int used = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        Utf8Char c = decode_utf8(rest);
+        int n = out.text_columns(rest.substr(0, c.length)).value;
+        if (used + n > room - out.text_columns(goes_on).value) break;
+        used += n;
+        end += c.length;
+        rest.remove_prefix(c.length);
+    }
+    out.put_styled(style, text.substr(0, end));
+    room = 0;
+    return false;
+}
+
+// The report of ZELTO.ZLT holds the whole rest of its 150-byte line; a
+// name of a list the user names may be far longer, so its report ends with
+// the row, cut with "…", and hides nothing below it.
+void show_cut(Output& out, const ListWarning& w, bool bells, NameSource source) {
     out.move_cursor(cut_warning.row, cut_warning.column);
     if (bells) out.ring_bell();
     out.put_styled(Style::bright_on_red, cut_text);
     out.put_text("=>");
-    out.put_styled(Style::bright_on_magenta, w.name.view());
-    out.put_styled(Style::bright_yellow, "|");
-    out.put_styled(Style::bright_on_magenta, w.character.view());
-    out.put_styled(Style::bright_on_magenta, w.rest.view());
+    if (source == NameSource::list_file) {
+        out.put_styled(Style::bright_on_magenta, w.name.view());
+        out.put_styled(Style::bright_yellow, "|");
+        out.put_styled(Style::bright_on_magenta, w.character.view());
+        out.put_styled(Style::bright_on_magenta, w.rest.view());
+        out.put_text(" ");
+        return;
+    }
+    int room = screen_columns + 1 - out.model().column - 1;  // the blank at its end
+    bool whole = put_within(out, Style::bright_on_magenta, w.name.view(), room) &&
+                 put_within(out, Style::bright_yellow, "|", room) &&
+                 put_within(out, Style::bright_on_magenta, w.character.view(), room) &&
+                 put_within(out, Style::bright_on_magenta, w.rest.view(), room);
+    if (!whole) out.put_styled(Style::bright_on_magenta, goes_on);
     out.put_text(" ");
 }
 
@@ -196,7 +236,7 @@ void show_list_warnings(Ui& ui, const ListLoad& load, bool bells) {
     for (int i = 0; i < load.warning_count; ++i) {
         const ListWarning& w = load.warnings[static_cast<std::size_t>(i)];
         switch (w.kind) {
-            case ListWarning::Kind::cut_name: show_cut(ui.con.out, w, bells); break;
+            case ListWarning::Kind::cut_name: show_cut(ui.con.out, w, bells, load.list.source); break;
             case ListWarning::Kind::too_many: show_too_many(ui.con.out, bells); break;
             case ListWarning::Kind::characters_lost: show_loss(ui.con.out, bells); break;
             case ListWarning::Kind::undrawable: break;  // the page of warnings names them

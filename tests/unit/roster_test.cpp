@@ -9,6 +9,9 @@
 #include "app/roster_file.h"
 #include "draw/resume_data.h"
 #include "screens/big_letters.h"
+#include "screens/list_warnings.h"
+#include "tests/support/rig.h"
+#include "tests/support/screen_text.h"
 
 #include <memory>
 #include <string>
@@ -147,6 +150,25 @@ TEST(Roster, OnlyANameLongerThanTheSlotIsCutOnceWithTheWarning) {
     EXPECT_EQ(w.rest.view(), "YZ");
     EXPECT_EQ(l.load->warnings[1].character.view(), "一");
     EXPECT_EQ(l.load->warnings[1].rest.view(), "二");
+}
+
+// The report of a long name's cut ends with its row: the rows below it (the
+// title screen's version line among them) are not written over.
+TEST(Roster, ALongNamesCutReportEndsWithItsRow) {
+    std::string name;
+    for (int i = 0; i < 3000; ++i) name += "長";
+    Loaded l = load(name + "\nAnna\n");
+    ASSERT_EQ(l.load->warning_count, 1);
+    test_rig::Rig rig;
+    rig.con.configure(Encoding::utf8, 1);
+    show_list_warnings(rig.ui, *l.load);
+    const ScreenModel& model = rig.con.out.model();
+    EXPECT_EQ(model.row, 12);
+    EXPECT_EQ(model.column, 81);  // the report's blank is the row's last cell
+    std::string row = test_screen::text(model, 12, 12, 1, 80);
+    EXPECT_NE(row.find("=>長長"), std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with("…\n")) << row;  // the blank after it is left off
+    EXPECT_EQ(test_screen::text(model, 13, 25, 1, 80), std::string(14, '\n'));
 }
 
 TEST(Roster, SeventyFiveNamesAndTheSeventySixthEndsTheList) {
