@@ -108,21 +108,6 @@ e2e::Options options(const TempDir& dir, const Case& c) {
     return ::testing::AssertionSuccess();
 }
 
-// A picture row as a Shift-JIS terminal receives it: a "■" for each "XX".
-std::string sjis_row(std::string_view row) {
-    std::string out;
-    for (std::size_t i = 0; i < row.size();) {
-        if (row[i] == 'X') {
-            out += "\x81\xa1";
-            i += 2;
-        } else {
-            out += ' ';
-            ++i;
-        }
-    }
-    return out;
-}
-
 TEST(BigLettersE2e, ANameWithKanjiShowsItsPictureInBothStylesOnEveryTerminal) {
     const Case cases[] = {
         {"utf-8, narrow ambiguous, forced", Terminal::narrow, false, 14},
@@ -150,8 +135,9 @@ TEST(BigLettersE2e, ANameWithKanjiShowsItsPictureInBothStylesOnEveryTerminal) {
                 // written, row by row.
                 std::string out = s.output_since(mark);
                 for (int j = 1; j <= 7; ++j) {
-                    std::string expected = "\x1b[" + std::to_string(9 + j) + ";5H\x1b[" + (rising ? "7" : "1;42") +
-                                           "m" + sjis_row(rows[static_cast<std::size_t>(j - 1)]) + "\x1b[0m";
+                    std::string expected =
+                        "\x1b[" + std::to_string(9 + j) + ";5H\x1b[" + (rising ? "7" : "1;42") + "m" +
+                        e2e::zelto_support::sjis_picture_row(rows[static_cast<std::size_t>(j - 1)], rising) + "\x1b[0m";
                     EXPECT_NE(out.find(expected), std::string::npos) << "row " << j << "\n" << e2e::escaped(out);
                 }
             } else {

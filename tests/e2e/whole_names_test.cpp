@@ -92,21 +92,6 @@ bool cell_shows(const Session& v, int row, int col, char symbol, bool wide) {
     return ::testing::AssertionSuccess();
 }
 
-// A picture row as a Shift-JIS terminal receives it in the rising style.
-std::string sjis_row(std::string_view row) {
-    std::string out;
-    for (std::size_t i = 0; i < row.size();) {
-        if (row[i] == 'X') {
-            out += "\x81\xa1";
-            i += 2;
-            continue;
-        }
-        out += row[i] == 'F' ? "\x1b[27m \x1b[7m" : " ";
-        ++i;
-    }
-    return out;
-}
-
 // A draw on a Shift-JIS terminal, whose screen the test cannot read: the
 // number drawn is the grid cell written bright on yellow.
 int drawn_in_sjis(Session& s) {
@@ -156,7 +141,7 @@ TEST(WholeNamesE2e, AClassRosterIsDrawnWholeOnEveryTerminal) {
                 std::string out = s.output_since(mark);
                 for (int j = 1; j <= 7; ++j) {
                     std::string expected = "\x1b[" + std::to_string(9 + j) + ";5H\x1b[7m" +
-                                           sjis_row(rows[static_cast<std::size_t>(j - 1)]) + "\x1b[0m";
+                                           sjis_picture_row(rows[static_cast<std::size_t>(j - 1)], true) + "\x1b[0m";
                     EXPECT_NE(out.find(expected), std::string::npos) << "row " << j << "\n" << e2e::escaped(out);
                 }
             } else {

@@ -278,6 +278,24 @@ inline std::vector<std::string> written_rows(const Session& s) {
     return rows;
 }
 
+// A row of a big-letter picture (one symbol a column) as a Shift-JIS
+// terminal receives it in the terminal's palette: a "■" for each "XX", a
+// full cell "F" as a blank in the other sense (`reversed`: the style
+// is reverse video, as the rising reveal's), a blank for the rest.
+inline std::string sjis_picture_row(std::string_view row, bool reversed) {
+    std::string out;
+    for (std::size_t i = 0; i < row.size();) {
+        if (row[i] == 'X') {
+            out += "\x81\xa1";
+            i += 2;
+            continue;
+        }
+        out += row[i] != 'F' ? " " : reversed ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m";
+        ++i;
+    }
+    return out;
+}
+
 // The grid cell of number n.
 inline Pos cell_of(int n) {
     int c = n % 25 == 0 ? 25 : n % 25;
