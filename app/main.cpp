@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         case CommandLine::Action::run: break;
     }
     if (!command.record_file.empty()) {
-        if (RecordClash clash = record_clash(command.record_file); clash != RecordClash::none) {
+        if (RecordClash clash = record_clash(command.record_file, command.list_file); clash != RecordClash::none) {
             report_error(record_clash_text(clash));
             return 2;
         }
