@@ -8,8 +8,8 @@
 namespace zelto {
 namespace {
 
-// Far more than 76 records of a school's export take; beyond it the loader
-// would have stopped long before.
+// Far more than 76 records of a school's export take. A file that goes on
+// beyond it is used only when its list ends (the 76th name) inside it.
 constexpr std::size_t read_capacity = 256 * 1024;
 
 std::string_view file_part(std::string_view path) {
@@ -56,6 +56,29 @@ std::string problem_message(const Roster& roster, RosterOutcome outcome, RosterM
     return {};
 }
 
+std::string too_long_message(RosterMessages language) {
+    return language == RosterMessages::english
+               ? "is longer than " + std::to_string(read_capacity / 1024) +
+                     " KiB before its 76th name (a line or a quoted field that long?), and the names after that "
+                     "would be lost; give a list of names, one a line, or a shorter export"
+               : "ファイルが長すぎます";
+}
+
+// The loader stopped at a 76th name: nothing after it is needed.
+bool list_ended(const ListLoad& load) {
+    for (int i = 0; i < load.warning_count; ++i)
+        if (load.warnings[static_cast<std::size_t>(i)].kind == ListWarning::Kind::too_many) return true;
+    return false;
+}
+
+// Read only as far as the buffer, a longer file would lose every name after
+// it unseen, and a quote that closes beyond it would pass for one never
+// closed. Not text, or a heading missing from the first row, is so anyway.
+bool cut_short(const FileBytes& file, const ListLoad& load, RosterOutcome outcome) {
+    if (!file.more || list_ended(load)) return false;
+    return outcome.problem == RosterProblem::none || outcome.problem == RosterProblem::unterminated_quote;
+}
+
 }  // namespace
 
 Roster roster_from(const CommandLine& command) {
@@ -99,6 +122,10 @@ std::string read_roster(Roster& roster, ListLoad& load, RosterMessages language)
     RosterRequest request = roster.request;
     request.heading = roster.heading;
     RosterOutcome outcome = load_roster(text, request, load);
+    if (cut_short(file, load, outcome)) {
+        load = ListLoad{};
+        return prefix + too_long_message(language);
+    }
     if (outcome.problem != RosterProblem::none) return prefix + problem_message(roster, outcome, language);
     roster.digest = names_digest(load.list);
     roster.cut_digests = {cut_names_digest(load.list, BigLetterMeasure(PixelRows::seven)),

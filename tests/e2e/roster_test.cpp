@@ -282,6 +282,21 @@ TEST(RosterE2e, LongListsAndCharactersNoFontHas) {
     EXPECT_EQ(replayed_names(dir, "--list boxes.txt", 2), sorted({"\uE000\uE001", "Anna"}));
 }
 
+// A long line loses no name: it is cut at 40 characters with the warning,
+// whatever blanks come before it, and the names after it stay.
+TEST(RosterE2e, ALongLineIsCutAndNoNameAfterItIsLost) {
+    TempDir dir;
+    dir.write("long.txt", "Anna\n" + std::string(2000, ' ') + "Bob\n" + std::string(9000, 'C') + "\nDora\n");
+    dir.write("long.csv", "氏名\nAnna\n\"" + std::string(9000, 'C') + "\"\nDora\n");
+    const std::vector<std::string> names = sorted({"Anna", "Bob", std::string(40, 'C'), "Dora"});
+    EXPECT_EQ(replayed_names(dir, "--list long.txt", 4), names);
+    EXPECT_EQ(replayed_names(dir, "--list long.csv", 3), sorted({"Anna", std::string(40, 'C'), "Dora"}));
+    Session s(zelto(dir, {"--list", "long.txt"}));
+    ASSERT_TRUE(past_list_warnings(s));
+    ASSERT_TRUE(at_main_screen(s));
+    EXPECT_EQ(grid(s).size(), 4u);
+}
+
 TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {
     TempDir dir;
     const std::string saved = Draw::full(3, 4711).bytes();
@@ -289,6 +304,10 @@ TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {
     dir.write("ok.csv", "氏名\n山田\n");
     dir.write("nul.txt", std::string("Anna\0Ben\n", 9));
     dir.write("quote.csv", "氏名\n山田\n\"佐藤\n鈴木\n");
+    const std::string long_line(300 * 1024, 'A');
+    dir.write("long.txt", long_line + "\nBOB\n");
+    dir.write("field.csv", "氏名\n\"" + long_line + "\"\nBOB\n");
+    dir.write("breaks.csv", "氏名\n\"A" + std::string(1000000, '\n') + "\"\nBOB\n");
     ::mkdir(dir.file("folder.txt").c_str(), 0755);
     ::mkfifo(dir.file("fifo.txt").c_str(), 0644);
     struct Case {
@@ -302,6 +321,10 @@ TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {
         {"--list fifo.txt", 1, "fifo.txt: is not a regular file"},
         {"--list nul.txt", 1, "nul.txt: is not a text file"},
         {"--list quote.csv", 1, "quote.csv: line 3: a quoted field is never closed"},
+        // Longer than what is read of a file, before the list's end: names would be lost.
+        {"--list long.txt", 1, "long.txt: is longer than 256 KiB"},
+        {"--list field.csv", 1, "field.csv: is longer than 256 KiB"},
+        {"--list breaks.csv", 1, "breaks.csv: is longer than 256 KiB"},
         {"--list ok.csv --column abc", 1, "no column has the heading 'abc'"},
         {"--list ok.csv --column 0", 2, "'0' is no column"},
         {"--list ok.csv --column -2", 2, "'-2' is no column"},

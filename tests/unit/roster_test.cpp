@@ -9,6 +9,7 @@
 #include "app/roster_file.h"
 #include "draw/resume_data.h"
 #include "screens/big_letters.h"
+#include "tests/support/files.h"
 
 #include <memory>
 #include <string>
@@ -93,6 +94,11 @@ const std::vector<Case> cases = {
      csv(1, "氏名"),
      {"山田", "花子"}},
     {"TSV", "no\tname\n1\tAnna, B.\n", {RosterFormat::tsv, true, 2, {}}, {"Anna, B."}},
+    {"a line of 2000 blanks before its name", std::string(2000, ' ') + "Bob\nCarl\n", {}, {"Bob", "Carl"}},
+    {"CSV: a field of 5000 bytes in the middle, the names after it stay",
+     "n\nAnna\n\"" + std::string(5000, 'x') + "\"\nBob\n",
+     csv(),
+     {"Anna", std::string(40, 'x'), "Bob"}},
     {"CSV: a byte-order mark before the header's first heading",
      "\xEF\xBB\xBF"
      "氏名,x\n山田,1\n",
@@ -365,3 +371,60 @@ TEST(Roster, TheDigestOfADrawSavedWhenNamesWereCutIsTheCutNames) {
 }
 
 }  // namespace
+
+// ---- reading the file
+
+namespace {
+
+struct Read {
+    std::string problem;
+    std::vector<std::string> names;
+};
+
+Read read_file(const std::string& name, const std::string& bytes) {
+    test_files::put_file(name, bytes);
+    Roster roster = roster_from(parse({"--list", name}));
+    auto list = std::make_unique<ListLoad>();
+    Read r{read_roster(roster, *list, RosterMessages::english), {}};
+    for (int k = 1; k <= list->list.count; ++k) r.names.emplace_back(list->list.name(k));
+    return r;
+}
+
+}  // namespace
+
+// A file longer than what is read of it is taken only when its list ends
+// inside that: otherwise it is refused, never left with its names after a
+// long line dropped or a quote that closes later called never closed.
+TEST(RosterFile, ALongFileIsReadWholeOrRefusedNeverShortened) {
+    test_files::TempFolder temp{"zelto-roster"};
+    const std::string huge(300 * 1024, 'A');
+    std::string breaks(1000000, '\n');
+    std::string seventy_six;
+    for (int i = 1; i <= 76; ++i) seventy_six += "n" + std::to_string(i) + "\n";
+    struct FileCase {
+        const char* what;
+        std::string name, bytes;
+        std::string problem;  // a part of the message; "" for a list that is used
+        std::size_t names;
+    };
+    const FileCase cases[] = {
+        {"a first line of 300 KiB", "first.txt", huge + "\nBob\nCarl\n", "is longer than 256 KiB", 0},
+        {"a long line in the middle", "middle.txt", "Anna\n" + huge + "\nBob\n", "is longer than 256 KiB", 0},
+        {"a long line in a short file", "short.txt", "Anna\n" + std::string(9000, 'A') + "\nBob\n", "", 3},
+        {"a quoted field of 300 KiB", "field.csv", "n\n\"" + huge + "\"\nBOB\n", "is longer than 256 KiB", 0},
+        {"a closed quote with a million line breaks", "breaks.csv", "n\n\"A" + breaks + "\"\nBOB\n",
+         "is longer than 256 KiB", 0},
+        {"a quote never closed in a short file", "open.csv", "n\nA\n\"B\nC\n", "line 3: a quoted field is never closed",
+         0},
+        {"76 names, then a long line", "many.txt", seventy_six + huge + "\n", "", 75},
+        {"not text, and long", "binary.txt", std::string(4, '\0') + "\n" + huge, "is not a text file", 0},
+    };
+    for (const FileCase& c : cases) {
+        Read r = read_file(c.name, c.bytes);
+        if (c.problem.empty())
+            EXPECT_EQ(r.problem, "") << c.what;
+        else
+            EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.what << ": " << r.problem;
+        EXPECT_EQ(r.names.size(), c.names) << c.what;
+    }
+}
