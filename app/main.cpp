@@ -47,6 +47,12 @@ int main(int argc, char** argv) {
     if (command.action == CommandLine::Action::replay)
         return replay_draw(command.replay_seed, command.replay_count, roster.active() ? roster_names.get() : nullptr);
     roster_names.reset();
+    if (roster.active()) {
+        if (std::string problem = roster_path_problem(roster, RosterMessages::english); !problem.empty()) {
+            report_error("zelto: " + problem + "\n");
+            return 1;
+        }
+    }
     if (lock_current_folder() == FolderLock::held_by_another) {
         report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
         return 1;

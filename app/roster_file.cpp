@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "draw/resume_data.h"
 #include "platform/file_bytes.h"
 #include "screens/big_letters.h"
 
@@ -131,6 +132,15 @@ std::string read_roster(Roster& roster, ListLoad& load, RosterMessages language)
     roster.cut_digests = {cut_names_digest(load.list, BigLetterMeasure(PixelRows::seven)),
                           cut_names_digest(load.list, BigLetterMeasure(PixelRows::fourteen))};
     return {};
+}
+
+std::string roster_path_problem(const Roster& roster, RosterMessages language) {
+    if (list_line_holds(roster.absolute)) return {};
+    return language == RosterMessages::english
+               ? roster.path +
+                     ": its path, made absolute, is too long (more than about 1,000 bytes) or holds a line break, "
+                     "and ZELTO.DAT could not name the list of a draw to continue; move or rename it"
+               : "パスが長すぎて続きを記録できません";
 }
 
 }  // namespace zelto

@@ -126,11 +126,16 @@ ListLine format_list_line(std::string_view absolute_path, std::uint64_t digest) 
     return line;
 }
 
+bool list_line_holds(std::string_view absolute_path) {
+    ListLine line = format_list_line(absolute_path, 0);
+    return line.length < line.bytes.size() && absolute_path.find('\n') == std::string_view::npos &&
+           trim_line_end(line.view()) == line.view();
+}
+
 bool is_list_line(std::string_view line) { return line.starts_with("list\t"); }
 
 bool list_line_matches(std::string_view line, std::string_view absolute_path, std::uint64_t digest) {
-    ListLine expected = format_list_line(absolute_path, digest);
-    return expected.length < expected.bytes.size() && line == expected.view();
+    return list_line_holds(absolute_path) && line == format_list_line(absolute_path, digest).view();
 }
 
 }  // namespace zelto

@@ -46,6 +46,11 @@ namespace zelto {
 // for that list only; a file without the line belongs to ZELTO.ZLT.
 using ListLine = Text<1024>;
 ListLine format_list_line(std::string_view absolute_path, std::uint64_t digest);
+// True when the line of `absolute_path` reads back as it was written: the
+// path is short enough, holds no line feed and does not end in a byte the
+// file reader drops at a line's end (CR, NUL, 0x1A). A draw of any other
+// path could never be offered again, so such a list is not taken.
+bool list_line_holds(std::string_view absolute_path);
 bool is_list_line(std::string_view line);
 bool list_line_matches(std::string_view line, std::string_view absolute_path, std::uint64_t digest);
 

@@ -258,6 +258,50 @@ TEST(RosterE2e, AChosenListThatCannotBeUsedSaysWhyAndKeepsTheDraw) {
     EXPECT_EQ(std::find(left.begin(), left.end(), first), left.end());
 }
 
+// A list the chooser offers whose path the saved draw could not name is one
+// that cannot be used: a.txt's path takes the line's last byte, bb.txt's
+// would need one more.
+TEST(RosterE2e, AChosenListWhosePathTheSavedDrawCannotNameIsRefused) {
+    TempDir dir;
+    const std::size_t line_room = 1023 - std::string_view("list\t0123456789abcdef\t").size();
+    std::string folder;  // "/f...f/f...f", as long as the line leaves room for
+    std::size_t left = line_room - dir.path().size() - std::string_view("/a.txt").size();
+    while (left > 0) {
+        std::size_t part = std::min<std::size_t>(200, left - 1);
+        if (left - 1 - part == 1) --part;  // no component of its slash alone
+        folder += "/" + std::string(part, 'f');
+        left -= part + 1;
+        ASSERT_EQ(::mkdir(dir.file(folder.substr(1)).c_str(), 0755), 0);
+    }
+    const std::string list = folder.substr(1) + "/a.txt";
+    ASSERT_EQ(dir.file(list).size(), line_room);
+    dir.write(list, "Anna\nBen\nCarl\n");
+    dir.write(folder.substr(1) + "/bb.txt", "Dora\nEmil\n");
+    Session s(zelto(dir, {"--list", list}));
+    ASSERT_TRUE(at_main_screen(s));
+    int first = draw(s);
+    ASSERT_TRUE(step(s, e2e::key::esc));
+    ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "上下し"); }, 5000, "the chooser"));
+    ASSERT_TRUE(settle(s, e2e::any_pos));
+    EXPECT_EQ(s.text(5, 9, 3), "bb ");
+    s.type(e2e::key::down);
+    ASSERT_TRUE(settle(s, e2e::any_pos));
+    s.type(e2e::key::enter);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "よみこめない"); }, 5000, "the refusal"));
+    EXPECT_TRUE(row_has(s, 13, "パスが長すぎて続きを記録できません")) << s.dump();
+    // The draw of a.txt is offered again: its line named it whole.
+    ASSERT_TRUE(at_prompt(s));
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    ASSERT_TRUE(at_main_screen(s));
+    std::vector<std::string> lines = lines_of(dir.read("ZELTO.DAT"), "\r\n");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(fields_of(lines[4]).at(2), dir.file(list));
+    std::vector<int> rest = grid(s);
+    EXPECT_EQ(rest.size(), 2u);
+    EXPECT_EQ(std::find(rest.begin(), rest.end(), first), rest.end());
+}
+
 TEST(RosterE2e, LongListsAndCharactersNoFontHas) {
     TempDir dir;
     std::string many;
@@ -295,6 +339,32 @@ TEST(RosterE2e, ALongLineIsCutAndNoNameAfterItIsLost) {
     ASSERT_TRUE(past_list_warnings(s));
     ASSERT_TRUE(at_main_screen(s));
     EXPECT_EQ(grid(s).size(), 4u);
+}
+
+// ZELTO.DAT names the list of a saved draw on a line of its own: a list
+// whose path that line cannot hold (too long, a line break in it) is refused
+// before the terminal, or its draw would never be offered again.
+TEST(RosterE2e, AListWhosePathTheSavedDrawCannotNameIsRefusedBeforeTheTerminal) {
+    TempDir dir;
+    std::string deep;
+    for (char c : {'a', 'b', 'c', 'd', 'e'}) {
+        deep += std::string(200, c) + "/";
+        ASSERT_EQ(::mkdir(dir.file(deep).c_str(), 0755), 0);
+    }
+    dir.write(deep + "class.txt", "Anna\nBen\nCarl\n");
+    dir.write("line\nbreak.txt", "Anna\nBen\nCarl\n");
+    const std::string saved = Draw::full(3, 4711).bytes();
+    dir.write("ZELTO.DAT", saved);
+    for (const std::string& list : {deep + "class.txt", std::string("line\nbreak.txt")}) {
+        SCOPED_TRACE(e2e::escaped(list));
+        Session s(zelto(dir, {"--list", list}));
+        EXPECT_EQ(s.wait_exit(), 1);
+        EXPECT_NE(s.output().find("ZELTO.DAT could not name the list"), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_EQ(dir.read("ZELTO.DAT"), saved);
+    }
+    // --replay saves nothing: the list is read.
+    EXPECT_EQ(replayed_names(dir, "--list " + deep + "class.txt", 3), sorted({"Anna", "Ben", "Carl"}));
 }
 
 TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {

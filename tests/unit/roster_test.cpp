@@ -308,6 +308,56 @@ TEST(RosterResumeLine, NamesTheListAndItsNames) {
     EXPECT_FALSE(list_line_matches(cut.view(), deep, 1));
 }
 
+// The line a path gets must read back as it was written, or the draw could
+// never be offered again: such a path is refused before a draw begins.
+TEST(RosterResumeLine, OnlyAPathWhoseLineReadsBackIsTaken) {
+    const std::string longest = "/" + std::string(1000, 'd');  // 22 bytes before it, 1023 in all
+    struct PathCase {
+        std::string path;
+        bool holds;
+    };
+    const PathCase paths[] = {
+        {"/home/t/class.csv", true},
+        {"/home/t/tab\there/a b.csv", true},
+        {"/home/t/cr\rinside.txt", true},
+        {"/home/t/back\\slash.txt", true},
+        {longest, true},
+        {longest + "x", false},
+        {"/home/t/line\nbreak.txt", false},
+        {"/home/t/ends-in-cr\r", false},
+        {"/home/t/ends-in-eof\x1a", false},
+    };
+    for (const PathCase& c : paths) {
+        EXPECT_EQ(list_line_holds(c.path), c.holds) << c.path;
+        // Written as the file holds it and read back as a line of it.
+        ListLine line = format_list_line(c.path, 7);
+        std::string file = std::string(line.view()) + "\r\n";
+        BytesLines lines(file);
+        std::string_view read;
+        bool cut = false;
+        ASSERT_TRUE(lines.next_line(read, cut));
+        EXPECT_EQ(list_line_matches(read, c.path, 7), c.holds) << c.path;
+    }
+    struct Given {
+        std::string path;
+        std::string problem;  // a part of the message; "" when none
+    };
+    const Given given[] = {
+        {"class.csv", ""},
+        {"line\nbreak.csv", "holds a line break"},
+        {std::string(1100, 'd') + ".csv", "is too long"},
+    };
+    for (const Given& g : given) {
+        Roster roster = roster_from(parse({"--list", g.path}));
+        std::string problem = roster_path_problem(roster, RosterMessages::english);
+        if (g.problem.empty())
+            EXPECT_EQ(problem, "") << g.path;
+        else
+            EXPECT_NE(problem.find(g.problem), std::string::npos) << problem;
+        EXPECT_EQ(roster_path_problem(roster, RosterMessages::japanese).empty(), g.problem.empty());
+    }
+}
+
 // ---- the list's place, and the widths of the big letters
 
 TEST(RosterPlace, TheChooserLooksInTheListsFolderForItsExtension) {
