@@ -59,9 +59,12 @@ Number sjis_number(std::string_view line) {
     return line.size() > 32 ? Number{0, false} : text_to_number(text.view());
 }
 
+// The seed and the style: a line that is missing or holds no number is 0,
+// as the file has always been read; a number out of its range is damage.
 std::optional<std::int32_t> number_in(std::string_view line, std::int32_t low, std::int32_t high) {
     Number n = sjis_number(line);
-    if (!n.ok || n.value < low || n.value > high) return std::nullopt;
+    if (!n.ok) return 0;
+    if (n.value < low || n.value > high) return std::nullopt;
     return n.value;
 }
 
@@ -96,7 +99,7 @@ ResumeBytes format_resume(const Draw& draw) {
 
 std::optional<Draw> parse_resume(std::string_view bytes, int name_count) {
     Lines lines = split_lines(bytes);
-    if (lines.count < 4) return std::nullopt;
+    if (lines.count < 2) return std::nullopt;
     Draw draw;
     Number count = sjis_number(lines.lines[0]);
     if (!parse_pool(lines.lines[1], name_count, draw) || !count.ok || count.value != draw.remaining)

@@ -30,10 +30,11 @@ inline constexpr std::size_t resume_read_limit = 4096;
 
 // The draw of a file's bytes when they fit the list of `name_count` names,
 // nothing otherwise. Lines end at LF; CR, NUL and 0x1A at a line's end are
-// dropped. A file fits when it has four lines: a count equal to the tokens of
-// the pool; valid tokens, strictly ascending, none above `name_count`, at
-// most 150 bytes; a seed 0..999999; a mode 0 or 1. What follows the fourth
-// line is not looked at. The draw's cycle is 1: the file does not keep it.
+// dropped. A file fits when it has a count equal to the tokens of the pool;
+// valid tokens, strictly ascending, none above `name_count`, at most 150
+// bytes; a seed 0..999999; a mode 0 or 1. A seed or mode line that is
+// missing or holds no number is 0. What follows the fourth line is not
+// looked at. The draw's cycle is 1: the file does not keep it.
 std::optional<Draw> parse_resume(std::string_view bytes, int name_count);
 
 }  // namespace zelto

@@ -379,7 +379,6 @@ TEST(ResumeFileE2e, FileThatDoesNotFitIsNotOfferedAndStaysOnDisk) {
         {"a repeated token", "3\r\n" + token(3) + token(3) + token(5) + "\r\n900486\r\n1\r\n"},
         {"seed of seven digits", "3\r\n" + pool3 + "\r\n1000000\r\n1\r\n"},
         {"mode 2", "3\r\n" + pool3 + "\r\n900486\r\n2\r\n"},
-        {"cut short", "3\r\n" + pool3 + "\r\n"},
         {"garbage", std::string("\x1b[2J\xff\x00zz", 7)},
     };
     for (const Case& c : cases) {
@@ -409,6 +408,33 @@ TEST(ResumeFileE2e, FileThatDoesNotFitIsNotOfferedAndStaysOnDisk) {
 }
 
 // ---------------------------------------------------------------- the menu
+
+// The file's lenient rule: a seed or style line that is missing or holds no
+// number is 0. A pool that fits is offered and goes on from seed 0, with
+// names that appear at once.
+TEST(ResumeFileE2e, AShortOrPartlyNonNumericFileWhosePoolFitsIsOffered) {
+    const std::string pool3 = token(1) + token(3) + token(5);
+    const std::string cases[] = {
+        "3\r\n" + pool3 + "\r\n",
+        "3\r\n" + pool3 + "\r\n\r\n",
+        "3\r\n" + pool3 + "\r\nseed\r\nstill\r\n",
+        "3\r\n" + pool3 + "\r\n0\r\n",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(e2e::escaped(bytes));
+        TempDir dir;
+        ten_names(dir);
+        dir.write("ZELTO.DAT", bytes);
+        Session s(zelto(dir));
+        ASSERT_TRUE(at_prompt(s));
+        ASSERT_TRUE(step(s, e2e::key::enter));
+        EXPECT_EQ(grid(s), (std::vector<int>{1, 3, 5}));
+        EXPECT_TRUE(row_has(s, 18, "ちゃん")) << s.dump();
+        Draw model{3, {1, 3, 5}, 0, 0};
+        EXPECT_EQ(draw(s), model.next());
+        EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
+    }
+}
 
 TEST(MenuE2e, KeysAndClicksEndOrChange) {
     struct Case {
