@@ -341,6 +341,38 @@ TEST(RosterE2e, ALongLineIsCutAndNoNameAfterItIsLost) {
     EXPECT_EQ(grid(s).size(), 4u);
 }
 
+// What the user gave is shown in a message with its controls as "?": a
+// path or a heading must not set the window's title or clear the screen.
+// Bytes of a Shift-JIS file name pass as they are.
+TEST(RosterE2e, MessagesShowThePathAndTheHeadingWithoutTheirControls) {
+    TempDir dir;
+    dir.write("ok.csv", "氏名\n山田\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--list", "\x1b]0;PWNED\a.txt"}, 1, "zelto: ?]0;PWNED?.txt: no such file"},
+        {{"--list", "x\x1b[2J/a.txt"}, 1, "zelto: x?[2J/a.txt: no such file"},
+        {{"--list", "ok.csv", "--column", "\x1b[2J\x9b"}, 1, "no column has the heading '?[2J?'"},
+        {{"--list", "ok.csv", "--column",
+          "\xc2\x9b"
+          "2J"},
+         1,
+         "no column has the heading '?2J'"},
+        {{"--units", "\x1b[2J"}, 2, "'?[2J' is not a number of delay units"},
+        {{"--list", "\x96\xbc\x95\xeb.csv"}, 1, "zelto: \x96\xbc\x95\xeb.csv: no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(e2e::escaped(c.args.back()));
+        Session s({.args = c.args, .cwd = dir.path()});
+        EXPECT_EQ(s.wait_exit(), c.status);
+        EXPECT_NE(s.output().find(c.says), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_EQ(s.output().find_first_of("\x1b\a"), std::string::npos) << e2e::escaped(s.output());
+    }
+}
+
 // ZELTO.DAT names the list of a saved draw on a line of its own: a list
 // whose path that line cannot hold (too long, a line break in it) is refused
 // before the terminal, or its draw would never be offered again.
