@@ -212,7 +212,7 @@ void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
             // message, never keys, however long.
             sequence_length_ = 0;
             in_string_ = true;
-            string_is_osc_ = ch == ']';
+            string_introducer_ = ch;
             string_escape_ = false;
             string_length_ = 0;
             return;
@@ -290,7 +290,7 @@ void InputDecoder::feed_string_byte(char ch, InputSink& sink) {
         in_string_ = false;
         string_escape_ = false;
         std::string_view text(sequence_, static_cast<std::size_t>(string_length_));
-        if (string_is_osc_ && text.starts_with("4;16;")) sink.colour_report();
+        if (string_introducer_ == ']' && text.starts_with("4;16;")) sink.colour_report();
         return;
     }
     if (ch == '\x1b') {
@@ -354,10 +354,16 @@ void InputDecoder::feed(const char* bytes, int count, InputSink& sink) {
 
 void InputDecoder::flush_pending(InputSink& sink) {
     if (in_string_) {
-        // Cut short: typed by hand (Esc, then "]"), it counts as one key.
         in_string_ = false;
+        if (string_introducer_ != ']' && string_length_ == 0 && !string_escape_) {
+            // Esc and "P" typed by hand: the PC console's two-key form of a
+            // cursor key ("_", "^" and "X" as well), and no string.
+            sink.key(Key::esc);
+            sink.key(byte_key(static_cast<unsigned char>(string_introducer_)));
+        } else {
+            sink.key(Key::unnamed);  // cut short: typed by hand, it counts as one key
+        }
         string_escape_ = false;
-        sink.key(Key::unnamed);
     }
     if (sequence_length_ == 1)
         sink.key(Key::esc);

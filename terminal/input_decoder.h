@@ -13,7 +13,9 @@
 // is still taken whole, up to its final byte. Cursor position reports
 // answer the program's width probe, and a string (OSC ESC ], DCS ESC P,
 // APC ESC _, PM ESC ^, SOS ESC X, up to BEL or ST) of any length is never
-// keys: the answer to the colour query is reported.
+// keys: the answer to the colour query is reported. ESC and the introducer
+// alone at the end of the input are keys typed by hand (ESC ] one unnamed
+// key, the others Esc and the letter, the PC console's two-key form).
 #pragma once
 
 #include <cstdint>
@@ -72,9 +74,9 @@ private:
     Encoding encoding_;
     char sequence_[40]{};  // an escape sequence not yet complete
     int sequence_length_ = 0;
-    bool overlong_ = false;   // a sequence longer than `sequence_`: its bytes go up to its final one
-    bool in_string_ = false;  // inside a string (OSC, DCS, APC, PM, SOS): up to BEL or ESC backslash
-    bool string_is_osc_ = false;
+    bool overlong_ = false;       // a sequence longer than `sequence_`: its bytes go up to its final one
+    bool in_string_ = false;      // inside a string (OSC, DCS, APC, PM, SOS): up to BEL or ESC backslash
+    char string_introducer_ = 0;  // "]" (OSC), "P" (DCS), "_" (APC), "^" (PM) or "X" (SOS)
     bool string_escape_ = false;
     int string_length_ = 0;
     int utf8_length_ = 0, utf8_needed_ = 0;  // a UTF-8 character not yet complete
