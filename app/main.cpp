@@ -14,7 +14,6 @@
 #include "platform/temporary_files.h"
 #include "screens/big_letters.h"
 #include "screens/title.h"
-#include "text/sjis.h"
 
 int main(int argc, char** argv) {
     using namespace zelto;
@@ -69,15 +68,14 @@ int main(int argc, char** argv) {
     console.start(console_setup(environment, host.locale_charset()));
     remove_stale_temporary_files();
     static Program program(console);
-    read_delay_factor(program.timing, environment.delay_unit);
+    // MDELAY and the command line come in the terminal's encoding; inside
+    // they are UTF-8.
+    const Encoding encoding = console.out.encoding();
+    if (environment.delay_unit != nullptr)
+        read_delay_factor(program.timing, utf8_from_terminal(environment.delay_unit, encoding).c_str());
     program.settings.sound_device = environment.sound_device;
-    // The command line comes in the terminal's encoding; inside it is UTF-8.
     std::string_view tail = std::string_view(command.tail).substr(0, 1024);
-    Text<3072>& text = program.settings.command_tail;
-    if (console.out.encoding() == Encoding::sjis)
-        text.length = static_cast<std::uint16_t>(sjis_to_utf8(tail, text.bytes.data(), text.bytes.size()));
-    else
-        text.assign(tail);
+    program.settings.command_tail.assign(utf8_from_terminal(tail, encoding));
     program.settings.record_file = command.record_file;
     program.roster = roster;
     program.ui.clicker = command.clicker;
