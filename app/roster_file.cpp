@@ -3,6 +3,7 @@
 #include <array>
 
 #include "draw/resume_data.h"
+#include "names/csv.h"
 #include "platform/file_bytes.h"
 #include "screens/big_letters.h"
 
@@ -53,6 +54,12 @@ std::string problem_message(const Roster& roster, RosterOutcome outcome, RosterM
         case RosterProblem::unknown_heading:
             return en ? "no column has the heading '" + roster.heading + "' in the first row"
                       : "見出し「" + roster.heading + "」の列がありません";
+        case RosterProblem::heading_beyond: {
+            const std::string last = std::to_string(CsvRecord::field_capacity);
+            return en ? "no column from 1 to " + last + " has the heading '" + roster.heading +
+                            "' in the first row (a name's column is one of 1 to " + last + ")"
+                      : "見出し「" + roster.heading + "」の列が 1～" + last + " 列目にありません";
+        }
     }
     return {};
 }

@@ -165,7 +165,10 @@ RosterOutcome load_records(std::string_view bytes, const RosterRequest& request,
             header = false;
             if (!request.heading.empty()) {
                 int found = heading_field(record, request.heading, loading.utf8);
-                if (found < 0) return {RosterProblem::unknown_heading, record.line};
+                // A heading past the columns a record holds is out of reach too.
+                if (found < 0)
+                    return {record.more_fields ? RosterProblem::heading_beyond : RosterProblem::unknown_heading,
+                            record.line};
                 field = static_cast<std::size_t>(found);
             }
             continue;

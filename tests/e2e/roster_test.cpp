@@ -404,6 +404,9 @@ TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {
     const std::string saved = Draw::full(3, 4711).bytes();
     dir.write("ZELTO.DAT", saved);
     dir.write("ok.csv", "氏名\n山田\n");
+    std::string wide;  // 70 columns: h64 is column 65
+    for (int i = 0; i < 70; ++i) wide += (i > 0 ? "," : "") + ("h" + std::to_string(i));
+    dir.write("wide.csv", wide + "\n" + std::string(69, ',') + "Anna\n");
     dir.write("nul.txt", std::string("Anna\0Ben\n", 9));
     dir.write("quote.csv", "氏名\n山田\n\"佐藤\n鈴木\n");
     const std::string long_line(300 * 1024, 'A');
@@ -428,6 +431,8 @@ TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {
         {"--list field.csv", 1, "field.csv: is longer than 256 KiB"},
         {"--list breaks.csv", 1, "breaks.csv: is longer than 256 KiB"},
         {"--list ok.csv --column abc", 1, "no column has the heading 'abc'"},
+        {"--list wide.csv --column h64", 1, "no column from 1 to 64 has the heading 'h64' in the first row"},
+        {"--list wide.csv --column 65", 2, "give a number from 1 to 64"},
         {"--list ok.csv --column 0", 2, "'0' is no column"},
         {"--list ok.csv --column -2", 2, "'-2' is no column"},
         {"--column 2", 2, "'--column' needs '--list FILE'"},

@@ -189,6 +189,9 @@ TEST(Roster, RefusesWhatIsNoList) {
         RosterProblem problem;
         int line;
     };
+    std::string wide;  // 70 columns, headed h1 to h70
+    for (int i = 1; i <= 70; ++i) wide += (i > 1 ? "," : "") + ("h" + std::to_string(i));
+    wide += "\n" + std::string(69, ',') + "Anna\n";
     std::string noise;
     for (int i = 0; i < 400; ++i) noise += static_cast<char>((i * 37 + 11) % 32 == 10 ? 'x' : (i * 37 + 11) % 32);
     const Refusal refusals[] = {
@@ -198,6 +201,8 @@ TEST(Roster, RefusesWhatIsNoList) {
         {"an open quote", "氏名\n山田\n\"佐藤\n鈴木\n", csv(), RosterProblem::unterminated_quote, 3},
         {"an unknown heading", "番号,氏名\n1,山田\n", csv(1, "名前"), RosterProblem::unknown_heading, 1},
         {"a heading, and no header row at all", "", csv(1, "氏名"), RosterProblem::unknown_heading, 0},
+        {"a heading past the 64 columns a record holds", wide, csv(1, "h65"), RosterProblem::heading_beyond, 1},
+        {"past them, and not there either", wide, csv(1, "h99"), RosterProblem::heading_beyond, 1},
     };
     for (const Refusal& r : refusals) {
         Loaded l = load(r.bytes, r.request);
@@ -205,6 +210,7 @@ TEST(Roster, RefusesWhatIsNoList) {
         EXPECT_EQ(l.outcome.line, r.line) << r.what;
         EXPECT_EQ(l.load->list.count, 0) << r.what;
     }
+    EXPECT_EQ(load(wide, csv(1, "h64")).outcome.problem, RosterProblem::none);  // the last column held
     // One stray control character in a list is no reason to refuse it.
     EXPECT_EQ(load("Anna\x1b\nBen\nCarl\nDora\n").outcome.problem, RosterProblem::none);
 }
