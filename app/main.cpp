@@ -52,9 +52,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (lock_current_folder() == FolderLock::held_by_another) {
-        report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
-        return 1;
+    switch (lock_current_folder()) {
+        case FolderLock::taken: break;
+        case FolderLock::held_by_another:
+            report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
+            return 1;
+        case FolderLock::unavailable:
+            // The draw can go on; the user must know that nothing keeps a
+            // second program from writing the same resume file.
+            report_error(std::string("zelto: warning: this folder cannot be locked (") + error_text(errno) +
+                         "), so a second Zelto started here would not be refused; going on without the lock.\n");
+            break;
     }
     static PosixHost host;
     if (!host.open_terminal()) {
