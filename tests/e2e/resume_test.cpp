@@ -734,6 +734,35 @@ TEST(ChooserE2e, PointingSelectsARowAndALeftClickChoosesIt) {
     EXPECT_EQ(grid(s).size(), count);
 }
 
+// The box covers columns 1 to 24 of the main screen, whose frame has a
+// two-column character across column 24 on its top and bottom rows: what is
+// left of it beside the box is a blank cell, on every terminal, not a
+// stray half in whatever colour the terminal erases it with.
+TEST(ChooserE2e, TheBoxLeavesNoHalfCharacterBesideItsRightEdge) {
+    for (const char* palette : {"terminal", "fixed"})
+        for (bool still : {false, true})
+            for (bool wide : {false, true}) {
+                SCOPED_TRACE(std::string(palette) + (still ? ", still" : ", rising") + (wide ? ", wide" : ", narrow"));
+                TempDir dir;
+                ten_names(dir);
+                e2e::Options o = zelto(dir);
+                o.env.push_back({"ZELTO_PALETTE", palette});
+                o.ambiguous_wide = wide;
+                Session s(o);
+                ASSERT_TRUE(at_main_screen(s));
+                if (still) {
+                    ASSERT_TRUE(step(s, e2e::key::space));
+                }
+                const e2e::Cell blank = s.cell(7, 25);  // a plain blank of the main screen
+                ASSERT_TRUE(open_chooser(s));
+                ASSERT_TRUE(settle(s, e2e::any_pos));
+                for (int row = 1; row <= 24; ++row)
+                    EXPECT_NE(s.cell(row, 25).width, 0) << "row " << row << "\n" << s.dump();
+                for (int row : {8, 18}) EXPECT_EQ(s.cell(row, 25), blank) << "row " << row;
+                EXPECT_TRUE(s.has_text(8, 26, still ? "＊" : "・"));
+            }
+}
+
 TEST(ChooserE2e, FileNamesNeverDriveTheTerminal) {
     for (const char* encoding : {"utf-8", "sjis"}) {
         SCOPED_TRACE(encoding);
