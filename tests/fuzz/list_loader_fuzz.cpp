@@ -57,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A byte of no character is the blank glyph (a control character), never
     // a "?" that the file does not hold.
     if (file.find('?') == std::string_view::npos)
-        for (int k = 1; k <= load.list.count; ++k)
-            FUZZ_CHECK(load.list.name(k).find('?') == std::string_view::npos);
+        for (int k = 1; k <= load.list.count; ++k) FUZZ_CHECK(load.list.name(k).find('?') == std::string_view::npos);
 
     FUZZ_CHECK(load.warning_count >= 0 && load.warning_count <= static_cast<int>(load.warnings.size()));
     int cut = 0, too_many = 0, lost = 0;
