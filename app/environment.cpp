@@ -1,6 +1,7 @@
 #include "app/environment.h"
 
 #include "app/options.h"
+#include "text/sjis.h"
 
 namespace zelto {
 
@@ -19,6 +20,24 @@ Environment read_environment(Host& host) {
     return e;
 }
 
+std::string utf8_from_terminal(std::string_view text, Encoding encoding) {
+    if (encoding != Encoding::sjis) return std::string(text);
+    // A Shift-JIS character is at most three bytes of UTF-8 a byte.
+    std::string out(3 * text.size(), '\0');
+    std::size_t written = 0;
+    auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    while (!text.empty()) {
+        // No byte of a two-byte character is a control byte: cut there.
+        std::size_t end = 0;
+        while (end < text.size() && !control(text[end])) ++end;
+        written += sjis_to_utf8(text.substr(0, end), out.data() + written, out.size() - written);
+        if (end < text.size()) out[written++] = text[end++];
+        text.remove_prefix(end);
+    }
+    out.resize(written);
+    return out;
+}
+
 ConsoleSetup console_setup(const Environment& e, const char* locale_charset) {
     ConsoleSetup setup;
     setup.encoding = encoding_from(e.encoding, locale_charset);
@@ -26,7 +45,9 @@ ConsoleSetup console_setup(const Environment& e, const char* locale_charset) {
     const char* forced = e.ambiwidth;
     if (forced != nullptr && (forced[0] == '1' || forced[0] == '2') && forced[1] == 0)
         setup.ambiguous_width = forced[0] - '0';
-    setup.escape_delay_ms = escape_delay_from(e.escape_delay, setup.escape_delay_ms);
+    if (e.escape_delay != nullptr)
+        setup.escape_delay_ms =
+            escape_delay_from(utf8_from_terminal(e.escape_delay, setup.encoding).c_str(), setup.escape_delay_ms);
     setup.in_gnu_screen = e.screen_session != nullptr && *e.screen_session != '\0';
     setup.in_xterm = e.xterm_version != nullptr && *e.xterm_version != '\0' && !setup.in_gnu_screen;
     return setup;

@@ -2,6 +2,9 @@
 // start; what they set is decided from here on.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/host.h"
 #include "terminal/console.h"
 
@@ -21,6 +24,12 @@ struct Environment {
 };
 
 Environment read_environment(Host& host);
+
+// Text of the command line or of the environment, which comes in the
+// terminal's encoding, as the UTF-8 the program reads: Shift-JIS is
+// converted (its full-width digits are digits then), its control bytes kept
+// as they are, so that a tab inside a word still separates options.
+std::string utf8_from_terminal(std::string_view text, Encoding encoding);
 
 // What the console is set up with, from the environment and the locale's
 // character set.

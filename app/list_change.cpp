@@ -54,6 +54,7 @@ ListChange install_roster_choice(Program& p, int choice) {
     switch_roster(chosen, p.choices.files[static_cast<std::size_t>(choice - 1)].view());
     auto trial = std::make_unique<ListLoad>();
     std::string problem = read_roster(chosen, *trial, RosterMessages::japanese);
+    if (problem.empty()) problem = roster_path_problem(chosen, RosterMessages::japanese);
     if (!problem.empty()) {
         show_list_unusable(p.ui, problem);
         keep_draw_after_failed_copy(p);

@@ -14,7 +14,6 @@
 #include "platform/temporary_files.h"
 #include "screens/big_letters.h"
 #include "screens/title.h"
-#include "text/sjis.h"
 
 int main(int argc, char** argv) {
     using namespace zelto;
@@ -28,7 +27,7 @@ int main(int argc, char** argv) {
         case CommandLine::Action::run: break;
     }
     if (!command.record_file.empty()) {
-        if (RecordClash clash = record_clash(command.record_file); clash != RecordClash::none) {
+        if (RecordClash clash = record_clash(command.record_file, command.list_file); clash != RecordClash::none) {
             report_error(record_clash_text(clash));
             return 2;
         }
@@ -47,9 +46,23 @@ int main(int argc, char** argv) {
     if (command.action == CommandLine::Action::replay)
         return replay_draw(command.replay_seed, command.replay_count, roster.active() ? roster_names.get() : nullptr);
     roster_names.reset();
-    if (lock_current_folder() == FolderLock::held_by_another) {
-        report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
-        return 1;
+    if (roster.active()) {
+        if (std::string problem = roster_path_problem(roster, RosterMessages::english); !problem.empty()) {
+            report_error("zelto: " + problem + "\n");
+            return 1;
+        }
+    }
+    switch (lock_current_folder()) {
+        case FolderLock::taken: break;
+        case FolderLock::held_by_another:
+            report_error("zelto: another Zelto is running in this folder; end it first, or start in another folder.\n");
+            return 1;
+        case FolderLock::unavailable:
+            // The draw can go on; the user must know that nothing keeps a
+            // second program from writing the same resume file.
+            report_error(std::string("zelto: warning: this folder cannot be locked (") + error_text(errno) +
+                         "), so a second Zelto started here would not be refused; going on without the lock.\n");
+            break;
     }
     static PosixHost host;
     if (!host.open_terminal()) {
@@ -63,15 +76,14 @@ int main(int argc, char** argv) {
     console.start(console_setup(environment, host.locale_charset()));
     remove_stale_temporary_files();
     static Program program(console);
-    read_delay_factor(program.timing, environment.delay_unit);
+    // MDELAY and the command line come in the terminal's encoding; inside
+    // they are UTF-8.
+    const Encoding encoding = console.out.encoding();
+    if (environment.delay_unit != nullptr)
+        read_delay_factor(program.timing, utf8_from_terminal(environment.delay_unit, encoding).c_str());
     program.settings.sound_device = environment.sound_device;
-    // The command line comes in the terminal's encoding; inside it is UTF-8.
     std::string_view tail = std::string_view(command.tail).substr(0, 1024);
-    Text<3072>& text = program.settings.command_tail;
-    if (console.out.encoding() == Encoding::sjis)
-        text.length = static_cast<std::uint16_t>(sjis_to_utf8(tail, text.bytes.data(), text.bytes.size()));
-    else
-        text.assign(tail);
+    program.settings.command_tail.assign(utf8_from_terminal(tail, encoding));
     program.settings.record_file = command.record_file;
     program.roster = roster;
     program.ui.clicker = command.clicker;

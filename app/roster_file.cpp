@@ -2,14 +2,16 @@
 
 #include <array>
 
+#include "draw/resume_data.h"
+#include "names/csv.h"
 #include "platform/file_bytes.h"
 #include "screens/big_letters.h"
 
 namespace zelto {
 namespace {
 
-// Far more than 76 records of a school's export take; beyond it the loader
-// would have stopped long before.
+// Far more than 76 records of a school's export take. A file that goes on
+// beyond it is used only when its list ends (the 76th name) inside it.
 constexpr std::size_t read_capacity = 256 * 1024;
 
 std::string_view file_part(std::string_view path) {
@@ -52,8 +54,37 @@ std::string problem_message(const Roster& roster, RosterOutcome outcome, RosterM
         case RosterProblem::unknown_heading:
             return en ? "no column has the heading '" + roster.heading + "' in the first row"
                       : "見出し「" + roster.heading + "」の列がありません";
+        case RosterProblem::heading_beyond: {
+            const std::string last = std::to_string(CsvRecord::field_capacity);
+            return en ? "no column from 1 to " + last + " has the heading '" + roster.heading +
+                            "' in the first row (a name's column is one of 1 to " + last + ")"
+                      : "見出し「" + roster.heading + "」の列が 1～" + last + " 列目にありません";
+        }
     }
     return {};
+}
+
+std::string too_long_message(RosterMessages language) {
+    return language == RosterMessages::english
+               ? "is longer than " + std::to_string(read_capacity / 1024) +
+                     " KiB before its 76th name (a line or a quoted field that long?), and the names after that "
+                     "would be lost; give a list of names, one a line, or a shorter export"
+               : "ファイルが長すぎます";
+}
+
+// The loader stopped at a 76th name: nothing after it is needed.
+bool list_ended(const ListLoad& load) {
+    for (int i = 0; i < load.warning_count; ++i)
+        if (load.warnings[static_cast<std::size_t>(i)].kind == ListWarning::Kind::too_many) return true;
+    return false;
+}
+
+// Read only as far as the buffer, a longer file would lose every name after
+// it unseen, and a quote that closes beyond it would pass for one never
+// closed. Not text, or a heading missing from the first row, is so anyway.
+bool cut_short(const FileBytes& file, const ListLoad& load, RosterOutcome outcome) {
+    if (!file.more || list_ended(load)) return false;
+    return outcome.problem == RosterProblem::none || outcome.problem == RosterProblem::unterminated_quote;
 }
 
 }  // namespace
@@ -99,11 +130,24 @@ std::string read_roster(Roster& roster, ListLoad& load, RosterMessages language)
     RosterRequest request = roster.request;
     request.heading = roster.heading;
     RosterOutcome outcome = load_roster(text, request, load);
+    if (cut_short(file, load, outcome)) {
+        load = ListLoad{};
+        return prefix + too_long_message(language);
+    }
     if (outcome.problem != RosterProblem::none) return prefix + problem_message(roster, outcome, language);
     roster.digest = names_digest(load.list);
     roster.cut_digests = {cut_names_digest(load.list, BigLetterMeasure(PixelRows::seven)),
                           cut_names_digest(load.list, BigLetterMeasure(PixelRows::fourteen))};
     return {};
+}
+
+std::string roster_path_problem(const Roster& roster, RosterMessages language) {
+    if (list_line_holds(roster.absolute)) return {};
+    return language == RosterMessages::english
+               ? roster.path +
+                     ": its path, made absolute, is too long (more than about 1,000 bytes) or holds a line break, "
+                     "and ZELTO.DAT could not name the list of a draw to continue; move or rename it"
+               : "パスが長すぎて続きを記録できません";
 }
 
 }  // namespace zelto

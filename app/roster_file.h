@@ -37,5 +37,9 @@ enum class RosterMessages : std::uint8_t { english, japanese };
 // it cannot be used, or "" when it can. English for standard error, Japanese
 // on the screen.
 std::string read_roster(Roster& roster, ListLoad& load, RosterMessages language);
+// Why a draw of this list could not be saved so that it is offered again
+// (its path, made absolute, too long for ZELTO.DAT's line or holding a line
+// break), or "" when it can. Asked before a draw of the list begins.
+std::string roster_path_problem(const Roster& roster, RosterMessages language);
 
 }  // namespace zelto

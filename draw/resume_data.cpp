@@ -59,9 +59,12 @@ Number sjis_number(std::string_view line) {
     return line.size() > 32 ? Number{0, false} : text_to_number(text.view());
 }
 
+// The seed and the style: a line that is missing or holds no number is 0,
+// as the file has always been read; a number out of its range is damage.
 std::optional<std::int32_t> number_in(std::string_view line, std::int32_t low, std::int32_t high) {
     Number n = sjis_number(line);
-    if (!n.ok || n.value < low || n.value > high) return std::nullopt;
+    if (!n.ok) return 0;
+    if (n.value < low || n.value > high) return std::nullopt;
     return n.value;
 }
 
@@ -96,7 +99,7 @@ ResumeBytes format_resume(const Draw& draw) {
 
 std::optional<Draw> parse_resume(std::string_view bytes, int name_count) {
     Lines lines = split_lines(bytes);
-    if (lines.count < 4) return std::nullopt;
+    if (lines.count < 2) return std::nullopt;
     Draw draw;
     Number count = sjis_number(lines.lines[0]);
     if (!parse_pool(lines.lines[1], name_count, draw) || !count.ok || count.value != draw.remaining)
@@ -126,11 +129,16 @@ ListLine format_list_line(std::string_view absolute_path, std::uint64_t digest) 
     return line;
 }
 
+bool list_line_holds(std::string_view absolute_path) {
+    ListLine line = format_list_line(absolute_path, 0);
+    return line.length < line.bytes.size() && absolute_path.find('\n') == std::string_view::npos &&
+           trim_line_end(line.view()) == line.view();
+}
+
 bool is_list_line(std::string_view line) { return line.starts_with("list\t"); }
 
 bool list_line_matches(std::string_view line, std::string_view absolute_path, std::uint64_t digest) {
-    ListLine expected = format_list_line(absolute_path, digest);
-    return expected.length < expected.bytes.size() && line == expected.view();
+    return list_line_holds(absolute_path) && line == format_list_line(absolute_path, digest).view();
 }
 
 }  // namespace zelto

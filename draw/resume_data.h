@@ -30,10 +30,11 @@ inline constexpr std::size_t resume_read_limit = 4096;
 
 // The draw of a file's bytes when they fit the list of `name_count` names,
 // nothing otherwise. Lines end at LF; CR, NUL and 0x1A at a line's end are
-// dropped. A file fits when it has four lines: a count equal to the tokens of
-// the pool; valid tokens, strictly ascending, none above `name_count`, at
-// most 150 bytes; a seed 0..999999; a mode 0 or 1. What follows the fourth
-// line is not looked at. The draw's cycle is 1: the file does not keep it.
+// dropped. A file fits when it has a count equal to the tokens of the pool;
+// valid tokens, strictly ascending, none above `name_count`, at most 150
+// bytes; a seed 0..999999; a mode 0 or 1. A seed or mode line that is
+// missing or holds no number is 0. What follows the fourth line is not
+// looked at. The draw's cycle is 1: the file does not keep it.
 std::optional<Draw> parse_resume(std::string_view bytes, int name_count);
 
 }  // namespace zelto
@@ -46,6 +47,11 @@ namespace zelto {
 // for that list only; a file without the line belongs to ZELTO.ZLT.
 using ListLine = Text<1024>;
 ListLine format_list_line(std::string_view absolute_path, std::uint64_t digest);
+// True when the line of `absolute_path` reads back as it was written: the
+// path is short enough, holds no line feed and does not end in a byte the
+// file reader drops at a line's end (CR, NUL, 0x1A). A draw of any other
+// path could never be offered again, so such a list is not taken.
+bool list_line_holds(std::string_view absolute_path);
 bool is_list_line(std::string_view line);
 bool list_line_matches(std::string_view line, std::string_view absolute_path, std::uint64_t digest);
 

@@ -17,6 +17,7 @@ struct Builder {
     void end_field() {
         if (record.fields >= CsvRecord::field_capacity) {
             record.cut = true;
+            record.more_fields = true;
             return;
         }
         record.ends[record.fields++] = static_cast<std::uint16_t>(size);
@@ -28,6 +29,7 @@ struct Builder {
 CsvStatus read_record(CsvReader& reader, CsvRecord& record) {
     record.fields = 0;
     record.cut = false;
+    record.more_fields = false;
     record.line = reader.line;
     std::string_view& s = reader.rest;
     if (s.empty()) return CsvStatus::end;

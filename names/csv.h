@@ -23,6 +23,7 @@ struct CsvRecord {
     std::array<std::uint16_t, field_capacity> ends{};  // where field i ends in `bytes`
     std::size_t fields = 0;                            // fields held, 1.. for a record
     bool cut = false;                                  // bytes or fields beyond the capacities were dropped
+    bool more_fields = false;                          // fields beyond field_capacity were dropped
     int line = 0;                                      // the line the record begins on, from 1
 
     // Field i (0-based); empty beyond `fields`.

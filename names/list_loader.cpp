@@ -23,9 +23,15 @@ struct WorkLine {
 
 bool is_control(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
 
+// A byte that is no character of its own (0x80, 0xA0, 0xFD to 0xFF, a lead
+// byte without its second) is kept as SUB, the control character that
+// stands in for a character in error: drawn as the blank glyph, as any other
+// one-byte code is, and shown as "?" where text is written.
+constexpr char32_t no_character = U'\x1a';
+
 // A Shift-JIS line: the whole characters of its first 150 bytes; a lead
-// byte without a valid second byte becomes "?" and the byte after it is read
-// on its own.
+// byte without a valid second byte is `no_character` and the byte after it
+// is read on its own.
 void take_sjis_line(WorkLine& work, std::string_view line) {
     work.comment = !line.empty() && is_lead_byte(static_cast<unsigned char>(line[0]));
     std::array<unsigned char, work_line_sjis_bytes> bytes{};
@@ -45,7 +51,7 @@ void take_sjis_line(WorkLine& work, std::string_view line) {
             continue;
         }
         char32_t ch = is_lead_byte(b) ? 0 : sjis_byte_code_point(b);
-        if (ch == 0) ch = U'?';
+        if (ch == 0) ch = no_character;
         work.chars[work.count++] = {ch, 1};
         ++i;
     }

@@ -17,9 +17,10 @@
 //   never split.
 // - Control characters stay in the name, one for one, and are drawn as the
 //   blank glyph, as a space is; only text output (the screen's text, the
-//   record) shows them as "?". In a Shift-JIS list a lead byte without a
-//   valid second byte becomes "?", and a pair that stands for no character
-//   is U+FFFD.
+//   record) shows them as "?". In a Shift-JIS list a byte that is no
+//   character of its own (0x80, 0xA0, 0xFD to 0xFF, a lead byte without a
+//   valid second byte) is such a control character too, SUB, and a pair
+//   that stands for no character is U+FFFD.
 // - UTF-8 lists. Today's editors save UTF-8. The file is read once, each line
 //   both ways; it is UTF-8 when it begins with a byte-order mark, or when its
 //   lines up to where the loading stops are well-formed UTF-8 with at least

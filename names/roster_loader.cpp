@@ -124,11 +124,14 @@ struct Loading {
     }
 };
 
+// Lines as BytesLines splits them, but whole: however many blanks come
+// first, the name after them is found, and a long one is cut at its 40
+// characters with the warning.
 void load_lines(std::string_view bytes, Loading& loading) {
-    BytesLines lines(bytes);
-    std::string_view line;
-    bool cut = false;
-    while (!loading.done && lines.next_line(line, cut)) {
+    while (!loading.done && !bytes.empty()) {
+        std::size_t end = bytes.find('\n');
+        std::string_view line = trim_line_end(bytes.substr(0, end));
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
         std::string_view name = trimmed(line, loading.utf8);
         if (name.empty() || name.starts_with('#')) continue;
         loading.take(name);
@@ -163,7 +166,10 @@ RosterOutcome load_records(std::string_view bytes, const RosterRequest& request,
             header = false;
             if (!request.heading.empty()) {
                 int found = heading_field(record, request.heading, loading.utf8);
-                if (found < 0) return {RosterProblem::unknown_heading, record.line};
+                // A heading past the columns a record holds is out of reach too.
+                if (found < 0)
+                    return {record.more_fields ? RosterProblem::heading_beyond : RosterProblem::unknown_heading,
+                            record.line};
                 field = static_cast<std::size_t>(found);
             }
             continue;

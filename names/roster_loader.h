@@ -49,6 +49,7 @@ enum class RosterProblem : std::uint8_t {
     binary,              // not text: refused
     unterminated_quote,  // a quoted field runs to the end of the file: refused
     unknown_heading,     // no field of the header is `heading`: refused
+    heading_beyond,      // none of the fields a record holds is `heading`, and the header has more: refused
 };
 
 struct RosterOutcome {

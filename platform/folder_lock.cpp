@@ -13,9 +13,10 @@ FolderLock lock_current_folder() {
     if (fd < 0) return FolderLock::unavailable;
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
-        const bool held = errno == EWOULDBLOCK;
+        const int error = errno;
         ::close(fd);
-        return held ? FolderLock::held_by_another : FolderLock::unavailable;
+        errno = error;
+        return error == EWOULDBLOCK ? FolderLock::held_by_another : FolderLock::unavailable;
     }
     return FolderLock::taken;  // the descriptor stays open: the lock lasts as long as the process
 }

@@ -9,10 +9,10 @@ namespace zelto {
 enum class FolderLock {
     taken,
     held_by_another,  // another process holds the folder
-    unavailable,      // no lock can be taken here (an unreadable folder): go on without
+    unavailable,      // no lock can be taken here (an unreadable folder, no flock): go on without
 };
 
-// Locks the current folder.
+// Locks the current folder. When the lock is unavailable, errno says why.
 FolderLock lock_current_folder();
 
 }  // namespace zelto

@@ -17,6 +17,8 @@
 
 #include "platform/locale_name.h"
 #include "platform/temporary_files.h"
+#include "text/utf8.h"
+#include "text/width.h"
 
 namespace zelto {
 namespace {
@@ -433,8 +435,31 @@ void PosixHost::die_by_signal(int signal_number) {
 
 const char* PosixHost::environment(const char* name) { return std::getenv(name); }
 
+namespace {
+
+// A message names what the user gave (a path, a heading, an option's word):
+// a control character in it must not act on the terminal, so it shows as
+// "?", as everywhere else text is shown. Bytes that form no UTF-8 character
+// pass: a Shift-JIS terminal's file names are such bytes, and none of them
+// is a control.
+std::string shown_message(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    while (!message.empty()) {
+        Utf8Char c = decode_utf8(message);
+        std::string_view bytes = message.substr(0, c.length);
+        message.remove_prefix(c.length);
+        bool control = c.status == Utf8Status::whole && bytes != "\n" && is_unprintable(c.code_point);
+        out += control ? std::string_view("?") : bytes;
+    }
+    return out;
+}
+
+}  // namespace
+
 void report_error(std::string_view message) {
-    ssize_t ignored = ::write(2, message.data(), message.size());
+    std::string shown = shown_message(message);
+    ssize_t ignored = ::write(2, shown.data(), shown.size());
     (void)ignored;
 }
 

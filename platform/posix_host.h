@@ -39,7 +39,8 @@ public:
     const char* environment(const char* name) override;
 };
 
-// Writes a message to standard error (before or without the screen).
+// Writes a message to standard error (before or without the screen); its
+// control characters but the line feeds are written as "?".
 void report_error(std::string_view message);
 // Writes text to standard output (the help text, --version, --replay);
 // 0, or the errno of the failure.

@@ -1,5 +1,7 @@
 #include "screens/chooser.h"
 
+#include <array>
+
 #include "screens/layout.h"
 #include "text/numbers.h"
 #include "text/sjis.h"
@@ -31,8 +33,26 @@ constexpr std::string_view failure_blank = "                                    
 
 int row_of(int choice) { return choice + chooser_first_row - 1; }
 
+constexpr int box_rows = 24;
+constexpr int box_right_column = 24;
+
+// The rows where a two-column character of the screen below lies across the
+// box's right edge: the box takes its left half, and what is left beside the
+// edge each terminal shows its own way (an erased cell in the colour of the
+// moment, or a stray half).
+std::array<bool, box_rows> cut_by_the_edge(const ScreenModel& model) {
+    std::array<bool, box_rows> cut{};
+    for (int row = 1; row <= box_rows; ++row) {
+        const Cell& cell = model.cell(row, box_right_column);
+        cut[static_cast<std::size_t>(row - 1)] =
+            cell.columns == 2 && cell.remnant == 0 && !model.sent_in_pieces(cell.ch);
+    }
+    return cut;
+}
+
 void paint_chooser_box(Ui& ui) {
     Output& out = ui.con.out;
+    const std::array<bool, box_rows> cut = cut_by_the_edge(out.model());
     out.move_cursor(1, 1);
     out.put_styled(Style::bright_on_cyan, box_edge);
     out.new_line();
@@ -43,6 +63,12 @@ void paint_chooser_box(Ui& ui) {
         out.new_line();
     }
     out.put_styled(Style::bright_on_cyan, box_edge);  // row 24: no line end, the screen must not scroll
+    // The cut character's right half becomes a blank, as the model has it.
+    for (int row = 1; row <= box_rows; ++row) {
+        if (!cut[static_cast<std::size_t>(row - 1)]) continue;
+        out.move_cursor(row, box_right_column + 1);
+        out.put_text(" ");
+    }
     out.move_cursor(chooser_instruction.row, chooser_instruction.column);
     out.put_styled(Style::bright_on_white, ui.mouse_mode ? mouse_instruction : key_instruction);
     park_cursor(ui.con);

@@ -207,10 +207,12 @@ void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
     }
     if (n == 2) {
         if (ch == '[' || ch == 'O') return;
-        if (ch == ']') {
-            // An OSC string: a terminal's answer, never keys.
+        if (ch == ']' || ch == 'P' || ch == '_' || ch == '^' || ch == 'X') {
+            // An OSC, DCS, APC, PM or SOS string: a terminal's answer or
+            // message, never keys, however long.
             sequence_length_ = 0;
             in_string_ = true;
+            string_introducer_ = ch;
             string_escape_ = false;
             string_length_ = 0;
             return;
@@ -237,16 +239,42 @@ void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
         sequence_length_ = 0;
         return;
     }
-    if (is_parameter_byte(b) && n < static_cast<int>(sizeof sequence_)) return;
-    // A runaway sequence, or a byte that cannot be in one: one unnamed key;
-    // a control byte then counts on its own.
-    sequence_length_ = 0;
-    sink.key(Key::unnamed);
-    if (b < 0x20) feed_byte(ch, sink);
+    if (is_parameter_byte(b)) {
+        if (n < static_cast<int>(sizeof sequence_)) return;
+        // Longer than the buffer: its bytes are counted off up to its final
+        // one, so that none of them is a key.
+        sequence_length_ = 0;
+        overlong_ = true;
+        return;
+    }
+    end_broken_sequence(ch, sink);
 }
 
-// Collects an OSC string up to BEL or ST (ESC backslash); the colour
-// query's answer starts "4;16;".
+// A byte that cannot be in a sequence ends it: one unnamed key; a control
+// byte then counts on its own.
+void InputDecoder::end_broken_sequence(char ch, InputSink& sink) {
+    sequence_length_ = 0;
+    overlong_ = false;
+    sink.key(Key::unnamed);
+    if (static_cast<unsigned char>(ch) < 0x20) feed_byte(ch, sink);
+}
+
+// A byte of a sequence longer than the buffer: the sequence is whole at its
+// final byte, one unnamed key as any sequence of no named key.
+void InputDecoder::feed_overlong_byte(char ch, InputSink& sink) {
+    auto b = static_cast<unsigned char>(ch);
+    if (is_parameter_byte(b)) return;
+    if (!is_final_byte(b)) {
+        end_broken_sequence(ch, sink);
+        return;
+    }
+    overlong_ = false;
+    sink.key(Key::unnamed);
+}
+
+// Collects a string (OSC, DCS, APC, PM, SOS) up to BEL or ST (ESC
+// backslash), its first bytes kept; the colour query's answer is an OSC
+// that starts "4;16;".
 void InputDecoder::feed_string_byte(char ch, InputSink& sink) {
     bool ends = ch == '\a' || (string_escape_ && ch == '\\');
     if (string_escape_ && !ends) {
@@ -262,7 +290,7 @@ void InputDecoder::feed_string_byte(char ch, InputSink& sink) {
         in_string_ = false;
         string_escape_ = false;
         std::string_view text(sequence_, static_cast<std::size_t>(string_length_));
-        if (text.starts_with("4;16;")) sink.colour_report();
+        if (string_introducer_ == ']' && text.starts_with("4;16;")) sink.colour_report();
         return;
     }
     if (ch == '\x1b') {
@@ -279,6 +307,10 @@ void InputDecoder::feed_byte(char ch, InputSink& sink) {
         return;
     }
     if (dropping_report_ && drop_report_byte(ch)) return;
+    if (overlong_) {
+        feed_overlong_byte(ch, sink);
+        return;
+    }
     if (sequence_length_ > 0) {
         feed_sequence_byte(ch, sink);
         return;
@@ -322,18 +354,25 @@ void InputDecoder::feed(const char* bytes, int count, InputSink& sink) {
 
 void InputDecoder::flush_pending(InputSink& sink) {
     if (in_string_) {
-        // Cut short: typed by hand (Esc, then "]"), it counts as one key.
         in_string_ = false;
+        if (string_introducer_ != ']' && string_length_ == 0 && !string_escape_) {
+            // Esc and "P" typed by hand: the PC console's two-key form of a
+            // cursor key ("_", "^" and "X" as well), and no string.
+            sink.key(Key::esc);
+            sink.key(byte_key(static_cast<unsigned char>(string_introducer_)));
+        } else {
+            sink.key(Key::unnamed);  // cut short: typed by hand, it counts as one key
+        }
         string_escape_ = false;
-        sink.key(Key::unnamed);
     }
     if (sequence_length_ == 1)
         sink.key(Key::esc);
     else if (in_mouse_report())
         ;  // a report cut short at the end of the input is no key
-    else if (sequence_length_ > 1)
+    else if (sequence_length_ > 1 || overlong_)
         sink.key(Key::unnamed);  // an unfinished sequence counts as one unnamed key
     sequence_length_ = 0;
+    overlong_ = false;
     dropping_report_ = false;
     if (utf8_needed_ > 0) finish_utf8(sink);
     if (sjis_lead_) sink.key(Key::other);

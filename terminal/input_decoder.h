@@ -9,9 +9,13 @@
 // the legacy form) come out in terminal cells; a report that does not parse,
 // whose numbers are out of range, or that is cut short (no final byte, a
 // wrong one, a control byte such as the next ESC inside it) is dropped
-// whole and never counts as a key. Cursor position reports answer the
-// program's width probe, and an OSC string (ESC ] ... BEL or ST) is never
-// keys: the answer to the colour query is reported.
+// whole and never counts as a key. A sequence longer than the decoder keeps
+// is still taken whole, up to its final byte. Cursor position reports
+// answer the program's width probe, and a string (OSC ESC ], DCS ESC P,
+// APC ESC _, PM ESC ^, SOS ESC X, up to BEL or ST) of any length is never
+// keys: the answer to the colour query is reported. ESC and the introducer
+// alone at the end of the input are keys typed by hand (ESC ] one unnamed
+// key, the others Esc and the letter, the PC console's two-key form).
 #pragma once
 
 #include <cstdint>
@@ -49,7 +53,7 @@ public:
     // An ESC, an unfinished sequence or part of a character waits at the end
     // of the input.
     bool pending() const {
-        return sequence_length_ > 0 || utf8_needed_ > 0 || sjis_lead_ || in_string_ || dropping_report_;
+        return sequence_length_ > 0 || utf8_needed_ > 0 || sjis_lead_ || in_string_ || dropping_report_ || overlong_;
     }
     // No more bytes came: decides what is left (a lone Esc, an unnamed key,
     // a broken character).
@@ -60,6 +64,8 @@ private:
     void feed_sequence_byte(char ch, InputSink& sink);
     void finish_csi(InputSink& sink);
     void finish_utf8(InputSink& sink);
+    void end_broken_sequence(char ch, InputSink& sink);
+    void feed_overlong_byte(char ch, InputSink& sink);
     void feed_string_byte(char ch, InputSink& sink);
     bool in_mouse_report() const;
     void feed_mouse_report_byte(char ch, InputSink& sink);
@@ -68,7 +74,9 @@ private:
     Encoding encoding_;
     char sequence_[40]{};  // an escape sequence not yet complete
     int sequence_length_ = 0;
-    bool in_string_ = false;  // inside an OSC string: up to BEL or ESC backslash
+    bool overlong_ = false;       // a sequence longer than `sequence_`: its bytes go up to its final one
+    bool in_string_ = false;      // inside a string (OSC, DCS, APC, PM, SOS): up to BEL or ESC backslash
+    char string_introducer_ = 0;  // "]" (OSC), "P" (DCS), "_" (APC), "^" (PM) or "X" (SOS)
     bool string_escape_ = false;
     int string_length_ = 0;
     int utf8_length_ = 0, utf8_needed_ = 0;  // a UTF-8 character not yet complete

@@ -825,6 +825,48 @@ TEST(DrawLoaderTest, TooLongNamesAreEachNamedAndNoneStaysOnTheUsersScreen) {
         << s.dump();
 }
 
+// A byte of a Shift-JIS list that is no character of its own (0x80, 0xA0, a
+// lead byte without its second) is drawn as the blank glyph, as any other
+// one-byte code is, and shown as "?" in the names called.
+TEST(DrawLoaderTest, BytesOfNoCharacterAreTheBlankGlyph) {
+    struct Case {
+        std::string name, blanks, shown;  // in the list; with spaces instead; in the names called
+    };
+    const Case cases[] = {
+        {"A\x80"
+         "B",
+         "A B", "A?B"},
+        {"A\xa0"
+         "B",
+         "A B", "A?B"},
+        {"AB\x81", "AB ", "AB?"},
+        {"AB\xfd", "AB ", "AB?"},
+        {"A\x81 B", "A  B", "A? B"},
+    };
+    auto drawn = [](const std::string& name, const std::string& shown) {
+        TempDir dir;
+        dir.write("ZELTO.ZLT", name + "\r\n");
+        Session s(fast(dir));
+        EXPECT_TRUE(s.wait_quiet(100));
+        EXPECT_TRUE(draw(s));
+        e2e::Picture field = settled(s)->picture(10, 5, 7, 72);
+        if (!shown.empty()) {
+            EXPECT_TRUE(step(s, "h"));
+            EXPECT_TRUE(settled(s)->find("１ " + shown)) << settled(s)->dump();
+        }
+        return field;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(e2e::escaped(c.name));
+        const e2e::Picture picture = drawn(c.name, c.shown);
+        EXPECT_EQ(picture, drawn(c.blanks, ""));
+        std::string question = c.name;
+        for (char& ch : question)
+            if (static_cast<unsigned char>(ch) >= 0x80) ch = '?';
+        EXPECT_NE(picture, drawn(question, ""));
+    }
+}
+
 // ============================================================= empty list
 
 TEST(DrawEmptyListTest, AdvancesDoNothingTheFieldSaysWhyAndEscStillOpensTheMenu) {

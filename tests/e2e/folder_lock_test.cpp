@@ -2,6 +2,8 @@
 // program runs says so and touches nothing; a program that was killed leaves
 // no lock behind.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -62,6 +64,34 @@ TEST(FolderLockE2e, ASecondProgramInTheFolderRefusesAndAKilledOneLeavesNoLock) {
     Session next(zelto(dir));
     EXPECT_TRUE(at_prompt(next)) << "a killed program's lock blocks the next start";
     EXPECT_EQ(next.output().find(refusal), std::string::npos);
+}
+
+// A folder that cannot be locked (here: one that cannot be opened for
+// reading) is said on standard error before the terminal is touched, and
+// the program goes on without the lock.
+TEST(FolderLockE2e, AFolderThatCannotBeLockedIsSaidAndTheDrawGoesOn) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(5));
+    // Write and search, no read: the folder does not open. Root reads any
+    // folder, so the program then runs as nobody.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0333), 0);
+    ::chmod(dir.file("ZELTO.ZLT").c_str(), 0644);
+    struct Restore {
+        const TempDir& dir;
+        ~Restore() { ::chmod(dir.path().c_str(), 0700); }
+    } restore{dir};
+    std::string as_user = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    Session s(e2e::shell("exec " + as_user + "'" ZELTO_BINARY "' /L20", zelto(dir)));
+    ASSERT_TRUE(at_main_screen(s));
+    const std::string before_terminal = s.output().substr(0, s.output().find('\x1b'));
+    EXPECT_NE(before_terminal.find("zelto: warning: this folder cannot be locked (Permission denied)"),
+              std::string::npos)
+        << e2e::escaped(s.output().substr(0, 300));
+    EXPECT_NE(draw(s), 0);
+    ::chmod(dir.path().c_str(), 0700);
+    std::optional<Draw> saved = parse_resume(dir.read("ZELTO.DAT"), 5);
+    ASSERT_TRUE(saved) << e2e::escaped(dir.read("ZELTO.DAT"));
+    EXPECT_EQ(saved->remaining, 4);
 }
 
 // Folders are locked one by one: programs in two folders run side by side.

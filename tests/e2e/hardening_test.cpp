@@ -378,6 +378,39 @@ TEST(BadInputE2e, OverflowingNumbersInReportsDoNothing) {
     }
 }
 
+// A terminal's strings (DCS, APC, PM, SOS, as OSC) and a CSI of any length
+// are taken whole: nothing in them is a key, so the main screen neither
+// draws, nor opens the menu or the names called, nor switches the style.
+TEST(BadInputE2e, StringsAndLongSequencesAreNoKeys) {
+    TempDir dir;
+    ten_names(dir);
+    Session s(zelto(dir));
+    ASSERT_TRUE(at_main_screen(s));
+    const std::string inputs[] = {
+        "\x1bP1$r\r\x1b\\",
+        "\x1b_\r\x1b\\",
+        "\x1b^ h\a",
+        "\x1bX\r\a",
+        "\x1bP" + std::string(3000, '\r') + "\x1b\\",
+        "\x1b[" + std::string(100, '7') + "~",
+        "\x1b[1" + std::string(70, ' ') + "h",
+        "\x1b[?" + std::string(200, ';') + "u",
+    };
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(e2e::escaped(input.substr(0, 12)));
+        std::size_t mark = s.output().size();
+        s.type(input);
+        pass_time(s, quiet_ms);  // well past the wait that tells a lone Esc from a sequence
+        EXPECT_EQ(s.output_since(mark), "") << s.dump();
+        ASSERT_TRUE(s.running());
+    }
+    s.expect_row(5, "");
+    EXPECT_TRUE(row_has(s, 18, "さん")) << s.dump();
+    // Enter after them draws.
+    EXPECT_NE(draw(s), 0);
+    EXPECT_TRUE(s.has_text(5, 10, " 今 １ 回目 "));
+}
+
 // ---------------------------------------------------------- the resume file
 
 TEST(ResumeCheckE2e, AFileDamagedWhileThePromptWaitsChangesNothing) {

@@ -230,3 +230,45 @@ TEST(RecordE2e, ARecordOverTheListTheResumeFileOrAnyListIsRefusedBeforeTheTermin
 }
 
 }  // namespace
+
+// With --list, the list itself and the lists the chooser offers beside it are
+// refused the same way: appended to, their lines would be names at the next
+// start.
+TEST(RecordE2e, ARecordOverTheListGivenOrAListBesideItIsRefusedBeforeTheTerminal) {
+    TempDir dir;
+    const std::string list = "Anna\nBen\nCarl\n";
+    const std::string other = "Dora\nEve\n";
+    ::mkdir(dir.file("class").c_str(), 0755);
+    dir.write("class/3-2.txt", list);
+    dir.write("class/3-1.txt", other);
+    ASSERT_EQ(::link(dir.file("class/3-2.txt").c_str(), dir.file("hard-link").c_str()), 0);
+    const std::vector<std::string> files = dir.list();
+    struct Case {
+        std::vector<std::string> args;
+        std::string_view says;
+    };
+    const Case cases[] = {
+        {{"--list", "class/3-2.txt", "--record", "class/3-2.txt"}, "the name list given with --list"},
+        {{"--list", "class/3-2.txt", "--record", dir.file("class/3-2.txt")}, "the name list given with --list"},
+        {{"--list", "class/3-2.txt", "--record", "hard-link"}, "the name list given with --list"},
+        {{"--list", "class/3-2.txt", "--record", "class/3-1.txt"}, "beside the --list file"},
+        {{"--list", "class/3-2.txt", "--record", "class/draws.TXT"}, "beside the --list file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Session s(zelto(dir, c.args));
+        EXPECT_EQ(s.wait_exit(), 2);
+        EXPECT_NE(s.output().find(c.says), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_EQ(dir.read("class/3-2.txt"), list);
+        EXPECT_EQ(dir.read("class/3-1.txt"), other);
+        EXPECT_EQ(dir.list(), files);
+    }
+    // A record of another extension beside the list is taken, and the list
+    // still holds its three names.
+    Session s(zelto(dir, {"--list", "class/3-2.txt", "--record", "class/draws.tsv"}));
+    ASSERT_TRUE(at_main_screen(s));
+    EXPECT_NE(draw(s), 0);
+    EXPECT_EQ(lines_of(dir.read("class/draws.tsv")).size(), 2u);
+    EXPECT_EQ(dir.read("class/3-2.txt"), list);
+}

@@ -379,7 +379,6 @@ TEST(ResumeFileE2e, FileThatDoesNotFitIsNotOfferedAndStaysOnDisk) {
         {"a repeated token", "3\r\n" + token(3) + token(3) + token(5) + "\r\n900486\r\n1\r\n"},
         {"seed of seven digits", "3\r\n" + pool3 + "\r\n1000000\r\n1\r\n"},
         {"mode 2", "3\r\n" + pool3 + "\r\n900486\r\n2\r\n"},
-        {"cut short", "3\r\n" + pool3 + "\r\n"},
         {"garbage", std::string("\x1b[2J\xff\x00zz", 7)},
     };
     for (const Case& c : cases) {
@@ -409,6 +408,33 @@ TEST(ResumeFileE2e, FileThatDoesNotFitIsNotOfferedAndStaysOnDisk) {
 }
 
 // ---------------------------------------------------------------- the menu
+
+// The file's lenient rule: a seed or style line that is missing or holds no
+// number is 0. A pool that fits is offered and goes on from seed 0, with
+// names that appear at once.
+TEST(ResumeFileE2e, AShortOrPartlyNonNumericFileWhosePoolFitsIsOffered) {
+    const std::string pool3 = token(1) + token(3) + token(5);
+    const std::string cases[] = {
+        "3\r\n" + pool3 + "\r\n",
+        "3\r\n" + pool3 + "\r\n\r\n",
+        "3\r\n" + pool3 + "\r\nseed\r\nstill\r\n",
+        "3\r\n" + pool3 + "\r\n0\r\n",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(e2e::escaped(bytes));
+        TempDir dir;
+        ten_names(dir);
+        dir.write("ZELTO.DAT", bytes);
+        Session s(zelto(dir));
+        ASSERT_TRUE(at_prompt(s));
+        ASSERT_TRUE(step(s, e2e::key::enter));
+        EXPECT_EQ(grid(s), (std::vector<int>{1, 3, 5}));
+        EXPECT_TRUE(row_has(s, 18, "ちゃん")) << s.dump();
+        Draw model{3, {1, 3, 5}, 0, 0};
+        EXPECT_EQ(draw(s), model.next());
+        EXPECT_EQ(dir.read("ZELTO.DAT"), model.bytes());
+    }
+}
 
 TEST(MenuE2e, KeysAndClicksEndOrChange) {
     struct Case {
@@ -706,6 +732,35 @@ TEST(ChooserE2e, PointingSelectsARowAndALeftClickChoosesIt) {
     EXPECT_EQ(dir.read("ZELTO.ZLT"), dir.read(third + ".ZLT"));
     std::size_t count = third == "ZELTO" ? 10 : third == "A" ? 2 : 3;
     EXPECT_EQ(grid(s).size(), count);
+}
+
+// The box covers columns 1 to 24 of the main screen, whose frame has a
+// two-column character across column 24 on its top and bottom rows: what is
+// left of it beside the box is a blank cell, on every terminal, not a
+// stray half in whatever colour the terminal erases it with.
+TEST(ChooserE2e, TheBoxLeavesNoHalfCharacterBesideItsRightEdge) {
+    for (const char* palette : {"terminal", "fixed"})
+        for (bool still : {false, true})
+            for (bool wide : {false, true}) {
+                SCOPED_TRACE(std::string(palette) + (still ? ", still" : ", rising") + (wide ? ", wide" : ", narrow"));
+                TempDir dir;
+                ten_names(dir);
+                e2e::Options o = zelto(dir);
+                o.env.push_back({"ZELTO_PALETTE", palette});
+                o.ambiguous_wide = wide;
+                Session s(o);
+                ASSERT_TRUE(at_main_screen(s));
+                if (still) {
+                    ASSERT_TRUE(step(s, e2e::key::space));
+                }
+                const e2e::Cell blank = s.cell(7, 25);  // a plain blank of the main screen
+                ASSERT_TRUE(open_chooser(s));
+                ASSERT_TRUE(settle(s, e2e::any_pos));
+                for (int row = 1; row <= 24; ++row)
+                    EXPECT_NE(s.cell(row, 25).width, 0) << "row " << row << "\n" << s.dump();
+                for (int row : {8, 18}) EXPECT_EQ(s.cell(row, 25), blank) << "row " << row;
+                EXPECT_TRUE(s.has_text(8, 26, still ? "＊" : "・"));
+            }
 }
 
 TEST(ChooserE2e, FileNamesNeverDriveTheTerminal) {

@@ -260,6 +260,50 @@ TEST(RosterE2e, AChosenListThatCannotBeUsedSaysWhyAndKeepsTheDraw) {
     EXPECT_EQ(std::find(left.begin(), left.end(), first), left.end());
 }
 
+// A list the chooser offers whose path the saved draw could not name is one
+// that cannot be used: a.txt's path takes the line's last byte, bb.txt's
+// would need one more.
+TEST(RosterE2e, AChosenListWhosePathTheSavedDrawCannotNameIsRefused) {
+    TempDir dir;
+    const std::size_t line_room = 1023 - std::string_view("list\t0123456789abcdef\t").size();
+    std::string folder;  // "/f...f/f...f", as long as the line leaves room for
+    std::size_t left = line_room - dir.path().size() - std::string_view("/a.txt").size();
+    while (left > 0) {
+        std::size_t part = std::min<std::size_t>(200, left - 1);
+        if (left - 1 - part == 1) --part;  // no component of its slash alone
+        folder += "/" + std::string(part, 'f');
+        left -= part + 1;
+        ASSERT_EQ(::mkdir(dir.file(folder.substr(1)).c_str(), 0755), 0);
+    }
+    const std::string list = folder.substr(1) + "/a.txt";
+    ASSERT_EQ(dir.file(list).size(), line_room);
+    dir.write(list, "Anna\nBen\nCarl\n");
+    dir.write(folder.substr(1) + "/bb.txt", "Dora\nEmil\n");
+    Session s(zelto(dir, {"--list", list}));
+    ASSERT_TRUE(at_main_screen(s));
+    int first = draw(s);
+    ASSERT_TRUE(step(s, e2e::key::esc));
+    ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "上下し"); }, 5000, "the chooser"));
+    ASSERT_TRUE(settle(s, e2e::any_pos));
+    EXPECT_EQ(s.text(5, 9, 3), "bb ");
+    s.type(e2e::key::down);
+    ASSERT_TRUE(settle(s, e2e::any_pos));
+    s.type(e2e::key::enter);
+    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "よみこめない"); }, 5000, "the refusal"));
+    EXPECT_TRUE(row_has(s, 13, "パスが長すぎて続きを記録できません")) << s.dump();
+    // The draw of a.txt is offered again: its line named it whole.
+    ASSERT_TRUE(at_prompt(s));
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    ASSERT_TRUE(at_main_screen(s));
+    std::vector<std::string> lines = lines_of(dir.read("ZELTO.DAT"), "\r\n");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(fields_of(lines[4]).at(2), dir.file(list));
+    std::vector<int> rest = grid(s);
+    EXPECT_EQ(rest.size(), 2u);
+    EXPECT_EQ(std::find(rest.begin(), rest.end(), first), rest.end());
+}
+
 TEST(RosterE2e, LongListsAndCharactersNoFontHas) {
     TempDir dir;
     std::string many;
@@ -333,13 +377,93 @@ TEST(RosterE2e, EveryWarningIsNamedOnThePagesAndNoneStaysOnTheUsersScreen) {
     EXPECT_EQ(written_rows(s), (std::vector<std::string>{"$ zelto --list long.txt", std::string(banner)})) << s.dump();
 }
 
+// A long line loses no name: it is cut at 40 characters with the warning,
+// whatever blanks come before it, and the names after it stay.
+TEST(RosterE2e, ALongLineIsCutAndNoNameAfterItIsLost) {
+    TempDir dir;
+    dir.write("long.txt", "Anna\n" + std::string(2000, ' ') + "Bob\n" + std::string(9000, 'C') + "\nDora\n");
+    dir.write("long.csv", "氏名\nAnna\n\"" + std::string(9000, 'C') + "\"\nDora\n");
+    const std::vector<std::string> names = sorted({"Anna", "Bob", std::string(40, 'C'), "Dora"});
+    EXPECT_EQ(replayed_names(dir, "--list long.txt", 4), names);
+    EXPECT_EQ(replayed_names(dir, "--list long.csv", 3), sorted({"Anna", std::string(40, 'C'), "Dora"}));
+    Session s(zelto(dir, {"--list", "long.txt"}));
+    ASSERT_TRUE(past_list_warnings(s));
+    ASSERT_TRUE(at_main_screen(s));
+    EXPECT_EQ(grid(s).size(), 4u);
+}
+
+// What the user gave is shown in a message with its controls as "?": a
+// path or a heading must not set the window's title or clear the screen.
+// Bytes of a Shift-JIS file name pass as they are.
+TEST(RosterE2e, MessagesShowThePathAndTheHeadingWithoutTheirControls) {
+    TempDir dir;
+    dir.write("ok.csv", "氏名\n山田\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--list", "\x1b]0;PWNED\a.txt"}, 1, "zelto: ?]0;PWNED?.txt: no such file"},
+        {{"--list", "x\x1b[2J/a.txt"}, 1, "zelto: x?[2J/a.txt: no such file"},
+        {{"--list", "ok.csv", "--column", "\x1b[2J\x9b"}, 1, "no column has the heading '?[2J?'"},
+        {{"--list", "ok.csv", "--column",
+          "\xc2\x9b"
+          "2J"},
+         1,
+         "no column has the heading '?2J'"},
+        {{"--units", "\x1b[2J"}, 2, "'?[2J' is not a number of delay units"},
+        {{"--list", "\x96\xbc\x95\xeb.csv"}, 1, "zelto: \x96\xbc\x95\xeb.csv: no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(e2e::escaped(c.args.back()));
+        Session s({.args = c.args, .cwd = dir.path()});
+        EXPECT_EQ(s.wait_exit(), c.status);
+        EXPECT_NE(s.output().find(c.says), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_EQ(s.output().find_first_of("\x1b\a"), std::string::npos) << e2e::escaped(s.output());
+    }
+}
+
+// ZELTO.DAT names the list of a saved draw on a line of its own: a list
+// whose path that line cannot hold (too long, a line break in it) is refused
+// before the terminal, or its draw would never be offered again.
+TEST(RosterE2e, AListWhosePathTheSavedDrawCannotNameIsRefusedBeforeTheTerminal) {
+    TempDir dir;
+    std::string deep;
+    for (char c : {'a', 'b', 'c', 'd', 'e'}) {
+        deep += std::string(200, c) + "/";
+        ASSERT_EQ(::mkdir(dir.file(deep).c_str(), 0755), 0);
+    }
+    dir.write(deep + "class.txt", "Anna\nBen\nCarl\n");
+    dir.write("line\nbreak.txt", "Anna\nBen\nCarl\n");
+    const std::string saved = Draw::full(3, 4711).bytes();
+    dir.write("ZELTO.DAT", saved);
+    for (const std::string& list : {deep + "class.txt", std::string("line\nbreak.txt")}) {
+        SCOPED_TRACE(e2e::escaped(list));
+        Session s(zelto(dir, {"--list", list}));
+        EXPECT_EQ(s.wait_exit(), 1);
+        EXPECT_NE(s.output().find("ZELTO.DAT could not name the list"), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << e2e::escaped(s.output());
+        EXPECT_EQ(dir.read("ZELTO.DAT"), saved);
+    }
+    // --replay saves nothing: the list is read.
+    EXPECT_EQ(replayed_names(dir, "--list " + deep + "class.txt", 3), sorted({"Anna", "Ben", "Carl"}));
+}
+
 TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {
     TempDir dir;
     const std::string saved = Draw::full(3, 4711).bytes();
     dir.write("ZELTO.DAT", saved);
     dir.write("ok.csv", "氏名\n山田\n");
+    std::string wide;  // 70 columns: h64 is column 65
+    for (int i = 0; i < 70; ++i) wide += (i > 0 ? "," : "") + ("h" + std::to_string(i));
+    dir.write("wide.csv", wide + "\n" + std::string(69, ',') + "Anna\n");
     dir.write("nul.txt", std::string("Anna\0Ben\n", 9));
     dir.write("quote.csv", "氏名\n山田\n\"佐藤\n鈴木\n");
+    const std::string long_line(300 * 1024, 'A');
+    dir.write("long.txt", long_line + "\nBOB\n");
+    dir.write("field.csv", "氏名\n\"" + long_line + "\"\nBOB\n");
+    dir.write("breaks.csv", "氏名\n\"A" + std::string(1000000, '\n') + "\"\nBOB\n");
     ::mkdir(dir.file("folder.txt").c_str(), 0755);
     ::mkfifo(dir.file("fifo.txt").c_str(), 0644);
     struct Case {
@@ -353,7 +477,13 @@ TEST(RosterE2e, WhatIsNoListIsSaidBeforeTheTerminalAndNoSavedDrawIsLost) {
         {"--list fifo.txt", 1, "fifo.txt: is not a regular file"},
         {"--list nul.txt", 1, "nul.txt: is not a text file"},
         {"--list quote.csv", 1, "quote.csv: line 3: a quoted field is never closed"},
+        // Longer than what is read of a file, before the list's end: names would be lost.
+        {"--list long.txt", 1, "long.txt: is longer than 256 KiB"},
+        {"--list field.csv", 1, "field.csv: is longer than 256 KiB"},
+        {"--list breaks.csv", 1, "breaks.csv: is longer than 256 KiB"},
         {"--list ok.csv --column abc", 1, "no column has the heading 'abc'"},
+        {"--list wide.csv --column h64", 1, "no column from 1 to 64 has the heading 'h64' in the first row"},
+        {"--list wide.csv --column 65", 2, "give a number from 1 to 64"},
         {"--list ok.csv --column 0", 2, "'0' is no column"},
         {"--list ok.csv --column -2", 2, "'-2' is no column"},
         {"--column 2", 2, "'--column' needs '--list FILE'"},

@@ -242,6 +242,32 @@ TEST(OptionsE2e, MouseReportingAndMouseWordingWithM) {
     }
 }
 
+// A Shift-JIS terminal gives the command line and MDELAY in Shift-JIS: a
+// tab or a control byte inside one word still separates options, and MDELAY
+// in full-width digits still sets the delay unit.
+TEST(OptionsE2e, OnAShiftJisTerminalControlBytesSeparateAndFullWidthDigitsCount) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", list_file(twelve));
+    for (std::string word : {"/L20\t/M", "/M\x01/L20", "/L20\x1f/m"}) {
+        SCOPED_TRACE(e2e::escaped(word));
+        Session s(options(dir, {word}, {{"ZELTO_ENCODING", "sjis"}}));
+        ASSERT_TRUE(s.wait_quiet());
+        EXPECT_EQ(s.mouse_mode(), 3);
+    }
+    // A unit of 20 s ("２００００００００"), one unit a second: the draw
+    // begins and then rests in its first pause; with the default unit it
+    // would be over at once.
+    Session s(options(dir, {"/L1"}, {{"ZELTO_ENCODING", "sjis"}, {"MDELAY", std::string("２００００００００"_sj)}}));
+    ASSERT_TRUE(s.wait_quiet());
+    std::size_t mark = s.output().size();
+    s.type(e2e::key::enter);
+    ASSERT_TRUE(s.wait_output(std::string("回目"_sj), mark));
+    ASSERT_TRUE(s.wait_quiet(100, 5000, e2e::any_pos));
+    EXPECT_EQ(s.output_since(mark).find("\x1b[5;60H\x1b[1;43m"), std::string::npos) << "the draw did not pause";
+    s.kill(SIGTERM);
+    EXPECT_EQ(s.wait_exit(), 128 + SIGTERM);
+}
+
 // A count after /L, in any of its forms, makes the start quick: the
 // calibration it skips takes at least one full second of the clock.
 TEST(OptionsE2e, LSkipsTheCalibration) {

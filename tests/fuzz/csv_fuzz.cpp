@@ -1,6 +1,7 @@
 // The record reader over any bytes: it always ends, each record within its
 // capacities, its lines counting up, and what it reads, written out again
-// with every field quoted, reads back the same.
+// with every field quoted, reads back the same; with fields added past the
+// capacity, the first ones are held and the record says more were there.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ using Fields = std::vector<std::string>;
 struct Read {
     std::vector<Fields> records;
     bool cut = false;
+    bool more_fields = false;  // a record had more fields than it holds
     CsvStatus last = CsvStatus::end;
 };
 
@@ -45,7 +47,9 @@ Read read_all(std::string_view bytes, char separator) {
         }
         FUZZ_CHECK(total <= CsvRecord::byte_capacity);
         FUZZ_CHECK(record->field(record->fields).empty());
+        FUZZ_CHECK(!record->more_fields || (record->cut && record->fields == CsvRecord::field_capacity));
         out.cut = out.cut || record->cut;
+        out.more_fields = out.more_fields || record->more_fields;
         out.records.push_back(fields);
     }
     if (out.last == CsvStatus::unterminated_quote) FUZZ_CHECK(reader.quote_line >= 1);
@@ -78,5 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Read second = read_all(again, separator);
     FUZZ_CHECK(second.last == CsvStatus::end);
     FUZZ_CHECK(second.records == first.records);
+    FUZZ_CHECK(!second.more_fields);
+    // The first record with fields added past the capacity: the fields held
+    // are its first ones, and the record says that more were there.
+    if (!first.records.empty()) {
+        Fields wide = first.records[0];
+        wide.resize(CsvRecord::field_capacity + 6);
+        Read third = read_all(quoted({wide}, separator), separator);
+        wide.resize(CsvRecord::field_capacity);
+        FUZZ_CHECK(third.records.size() == 1 && third.records[0] == wide && third.more_fields);
+    }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "terminal/styles.h"
 #include "terminal/timing.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -94,6 +95,32 @@ void check_charset(const char* locale_name) {
     FUZZ_CHECK(got == part.substr(0, 63));
 }
 
+bool is_control_byte(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+std::string controls_of(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (is_control_byte(c)) out += c;
+    return out;
+}
+
+// The terminal's text as the program reads it: UTF-8 as it is; Shift-JIS as
+// well-formed UTF-8 that keeps the control bytes in their order, its
+// full-width digits ("０" is 0x82 0x4F) the UTF-8 ones ("０" is EF BC 90).
+void check_terminal_text(std::string_view text) {
+    FUZZ_CHECK(zelto::utf8_from_terminal(text, zelto::Encoding::utf8) == text);
+    std::string read = zelto::utf8_from_terminal(text, zelto::Encoding::sjis);
+    FUZZ_CHECK(zelto::is_utf8(read));
+    FUZZ_CHECK(controls_of(read) == controls_of(text));
+    std::string sjis_digits, utf8_digits;
+    for (char c : text) {
+        if (c < '0' || c > '9') continue;
+        sjis_digits += {'\x82', static_cast<char>(0x4F + (c - '0'))};
+        utf8_digits += {'\xEF', '\xBC', static_cast<char>(0x90 + (c - '0'))};
+    }
+    FUZZ_CHECK(zelto::utf8_from_terminal(sjis_digits, zelto::Encoding::sjis) == utf8_digits);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -140,7 +167,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zelto::ConsoleSetup setup = zelto::console_setup(e, charset);
     FUZZ_CHECK(setup.encoding == enc);
     FUZZ_CHECK(same_choice(setup.palette, expected_palette(value[palette], value[colorterm])));
-    FUZZ_CHECK(setup.escape_delay_ms == delay);
+    // In the terminal's encoding: Shift-JIS full-width digits count too.
+    std::string escape_delay_read =
+        value[escape_delay] != nullptr ? zelto::utf8_from_terminal(value[escape_delay], enc) : "";
+    FUZZ_CHECK(setup.escape_delay_ms ==
+               expected_delay(value[escape_delay] != nullptr ? escape_delay_read.c_str() : nullptr,
+                              zelto::default_escape_delay_ms));
+    if (enc == zelto::Encoding::utf8) FUZZ_CHECK(setup.escape_delay_ms == delay);
+    if (value[delay_unit] != nullptr) check_terminal_text(value[delay_unit]);
     std::string_view width = value[ambiwidth] != nullptr ? value[ambiwidth] : "";
     FUZZ_CHECK(setup.ambiguous_width == (width == "1" ? 1 : width == "2" ? 2 : 0));
     return 0;

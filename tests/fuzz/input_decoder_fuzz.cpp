@@ -1,6 +1,8 @@
 // The input decoder over any bytes from the terminal. The first byte picks
 // the encoding (bit 0) and where the input is split in two (the rest); the
-// events must not depend on how the bytes were cut into reads.
+// events must not depend on how the bytes were cut into reads. The same
+// bytes inside a string are no event, and a CSI of any length is one key.
+#include <string>
 #include <vector>
 
 #include "terminal/input_decoder.h"
@@ -77,5 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_events(whole, bytes.size());
     FUZZ_CHECK(decode(encoding, bytes, split, false) == whole);
     FUZZ_CHECK(decode(encoding, bytes, 0, true) == whole);
+
+    // The same bytes but BEL and ESC inside any kind of string: no event at
+    // all, however long the string.
+    std::string inner, parameters;
+    for (char c : bytes) {
+        if (c != '\a' && c != '\x1b') inner += c;
+        if (c >= 0x20 && c <= 0x3F) parameters += c;
+    }
+    for (char introducer : {']', 'P', '_', '^', 'X'}) {
+        std::string string = std::string("\x1b") + introducer + inner + "\x1b\\";
+        FUZZ_CHECK(decode(encoding, string, string.size() / 2, false).empty());
+    }
+    // Their parameter bytes in a CSI longer than the decoder keeps: one key
+    // of no name, and nothing else.
+    std::string csi = "\x1b[?" + parameters + std::string(64, '1') + "~";
+    std::vector<Event> one = decode(encoding, csi, csi.size() / 2, false);
+    FUZZ_CHECK(one.size() == 1 && one[0] == (Event{Event::key, static_cast<int>(zelto::Key::unnamed), 0, 0, false}));
     return 0;
 }

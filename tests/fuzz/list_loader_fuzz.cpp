@@ -54,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(load.list.count >= 0 && load.list.count <= zelto::max_names);
     for (int k = 1; k <= load.list.count; ++k) check_name(load.list.name(k), load);
+    // A byte of no character is the blank glyph (a control character), never
+    // a "?" that the file does not hold.
+    if (file.find('?') == std::string_view::npos)
+        for (int k = 1; k <= load.list.count; ++k) FUZZ_CHECK(load.list.name(k).find('?') == std::string_view::npos);
 
     FUZZ_CHECK(load.warning_count >= 0 && load.warning_count <= static_cast<int>(load.warnings.size()));
     int cut = 0, too_many = 0, lost = 0;

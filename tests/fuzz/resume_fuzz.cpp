@@ -2,13 +2,16 @@
 // list just loaded (0..75), the rest is the file, read as the program reads
 // it (its first resume_read_limit bytes). A file that fits must give a pool
 // the draws can use: numbers of this list only, each drawn once, and then
-// whole cycles of the list.
+// whole cycles of the list. The same bytes as the path of a --list file:
+// its line in the file reads back as written, or the path is not taken.
 #include <array>
 #include <optional>
+#include <string>
 
 #include "draw/draw.h"
 #include "draw/resume_data.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "text/lines.h"
 
 namespace {
 
@@ -42,6 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int name_count = data[0] % 76;
     std::string_view file = fuzz::bytes_of(data + 1, size - 1);
     if (file.size() > zelto::resume_read_limit) file = file.substr(0, zelto::resume_read_limit);
+
+    // The same bytes as a list's path: its line, written as the file holds
+    // it and read back as the file reader splits it, names that list exactly
+    // when list_line_holds says so.
+    constexpr std::uint64_t digest = 0x0123456789abcdefu;
+    std::string written(zelto::format_list_line(file, digest).view());
+    written += "\r\n";
+    zelto::BytesLines lines(written);
+    std::string_view read;
+    bool cut = false;
+    FUZZ_CHECK(lines.next_line(read, cut));
+    FUZZ_CHECK(zelto::list_line_matches(read, file, digest) == zelto::list_line_holds(file));
+    if (file.find('\n') == std::string_view::npos && file.size() < 1000 && !file.ends_with('\r') &&
+        !file.ends_with('\x1a') && !file.ends_with('\0'))
+        FUZZ_CHECK(zelto::list_line_holds(file));
 
     std::optional<Draw> parsed = zelto::parse_resume(file, name_count);
     if (!parsed) return 0;

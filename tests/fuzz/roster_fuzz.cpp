@@ -1,7 +1,8 @@
 // The loader of a --list file over any bytes: well-formed names of 40
 // characters at most, a cut only where a name reached that; the warnings
-// within their counts; a refused file leaves no names; the same bytes load
-// the same way twice.
+// within their counts; a refused file leaves no names; in a file of lines,
+// a name for every line with something on it that is no comment, however
+// long the line or its blanks; the same bytes load the same way twice.
 //
 // First byte: bits 0-1 the format (lines, csv, tsv), bit 2 no header, bits
 // 3-4 the column less one, bit 5 the column by the heading "name".
@@ -10,6 +11,8 @@
 #include "names/roster_loader.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/same_load.h"
+#include "text/lines.h"
+#include "text/sjis.h"
 #include "text/utf8.h"
 
 namespace {
@@ -21,6 +24,36 @@ using zelto::ListWarning;
 struct Measure final : zelto::LetterMeasure {
     int columns(char32_t ch) const override { return ch < 0x1100 ? 6 : 14; }
 };
+
+// The lines of a file of lines that hold a name: something beside blanks
+// (space, tab, full-width space), not first "#"; read here on their own.
+int name_lines(std::string_view file, bool utf8) {
+    if (utf8 && file.starts_with(zelto::utf8_byte_order_mark)) file.remove_prefix(zelto::utf8_byte_order_mark.size());
+    int names = 0;
+    while (!file.empty()) {
+        std::size_t end = file.find('\n');
+        std::string_view line = zelto::trim_line_end(file.substr(0, end));
+        file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
+        while (!line.empty()) {
+            std::size_t length = 1;
+            bool blank = line[0] == ' ' || line[0] == '\t';
+            if (utf8) {
+                length = zelto::decode_utf8(line).length;
+                blank = blank || line.starts_with("\u3000");
+            } else if (line.size() > 1 && zelto::is_lead_byte(static_cast<unsigned char>(line[0])) &&
+                       zelto::is_trail_byte(static_cast<unsigned char>(line[1]))) {
+                length = 2;
+                blank = line.starts_with("\x81\x40");
+            }
+            if (!blank) {
+                if (line[0] != '#') ++names;
+                break;
+            }
+            line.remove_prefix(length);
+        }
+    }
+    return names;
+}
 
 }  // namespace
 
@@ -75,6 +108,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FUZZ_CHECK(cut <= full);
+    if (request.format == zelto::RosterFormat::lines && outcome.problem == zelto::RosterProblem::none) {
+        int expected = name_lines(file, load.utf8);
+        FUZZ_CHECK(load.list.count == (expected > zelto::max_names ? zelto::max_names : expected));
+        FUZZ_CHECK(too_many == (expected > zelto::max_names ? 1 : 0));
+    }
     FUZZ_CHECK(too_many <= 1 && (too_many == 0 || load.list.count == zelto::max_names));
 
     // A saved draw's old digest is one of the names as the field cut them.

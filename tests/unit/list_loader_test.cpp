@@ -286,14 +286,23 @@ TEST(ListLoader, ControlBytesNeverReachTheScreen) {
          "c\n",
          {"ABCDEF"},
          cut_report("ABCDEF", "?", "[31m?c")},
-        {"a lead byte at the line end", "AB\x82\n", {"AB?"}, ""},
+        // A byte that is no character of its own is kept as SUB, a control
+        // character too: the blank glyph, and "?" as text.
+        {"a lead byte at the line end", "AB\x82\n", {"AB\x1a"}, ""},
         {"a lead byte before a control byte",
          "A\x81\x1b"
          "B\n",
-         {"A?\x1b"
+         {"A\x1a\x1b"
           "B"},
          ""},
-        {"a lead byte before a byte that is no trail", "A\x81\x30\n", {"A?0"}, ""},
+        {"a lead byte before a byte that is no trail",
+         "A\x81\x30\n",
+         {"A\x1a"
+          "0"},
+         ""},
+        {"a lead byte before a space", "A\x81 B\n", {"A\x1a B"}, ""},
+        {"bytes of no one-byte character", "A\x80\xa0\xfd\n", {"A\x1a\x1a\x1a"}, ""},
+        {"in the truncation report, as \"?\"", "ABCDE\x80\x81\n", {"ABCDE\x1a"}, cut_report("ABCDE?", "?", "")},
     });
 }
 

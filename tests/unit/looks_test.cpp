@@ -233,6 +233,9 @@ TEST(ColourAnswerTest, TheOscAnswerIsNeverKeys) {
         {"\x1b\x1b[0n", 0, {Key::esc}},
         // Cut short by another sequence: the string ends, the key counts.
         {"\x1b]4;16;rgb:00\x1b[A", 0, {Key::up}},
+        // The same text in another kind of string is no colour answer.
+        {"\x1bP4;16;rgb:0000/0000/0000\x1b\\", 0, {}},
+        {"\x1b_4;16;rgb:0000/0000/0000\x07", 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);

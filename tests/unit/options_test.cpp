@@ -7,7 +7,9 @@
 #include <string>
 #include <utility>
 
+#include "app/environment.h"
 #include "app/program.h"
+#include "terminal/timing.h"
 #include "tests/support/app_rig.h"
 #include "tests/support/files.h"
 #include "tests/support/rig.h"
@@ -56,6 +58,36 @@ TEST(Options, TrailByteOfATwoByteCharacterIsNoSeparator) {
                             "2")
                   .units_per_second,
               0);  // one word "/L1?2": not a number
+}
+
+// A Shift-JIS terminal's command line and MDELAY are read as a UTF-8
+// terminal's: converted, with their control bytes still separators.
+TEST(Options, AShiftJisTerminalsWordsAndNumbersReadAsUtf8Ones) {
+    struct Case {
+        std::string sjis, utf8;
+    };
+    const Case cases[] = {
+        {"/M\t/B", "/M\t/B"},
+        {"/L20\x01/F", "/L20\x01/F"},
+        {"\x82\x54\x82\x52\x82\x51", "５３２"},
+        {"/L\x82\x50\x82\x4f\x7f/M", "/L１０\x7f/M"},
+        {"\x96\xbc\t\x82", "名\t?"},  // a lead byte before a tab, and one at the end
+        {"\x82\n/M", "?\n/M"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8_from_terminal(c.sjis, Encoding::sjis), c.utf8) << c.sjis;
+        EXPECT_EQ(utf8_from_terminal(c.utf8, Encoding::utf8), c.utf8) << c.utf8;
+    }
+    Options o = parse_options(utf8_from_terminal("/M\t/B\x1f/L\x82\x50\x82\x4f", Encoding::sjis));
+    EXPECT_TRUE(o.mouse_mode);
+    EXPECT_TRUE(o.cue_on);
+    EXPECT_EQ(o.units_per_second, 10);
+    Timing timing;
+    read_delay_factor(timing, utf8_from_terminal("\x82\x56\x82\x4f\x82\x4f", Encoding::sjis).c_str());
+    EXPECT_EQ(timing.unit_us, 700);
+    read_delay_factor(timing, utf8_from_terminal("\x82\x50\x82\x4f\x82\x4f", Encoding::sjis).c_str());
+    EXPECT_EQ(timing.unit_us, 100);
 }
 
 // The options take effect at the program's first pass: the pass then stops

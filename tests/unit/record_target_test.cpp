@@ -91,9 +91,59 @@ TEST(RecordTarget, PathsIntoTheFolderAndLinksToItsFilesAreRefused) {
     for (const Case& c : dangling) EXPECT_EQ(zelto::record_clash(c.path), c.clash) << c.path;
 }
 
+// With --list, the list and the files the chooser offers beside it (its
+// folder, its extension in any case) are lists as well, by name, by link and
+// by hard link; the current folder's own files stay refused.
+TEST(RecordTarget, TheListGivenAndTheListsBesideItAreRefused) {
+    test_files::TempFolder temp{"zelto-record"};
+    fs::create_directory("class");
+    test_files::put_file("class/3-2.txt", "Anna\nBen\n");
+    test_files::put_file("class/3-1.TXT", "Carl\n");
+    test_files::put_file("class/notes.md", "");
+    test_files::put_file("ZELTO.ZLT", "A\r\n");
+    test_files::put_file("here.txt", "Dora\n");
+    test_files::put_file("plain", "Eve\n");
+    fs::create_hard_link("class/3-2.txt", "hard-link");
+    fs::create_hard_link("class/3-1.TXT", "other-hard-link");
+    fs::create_symlink("class/3-2.txt", "soft-link");
+    fs::create_symlink("class/new.txt", "dangling-list");
+    const std::string folder = (fs::current_path() / "class").string();
+
+    struct Case {
+        std::string record;
+        std::string list;
+        RecordClash clash;
+    };
+    const Case cases[] = {
+        {"class/3-2.txt", "class/3-2.txt", RecordClash::named_list},
+        {folder + "/3-2.txt", "class/3-2.txt", RecordClash::named_list},
+        {"./class/../class/3-2.txt", folder + "/3-2.txt", RecordClash::named_list},
+        {"hard-link", "class/3-2.txt", RecordClash::named_list},
+        {"soft-link", "class/3-2.txt", RecordClash::named_list},
+        {"class/3-1.TXT", "class/3-2.txt", RecordClash::listed_list},
+        {"other-hard-link", "class/3-2.txt", RecordClash::listed_list},
+        {"class/draws.txt", "class/3-2.txt", RecordClash::listed_list},  // not there yet: by its name
+        {"class/Draws.Txt", "class/3-2.txt", RecordClash::listed_list},
+        {"dangling-list", "class/3-2.txt", RecordClash::listed_list},
+        {"here.txt", "here.txt", RecordClash::named_list},
+        {"draws.txt", "here.txt", RecordClash::listed_list},
+        {"plain", "plain", RecordClash::named_list},
+        {"ZELTO.ZLT", "class/3-2.txt", RecordClash::list},
+        {"class/notes.md", "class/3-2.txt", RecordClash::none},
+        {"class/draws.tsv", "class/3-2.txt", RecordClash::none},
+        {"draws.txt", "class/3-2.txt", RecordClash::none},  // another folder than the list's
+        {"draws.txt", "", RecordClash::none},
+        {"class/draws.txt", "", RecordClash::none},
+        {"other-plain", "plain", RecordClash::none},  // a list without an extension is offered alone
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zelto::record_clash(c.record, c.list), c.clash) << c.record << " with --list " << c.list;
+}
+
 TEST(RecordTarget, EveryClashHasAMessageAndNoneHasNone) {
     EXPECT_TRUE(zelto::record_clash_text(RecordClash::none).empty());
-    for (RecordClash c : {RecordClash::list, RecordClash::resume_file, RecordClash::other_list}) {
+    for (RecordClash c : {RecordClash::list, RecordClash::resume_file, RecordClash::other_list, RecordClash::named_list,
+                          RecordClash::listed_list}) {
         std::string_view text = zelto::record_clash_text(c);
         EXPECT_TRUE(text.starts_with("zelto: --record: ")) << text;
         EXPECT_TRUE(text.ends_with(".\n")) << text;

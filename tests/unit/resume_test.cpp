@@ -164,10 +164,15 @@ std::vector<FitCase> fit_cases() {
         {"seed 999999", 5, "0\r\n\r\n999999\r\n1\r\n", true},
         {"seed 1000000", 5, "0\r\n\r\n1000000\r\n1\r\n", false},
         {"seed negative", 5, "0\r\n\r\n-1\r\n1\r\n", false},
-        {"seed missing", 5, "0\r\n\r\n\r\n1\r\n", false},
+        // A seed or mode line that is missing or no number is 0.
+        {"seed missing", 5, "0\r\n\r\n\r\n1\r\n", true},
+        {"seed not a number", 5, "3\r\n" + pool135 + "\r\nseed\r\n1\r\n", true},
         {"mode 2", 5, "0\r\n\r\n5\r\n2\r\n", false},
-        {"mode missing", 5, "3\r\n" + pool135 + "\r\n123456\r\n", false},
-        {"two lines only", 5, "3\r\n" + pool135 + "\r\n", false},
+        {"mode not a number", 5, "3\r\n" + pool135 + "\r\n123456\r\nrising\r\n", true},
+        {"mode missing", 5, "3\r\n" + pool135 + "\r\n123456\r\n", true},
+        {"two lines only", 5, "3\r\n" + pool135 + "\r\n", true},
+        {"two lines only, a pool that does not fit", 2, "3\r\n" + pool135 + "\r\n", false},
+        {"the count alone", 5, "0\r\n", false},
         {"empty file", 5, "", false},
     };
 }
@@ -175,6 +180,18 @@ std::vector<FitCase> fit_cases() {
 TEST(ResumeData, FitCheckAgainstTheList) {
     for (const FitCase& c : fit_cases()) {
         EXPECT_EQ(parse_resume(c.bytes, c.name_count).has_value(), c.fits) << c.what;
+    }
+}
+
+// What the lenient lines read as: the seed 0, and 0, names that appear at once.
+TEST(ResumeData, AMissingOrNonNumericSeedOrModeIsZero) {
+    const std::string pool135 = std::string("１３５"_sj);
+    for (const std::string& bytes : {"3\r\n" + pool135 + "\r\n", "3\r\n" + pool135 + "\r\nx\r\ny\r\n"}) {
+        std::optional<Draw> draw = parse_resume(bytes, 5);
+        ASSERT_TRUE(draw.has_value()) << bytes;
+        EXPECT_EQ(draw->remaining, 3);
+        EXPECT_EQ(draw->seed, 0);
+        EXPECT_EQ(draw->reveal_style, RevealStyle::still);
     }
 }
 

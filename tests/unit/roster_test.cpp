@@ -10,6 +10,7 @@
 #include "draw/resume_data.h"
 #include "screens/big_letters.h"
 #include "screens/list_warnings.h"
+#include "tests/support/files.h"
 #include "tests/support/rig.h"
 #include "tests/support/screen_text.h"
 
@@ -96,6 +97,11 @@ const std::vector<Case> cases = {
      csv(1, "氏名"),
      {"山田", "花子"}},
     {"TSV", "no\tname\n1\tAnna, B.\n", {RosterFormat::tsv, true, 2, {}}, {"Anna, B."}},
+    {"a line of 2000 blanks before its name", std::string(2000, ' ') + "Bob\nCarl\n", {}, {"Bob", "Carl"}},
+    {"CSV: a field of 5000 bytes in the middle, the names after it stay",
+     "n\nAnna\n\"" + std::string(5000, 'x') + "\"\nBob\n",
+     csv(),
+     {"Anna", std::string(40, 'x'), "Bob"}},
     {"CSV: a byte-order mark before the header's first heading",
      "\xEF\xBB\xBF"
      "氏名,x\n山田,1\n",
@@ -205,6 +211,9 @@ TEST(Roster, RefusesWhatIsNoList) {
         RosterProblem problem;
         int line;
     };
+    std::string wide;  // 70 columns, headed h1 to h70
+    for (int i = 1; i <= 70; ++i) wide += (i > 1 ? "," : "") + ("h" + std::to_string(i));
+    wide += "\n" + std::string(69, ',') + "Anna\n";
     std::string noise;
     for (int i = 0; i < 400; ++i) noise += static_cast<char>((i * 37 + 11) % 32 == 10 ? 'x' : (i * 37 + 11) % 32);
     const Refusal refusals[] = {
@@ -214,6 +223,8 @@ TEST(Roster, RefusesWhatIsNoList) {
         {"an open quote", "氏名\n山田\n\"佐藤\n鈴木\n", csv(), RosterProblem::unterminated_quote, 3},
         {"an unknown heading", "番号,氏名\n1,山田\n", csv(1, "名前"), RosterProblem::unknown_heading, 1},
         {"a heading, and no header row at all", "", csv(1, "氏名"), RosterProblem::unknown_heading, 0},
+        {"a heading past the 64 columns a record holds", wide, csv(1, "h65"), RosterProblem::heading_beyond, 1},
+        {"past them, and not there either", wide, csv(1, "h99"), RosterProblem::heading_beyond, 1},
     };
     for (const Refusal& r : refusals) {
         Loaded l = load(r.bytes, r.request);
@@ -221,6 +232,7 @@ TEST(Roster, RefusesWhatIsNoList) {
         EXPECT_EQ(l.outcome.line, r.line) << r.what;
         EXPECT_EQ(l.load->list.count, 0) << r.what;
     }
+    EXPECT_EQ(load(wide, csv(1, "h64")).outcome.problem, RosterProblem::none);  // the last column held
     // One stray control character in a list is no reason to refuse it.
     EXPECT_EQ(load("Anna\x1b\nBen\nCarl\nDora\n").outcome.problem, RosterProblem::none);
 }
@@ -324,6 +336,56 @@ TEST(RosterResumeLine, NamesTheListAndItsNames) {
     EXPECT_FALSE(list_line_matches(cut.view(), deep, 1));
 }
 
+// The line a path gets must read back as it was written, or the draw could
+// never be offered again: such a path is refused before a draw begins.
+TEST(RosterResumeLine, OnlyAPathWhoseLineReadsBackIsTaken) {
+    const std::string longest = "/" + std::string(1000, 'd');  // 22 bytes before it, 1023 in all
+    struct PathCase {
+        std::string path;
+        bool holds;
+    };
+    const PathCase paths[] = {
+        {"/home/t/class.csv", true},
+        {"/home/t/tab\there/a b.csv", true},
+        {"/home/t/cr\rinside.txt", true},
+        {"/home/t/back\\slash.txt", true},
+        {longest, true},
+        {longest + "x", false},
+        {"/home/t/line\nbreak.txt", false},
+        {"/home/t/ends-in-cr\r", false},
+        {"/home/t/ends-in-eof\x1a", false},
+    };
+    for (const PathCase& c : paths) {
+        EXPECT_EQ(list_line_holds(c.path), c.holds) << c.path;
+        // Written as the file holds it and read back as a line of it.
+        ListLine line = format_list_line(c.path, 7);
+        std::string file = std::string(line.view()) + "\r\n";
+        BytesLines lines(file);
+        std::string_view read;
+        bool cut = false;
+        ASSERT_TRUE(lines.next_line(read, cut));
+        EXPECT_EQ(list_line_matches(read, c.path, 7), c.holds) << c.path;
+    }
+    struct Given {
+        std::string path;
+        std::string problem;  // a part of the message; "" when none
+    };
+    const Given given[] = {
+        {"class.csv", ""},
+        {"line\nbreak.csv", "holds a line break"},
+        {std::string(1100, 'd') + ".csv", "is too long"},
+    };
+    for (const Given& g : given) {
+        Roster roster = roster_from(parse({"--list", g.path}));
+        std::string problem = roster_path_problem(roster, RosterMessages::english);
+        if (g.problem.empty())
+            EXPECT_EQ(problem, "") << g.path;
+        else
+            EXPECT_NE(problem.find(g.problem), std::string::npos) << problem;
+        EXPECT_EQ(roster_path_problem(roster, RosterMessages::japanese).empty(), g.problem.empty());
+    }
+}
+
 // ---- the list's place, and the widths of the big letters
 
 TEST(RosterPlace, TheChooserLooksInTheListsFolderForItsExtension) {
@@ -387,3 +449,60 @@ TEST(Roster, TheDigestOfADrawSavedWhenNamesWereCutIsTheCutNames) {
 }
 
 }  // namespace
+
+// ---- reading the file
+
+namespace {
+
+struct Read {
+    std::string problem;
+    std::vector<std::string> names;
+};
+
+Read read_file(const std::string& name, const std::string& bytes) {
+    test_files::put_file(name, bytes);
+    Roster roster = roster_from(parse({"--list", name}));
+    auto list = std::make_unique<ListLoad>();
+    Read r{read_roster(roster, *list, RosterMessages::english), {}};
+    for (int k = 1; k <= list->list.count; ++k) r.names.emplace_back(list->list.name(k));
+    return r;
+}
+
+}  // namespace
+
+// A file longer than what is read of it is taken only when its list ends
+// inside that: otherwise it is refused, never left with its names after a
+// long line dropped or a quote that closes later called never closed.
+TEST(RosterFile, ALongFileIsReadWholeOrRefusedNeverShortened) {
+    test_files::TempFolder temp{"zelto-roster"};
+    const std::string huge(300 * 1024, 'A');
+    std::string breaks(1000000, '\n');
+    std::string seventy_six;
+    for (int i = 1; i <= 76; ++i) seventy_six += "n" + std::to_string(i) + "\n";
+    struct FileCase {
+        const char* what;
+        std::string name, bytes;
+        std::string problem;  // a part of the message; "" for a list that is used
+        std::size_t names;
+    };
+    const FileCase cases[] = {
+        {"a first line of 300 KiB", "first.txt", huge + "\nBob\nCarl\n", "is longer than 256 KiB", 0},
+        {"a long line in the middle", "middle.txt", "Anna\n" + huge + "\nBob\n", "is longer than 256 KiB", 0},
+        {"a long line in a short file", "short.txt", "Anna\n" + std::string(9000, 'A') + "\nBob\n", "", 3},
+        {"a quoted field of 300 KiB", "field.csv", "n\n\"" + huge + "\"\nBOB\n", "is longer than 256 KiB", 0},
+        {"a closed quote with a million line breaks", "breaks.csv", "n\n\"A" + breaks + "\"\nBOB\n",
+         "is longer than 256 KiB", 0},
+        {"a quote never closed in a short file", "open.csv", "n\nA\n\"B\nC\n", "line 3: a quoted field is never closed",
+         0},
+        {"76 names, then a long line", "many.txt", seventy_six + huge + "\n", "", 75},
+        {"not text, and long", "binary.txt", std::string(4, '\0') + "\n" + huge, "is not a text file", 0},
+    };
+    for (const FileCase& c : cases) {
+        Read r = read_file(c.name, c.bytes);
+        if (c.problem.empty())
+            EXPECT_EQ(r.problem, "") << c.what;
+        else
+            EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.what << ": " << r.problem;
+        EXPECT_EQ(r.names.size(), c.names) << c.what;
+    }
+}
