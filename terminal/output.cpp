@@ -173,10 +173,20 @@ void Output::emit_cell_block(char32_t ch) {
         return;
     }
     char bytes[4];
-    emit({bytes, encode_utf8(ch, bytes)});
+    if (!own_colours(palette_) || ch == U'█') {
+        emit({bytes, encode_utf8(ch, bytes)});
+        return;
+    }
+    // A font's half blocks may be shorter than half a cell, which leaves a
+    // seam of paper at the row boundary. So in the own palettes the ink is
+    // the cell's background and the paper the glyph of the other half: a
+    // short glyph only thickens the stroke, and every boundary is ink on ink.
+    Colours c = style_colours(drawing_, backgrounds_);
+    write_sgr(colour_pair_parameters(palette_, c.background, c.foreground).view());
+    emit({bytes, encode_utf8(ch == U'▀' ? U'▄' : U'▀', bytes)});
+    write_sgr(colour_pair_parameters(palette_, c.foreground, c.background).view());
 }
 
-// One piece of a character sent as two (only on UTF-8 terminals).
 void Output::emit_remnant(const Cell& cell) {
     if (own_colours(palette_) && painted_columns(cell.ch) > 0) {
         emit_painted(1);

@@ -102,6 +102,35 @@ TEST(ColourProbeE2e, InTheCubeTheBigLettersAndTheShadowArePaintedCells) {
     EXPECT_GT(ink, 20) << s.dump();
 }
 
+// At 14 pixel rows in the cube a half cell is drawn as its paper half in the
+// paper's colour on a background of ink, so that no font's short half block
+// leaves a seam at the row boundary: every cell of the big letters has the
+// still style's paper (green) or its ink (bright white) as its background,
+// and a half block is always paper on ink.
+TEST(ColourProbeE2e, InTheCubeHalfCellsHaveTheirInkAsTheBackground) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", "A山田\r\n");
+    e2e::Options o = zelto(dir);
+    o.env.insert(o.env.end(), {{"TERM", "xterm-256color"}, {"ZELTO_ENCODING", "utf-8"}, {"ZELTO_AMBIWIDTH", "1"}});
+    Session s(o);
+    ASSERT_TRUE(settle(s));
+    ASSERT_TRUE(step(s, e2e::key::space));  // the still style: bright white on green
+    ASSERT_TRUE(step(s, e2e::key::enter));
+    ASSERT_TRUE(s.wait_quiet(300));
+    const e2e::Color paper = e2e::Color::palette(34), ink = e2e::Color::palette(231);
+    int halves = 0;
+    for (int r = 10; r <= 16; ++r)
+        for (int c = 5; c <= 76; ++c) {
+            e2e::Cell cell = s.cell(r, c);
+            EXPECT_TRUE(cell.bg == paper || cell.bg == ink) << r << "," << c << " " << cell << "\n" << s.dump();
+            if (cell.text != "▀" && cell.text != "▄") continue;
+            ++halves;
+            EXPECT_EQ(cell.bg, ink) << r << "," << c;
+            EXPECT_EQ(cell.fg, paper) << r << "," << c;
+        }
+    EXPECT_GT(halves, 10) << s.dump();
+}
+
 // ----------------------------------------------------- the alternate screen
 
 TEST(AlternateScreenE2e, TheUserScreenComesBackOnEveryWayOut) {

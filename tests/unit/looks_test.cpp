@@ -112,16 +112,20 @@ struct PaintCase {
     const char* paper;  // and of the paper (black)
     const char* start;  // the style's parameters
     const char* end;    // the plain style's
+    const char* inked;  // its colours swapped: a half cell's paper on the ink
 };
 
 const PaintCase paint_cases[] = {
-    {Palette::fixed, "48;2;170;85;0", "48;2;0;0;0", "38;2;170;85;0;48;2;0;0;0", "38;2;170;170;170;48;2;0;0;0"},
-    {Palette::cube, "48;5;130", "48;5;16", "38;5;130;48;5;16", "38;5;145;48;5;16"},
+    {Palette::fixed, "48;2;170;85;0", "48;2;0;0;0", "38;2;170;85;0;48;2;0;0;0", "38;2;170;170;170;48;2;0;0;0",
+     "38;2;0;0;0;48;2;170;85;0"},
+    {Palette::cube, "48;5;130", "48;5;16", "38;5;130;48;5;16", "38;5;145;48;5;16", "38;5;16;48;5;130"},
 };
 
 std::string sgr(const char* parameters) { return std::string("\x1b[") + parameters + "m"; }
 
-TEST(PaintedInkTest, BlocksAndFullCellsArePaintedBlanksHalfCellsHaveBothColours) {
+// A half cell's ink is its background and its paper the other half block,
+// so that a font's short half blocks leave no seam at the row boundary.
+TEST(PaintedInkTest, BlocksAndFullCellsArePaintedBlanksHalfCellsInkTheBackground) {
     for (const PaintCase& c : paint_cases) {
         SCOPED_TRACE(c.start);
         Rig rig;
@@ -131,12 +135,13 @@ TEST(PaintedInkTest, BlocksAndFullCellsArePaintedBlanksHalfCellsHaveBothColours)
         rig.output();
         rig.con.out.put_picture(Style::yellow, "XXFTB.");
         std::string painted = sgr(c.ink) + "  " + sgr(c.paper) + sgr(c.ink) + " " + sgr(c.paper);
-        EXPECT_EQ(rig.output(), sgr(c.start) + painted + "▀▄ " + sgr(c.end));
+        std::string halves = sgr(c.inked) + "▄" + sgr(c.start) + sgr(c.inked) + "▀" + sgr(c.start);
+        EXPECT_EQ(rig.output(), sgr(c.start) + painted + halves + " " + sgr(c.end));
         EXPECT_EQ(rig.con.out.model().column, 5 + 6);  // one column a symbol
         // The model keeps the picture's characters, and a repaint paints them alike.
         EXPECT_EQ(rig.con.out.cell(3, 5).ch, U'■');
         rig.con.out.repaint();
-        EXPECT_NE(rig.output().find(painted + "▀▄"), std::string::npos);
+        EXPECT_NE(rig.output().find(painted + halves), std::string::npos);
     }
 }
 
