@@ -127,11 +127,17 @@ struct Loading {
 // Lines as BytesLines splits them, but whole: however many blanks come
 // first, the name after them is found, and a long one is cut at its 40
 // characters with the warning.
+// A line of a list the user names ends at LF, CR LF or a CR alone, as the
+// spreadsheet reader's records do: exports of old Mac programs end their
+// lines with CR.
 void load_lines(std::string_view bytes, Loading& loading) {
     while (!loading.done && !bytes.empty()) {
-        std::size_t end = bytes.find('\n');
+        std::size_t end = bytes.find_first_of("\r\n");
         std::string_view line = trim_line_end(bytes.substr(0, end));
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        std::size_t after = end == std::string_view::npos           ? bytes.size()
+                            : bytes.substr(end).starts_with("\r\n") ? end + 2
+                                                                    : end + 1;
+        bytes.remove_prefix(after);
         std::string_view name = trimmed(line, loading.utf8);
         if (name.empty() || name.starts_with('#')) continue;
         loading.take(name);

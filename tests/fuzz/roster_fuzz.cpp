@@ -31,7 +31,9 @@ int name_lines(std::string_view file, bool utf8) {
     if (utf8 && file.starts_with(zelto::utf8_byte_order_mark)) file.remove_prefix(zelto::utf8_byte_order_mark.size());
     int names = 0;
     while (!file.empty()) {
-        std::size_t end = file.find('\n');
+        // A line ends at CR or LF; CR LF is one end, and an empty line between
+        // them holds no name.
+        std::size_t end = file.find_first_of("\r\n");
         std::string_view line = zelto::trim_line_end(file.substr(0, end));
         file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
         while (!line.empty()) {

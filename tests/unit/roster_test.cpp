@@ -177,6 +177,29 @@ TEST(Roster, ALongNamesCutReportEndsWithItsRow) {
     EXPECT_EQ(test_screen::text(model, 13, 25, 1, 80), std::string(14, '\n'));
 }
 
+// Both readers of a list the user names end a line alike: LF, CR LF, or a
+// CR alone; a file of lines and a one-column export give the same names.
+TEST(Roster, AFileOfLinesAndAnExportEndTheirLinesAlike) {
+    struct LineEnds {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> names;
+    };
+    const LineEnds line_ends[] = {
+        {"LF", "Anna\nBen\nCarl\n", {"Anna", "Ben", "Carl"}},
+        {"CR LF", "Anna\r\nBen\r\nCarl\r\n", {"Anna", "Ben", "Carl"}},
+        {"CR alone", "Anna\rBen\rCarl\r", {"Anna", "Ben", "Carl"}},
+        {"mixed, no end after the last", "Anna\rBen\r\nCarl\nDora", {"Anna", "Ben", "Carl", "Dora"}},
+        {"blank lines of each kind", "Anna\r\r\n\n\rBen\n", {"Anna", "Ben"}},
+        {"kanji", "山田 花子\r佐藤 健太\r", {"山田 花子", "佐藤 健太"}},
+    };
+    for (const LineEnds& c : line_ends) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(load(c.bytes).names(), c.names) << "a file of lines";
+        EXPECT_EQ(load(c.bytes, csv(1, {}, false)).names(), c.names) << "an export";
+    }
+}
+
 TEST(Roster, SeventyFiveNamesAndTheSeventySixthEndsTheList) {
     std::string many;
     for (int i = 1; i <= 10000; ++i) many += "名前" + std::to_string(i) + "\n";
