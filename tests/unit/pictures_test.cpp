@@ -12,15 +12,15 @@ namespace {
 
 TEST(GraphicsChoice, TheAnswersAndTheWishDecide) {
     GraphicsAnswers sixel_cell{.attributes = true, .sixel = true, .cell = {10, 20}};
-    GraphicsAnswers sixel_window{.attributes = true, .sixel = true, .window = {800, 500}, .text_rows = 25,
-                                 .text_columns = 80};
+    GraphicsAnswers sixel_window{
+        .attributes = true, .sixel = true, .window = {800, 500}, .text_rows = 25, .text_columns = 80};
     GraphicsAnswers no_sixel{.attributes = true, .sixel = false, .cell = {10, 20}};
     GraphicsAnswers sixel_only{.attributes = true, .sixel = true};
     GraphicsAnswers size_only{.cell = {10, 20}};
     GraphicsAnswers zero_cell{.attributes = true, .sixel = true, .cell = {0, 0}};
     GraphicsAnswers huge_cell{.attributes = true, .sixel = true, .cell = {10000, 10000}};
-    GraphicsAnswers huge_window{.attributes = true, .sixel = true, .window = {10000, 10000}, .text_rows = 1,
-                                .text_columns = 1};
+    GraphicsAnswers huge_window{
+        .attributes = true, .sixel = true, .window = {10000, 10000}, .text_rows = 1, .text_columns = 1};
     GraphicsAnswers no_text_size{.attributes = true, .sixel = true, .window = {800, 500}};
     const Graphics none{};
     const Graphics sixel{GraphicsProtocol::sixel, {10, 20}};
