@@ -48,6 +48,11 @@ void NamePictures::set_letters(std::string_view letters) {
 
 void NamePictures::show(Output& out, Style style, int rows) {
     if (!on()) return;
+    out.put_graphic(layout::field_top, layout::field_left, encode(style, out.backgrounds(), rows));
+}
+
+std::string_view NamePictures::encode(Style style, Backgrounds backgrounds, int rows) {
+    if (!on()) return {};
     int shown = std::clamp(rows, 0, layout::field_rows) * cell_.height;
     auto w = static_cast<std::size_t>(width_);
     auto paper_rows = static_cast<std::size_t>(height_ - shown);
@@ -56,9 +61,7 @@ void NamePictures::show(Output& out, Style style, int rows) {
     std::uint8_t* to = indices_.data() + paper_rows * w;
     for (std::size_t i = 0, n = static_cast<std::size_t>(shown) * w; i < n; ++i)
         to[i] = static_cast<std::uint8_t>((from[i] * (picture_colours - 1) + 127) / 255);
-    std::string_view bytes =
-        encoder_->encode(indices_.data(), width_, height_, picture_palette(style, out.backgrounds()));
-    out.put_graphic(layout::field_top, layout::field_left, bytes);
+    return encoder_->encode(indices_.data(), width_, height_, picture_palette(style, backgrounds));
 }
 
 }  // namespace zelto

@@ -38,6 +38,8 @@ public:
     // The top `rows` text rows of the picture in the bottom `rows` rows of
     // the field, the rest paper; sent over the field's cells.
     void show(Output& out, Style style, int rows);
+    // The bytes of that picture, valid until the next.
+    std::string_view encode(Style style, Backgrounds backgrounds, int rows);
 
 private:
     CellPixels cell_;
