@@ -3,6 +3,8 @@
 #include "app/options.h"
 #include "text/sjis.h"
 
+#include <string_view>
+
 namespace zelto {
 
 Environment read_environment(Host& host) {
@@ -17,6 +19,8 @@ Environment read_environment(Host& host) {
     e.sound_device = host.environment("ZELTO_SOUND_DEVICE");
     e.screen_session = host.environment("STY");
     e.xterm_version = host.environment("XTERM_VERSION");
+    e.graphics = host.environment("ZELTO_GRAPHICS");
+    e.tmux = host.environment("TMUX");
     return e;
 }
 
@@ -38,6 +42,22 @@ std::string utf8_from_terminal(std::string_view text, Encoding encoding) {
     return out;
 }
 
+namespace {
+
+bool set(const char* value) { return value != nullptr && *value != '\0'; }
+
+}  // namespace
+
+GraphicsWish graphics_wish(const Environment& e) {
+    std::string_view told = e.graphics != nullptr ? e.graphics : "";
+    if (told == "off") return GraphicsWish::off;
+    if (told == "sixel") return GraphicsWish::sixel;
+    std::string_view term = e.term != nullptr ? e.term : "";
+    bool multiplexed = set(e.screen_session) || set(e.tmux) || term.starts_with("screen") || term.starts_with("tmux");
+    if (multiplexed || term == "linux") return GraphicsWish::off;
+    return GraphicsWish::automatic;
+}
+
 ConsoleSetup console_setup(const Environment& e, const char* locale_charset) {
     ConsoleSetup setup;
     setup.encoding = encoding_from(e.encoding, locale_charset);
@@ -49,6 +69,7 @@ ConsoleSetup console_setup(const Environment& e, const char* locale_charset) {
         setup.escape_delay_ms =
             escape_delay_from(utf8_from_terminal(e.escape_delay, setup.encoding).c_str(), setup.escape_delay_ms);
     setup.in_gnu_screen = e.screen_session != nullptr && *e.screen_session != '\0';
+    setup.graphics = graphics_wish(e);
     setup.in_xterm = e.xterm_version != nullptr && *e.xterm_version != '\0' && !setup.in_gnu_screen;
     return setup;
 }

@@ -21,6 +21,8 @@ struct Environment {
     const char* sound_device = nullptr;    // ZELTO_SOUND_DEVICE: the ALSA PCM of the cues
     const char* screen_session = nullptr;  // STY: set by GNU screen in its windows
     const char* xterm_version = nullptr;   // XTERM_VERSION: set by xterm for what runs in it
+    const char* graphics = nullptr;        // ZELTO_GRAPHICS: sixel or off
+    const char* tmux = nullptr;            // TMUX: set by tmux in its panes
 };
 
 Environment read_environment(Host& host);
@@ -33,6 +35,11 @@ std::string utf8_from_terminal(std::string_view text, Encoding encoding);
 
 // What the console is set up with, from the environment and the locale's
 // character set.
+// Whether the terminal is asked for pictures: ZELTO_GRAPHICS decides; without
+// it, not inside GNU screen or tmux (which pass no pictures on) nor on the
+// Linux console, which has none.
+GraphicsWish graphics_wish(const Environment& environment);
+
 ConsoleSetup console_setup(const Environment& environment, const char* locale_charset);
 
 }  // namespace zelto

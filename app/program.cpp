@@ -46,6 +46,14 @@ bool open_sound(Program& p) {
     return true;
 }
 
+// The names as pictures, where the terminal shows them. False when the
+// font cannot be read: block letters then, said once on the title screen.
+bool start_pictures(Program& p) {
+    bool read = p.pictures.start(p.con.graphics());
+    if (p.pictures.on()) p.ui.pictures = &p.pictures;
+    return read;
+}
+
 // The options take effect once per run. False when /B finds no sound output.
 bool apply_options(Program& p) {
     Options& options = p.settings.options;
@@ -192,6 +200,7 @@ Action poll_action(Program& p) {
 void run(Program& p) {
     p.con.exit_steps = &p.exits;
     bool sound_missing = !apply_options(p);  // said once, on the first title screen
+    bool font_missing = !start_pictures(p);
     ListChange pass = ListChange::new_list;
     for (;;) {
         p.draw_in_progress = false;
@@ -204,6 +213,8 @@ void run(Program& p) {
         show_title_screen(p.ui, p.draw.reveal_style);
         if (sound_missing) show_no_sound_notice(p.ui);
         sound_missing = false;
+        if (font_missing) show_no_picture_font_notice(p.ui);
+        font_missing = false;
         if (name_kind(resume_file_name) == NameKind::directory) show_resume_folder_notice(p.ui);
         begin_draw(p);
         p.draw_in_progress = true;

@@ -14,6 +14,7 @@
 #include "screens/called_names.h"
 #include "screens/chooser.h"
 #include "screens/main_screen.h"
+#include "screens/name_picture.h"
 #include "screens/reveal.h"
 #include "screens/ui.h"
 #include "terminal/console.h"
@@ -65,6 +66,7 @@ struct Program {
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
     SoundCuePlayer cue_player;
     ProgramExits exits{*this};
+    NamePictures pictures;  // the names as pictures, where the terminal shows them
 
     // For the list in use: its names, the draw, what the main screen shows.
     ListLoad load;         // the name list and what its loading reported

@@ -29,6 +29,12 @@ public:
     virtual int read(char* buffer, int capacity, std::int64_t deadline_us) = 0;
     // Rows and columns of the terminal; false when it reports no size.
     virtual bool size(int& rows, int& columns) = 0;
+    // The text area in pixels, as the terminal told the kernel (xterm does);
+    // false when it did not.
+    virtual bool pixel_size(int& width, int& height) {
+        (void)width, (void)height;
+        return false;
+    }
     virtual void set_mouse_reports(bool on) = 0;
 
     virtual TimeOfDay time_of_day() = 0;

@@ -305,6 +305,15 @@ bool PosixHost::size(int& rows, int& columns) {
     return true;
 }
 
+bool PosixHost::pixel_size(int& width, int& height) {
+    winsize ws{};
+    if (ioctl(1, TIOCGWINSZ, &ws) != 0 && ioctl(0, TIOCGWINSZ, &ws) != 0) return false;
+    if (ws.ws_xpixel == 0 || ws.ws_ypixel == 0) return false;
+    width = ws.ws_xpixel;
+    height = ws.ws_ypixel;
+    return true;
+}
+
 void PosixHost::set_mouse_reports(bool on) {
     if (on) {
         mouse_on = 1;

@@ -22,6 +22,7 @@ public:
     void write(std::string_view bytes) override;
     int read(char* buffer, int capacity, std::int64_t deadline_us) override;
     bool size(int& rows, int& columns) override;
+    bool pixel_size(int& width, int& height) override;
     void set_mouse_reports(bool on) override;
     TimeOfDay time_of_day() override;
     void timestamp(char (&out)[32]) override;

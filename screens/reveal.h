@@ -21,6 +21,9 @@ namespace zelto {
 // up over it.
 struct Sheet {
     std::array<Text<layout::field_width.value>, 15> rows{};
+    // The letters of the name that the picture shows (all of them unless
+    // the name is cut), for the terminals that show pictures.
+    std::string_view letters;
 };
 
 // The big letters of a UTF-8 name from the field's left edge, then blanks to
@@ -31,7 +34,8 @@ struct Sheet {
 void build_sheet(Sheet& sheet, std::string_view name, PixelRows sharpest = PixelRows::seven,
                  NameSource source = NameSource::list_file);
 
-// Shows the name in the style given: rising (cue values 32, 28, ..., 8, one
+// Shows the name in the style given (as a picture where ui.pictures is on,
+// in the same steps): rising (cue values 32, 28, ..., 8, one
 // per step, each followed by a twentieth of a second) or still (cue 10).
 void reveal_name(Ui& ui, const Sheet& sheet, RevealStyle style);
 

@@ -31,6 +31,10 @@ void paint_title(Ui& ui, RevealStyle style) {
     out.put_shadow(shadow, title_width.value);
 }
 
+void show_no_picture_font_notice(Ui& ui) {
+    show_notice(ui, layout::notice_row, Style::bright_yellow, " ★ 字体が読めないので、名前はブロック文字で出します ★ ");
+}
+
 void show_no_sound_notice(Ui& ui) {
     show_notice(ui, layout::notice_row, Style::bright_yellow, " ★ 音が出せません ★ ");
     // Long enough to read, unless a key or a click comes first.

@@ -18,6 +18,8 @@ void paint_title(Ui& ui, RevealStyle style);
 void show_title_screen(Ui& ui, RevealStyle style);
 // /B was given, but there is no sound output.
 void show_no_sound_notice(Ui& ui);
+// The terminal shows pictures, but their font cannot be read.
+void show_no_picture_font_notice(Ui& ui);
 // A folder stands where the resume file belongs: no draw can be saved.
 void show_resume_folder_notice(Ui& ui);
 

@@ -18,6 +18,8 @@ protected:
     ~CuePlayer() = default;
 };
 
+class NamePictures;
+
 struct Ui {
     Console& con;
     Timing& timing;
@@ -25,6 +27,7 @@ struct Ui {
     bool cue_on = false;      // /B: cue values at start and in each reveal
     bool clicker = false;     // --clicker: the keys of presentation remotes
     CuePlayer* cues = nullptr;
+    NamePictures* pictures = nullptr;  // the names as pictures, where the terminal shows them
 
     void send_cue(std::uint16_t value) const {
         if (cue_on && cues != nullptr) cues->play(value);

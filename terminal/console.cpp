@@ -36,7 +36,9 @@ void Console::start(const ConsoleSetup& setup) {
     }
     int ambiguous = setup.ambiguous_width != 0 ? setup.ambiguous_width : 1;
     bool measure_width = setup.ambiguous_width == 0 && encoding == Encoding::utf8;
-    if (measure_width || !setup.palette.settled) probe_terminal(setup, measure_width, ambiguous);
+    bool ask_pictures =
+        setup.graphics != GraphicsWish::off && (encoding == Encoding::utf8 || setup.graphics == GraphicsWish::sixel);
+    if (measure_width || !setup.palette.settled || ask_pictures) probe_terminal(setup, measure_width, ambiguous);
     host_.set_own_colours(own_colours(out.palette()));
     configure(encoding, ambiguous);
     // The probe's character is wiped from the user's own screen; everything
@@ -54,7 +56,11 @@ void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int&
     // where the cursor ends up; a terminal that does not answer counts as
     // narrow. It may be the user's own screen: the character is wiped.
     if (measure_width) out.put_raw("\r\xe2\x96\xa0");
+    ask_graphics(setup);
     int column = ask_cursor_column(300);
+    asking_graphics_ = false;
+    add_kernel_pixels(graphics_answers_);
+    graphics_ = choose_graphics(setup.graphics, graphics_answers_);
     if (measure_width && column == 3) ambiguous = 2;
     // Wiped: the character, and the query on a terminal that shows it as text.
     if (query)
@@ -62,6 +68,44 @@ void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int&
     else if (measure_width)
         out.put_raw("\r  \r");
     out.set_palette(palette_after_probe(setup.palette, colour_answered_));
+}
+
+// The device attributes (sixel is feature 4), and the cell size in pixels:
+// directly, or as the text area in pixels and in cells. None of it moves
+// the cursor or shows.
+void Console::ask_graphics(const ConsoleSetup& setup) {
+    graphics_answers_ = {};
+    if (setup.graphics == GraphicsWish::off) return;
+    asking_graphics_ = true;
+    out.put_raw("\x1b[16t\x1b[14t\x1b[18t\x1b[c");
+}
+
+// A terminal that keeps its sizes to itself (xterm, unless its window
+// operations are allowed) may still have told the kernel its pixels.
+void Console::add_kernel_pixels(GraphicsAnswers& a) {
+    if (a.cell.width > 0 || a.window.width > 0) return;
+    int rows = 0, columns = 0, width = 0, height = 0;
+    if (!host_.size(rows, columns) || !host_.pixel_size(width, height)) return;
+    a.window = {width, height};
+    a.text_rows = rows;
+    a.text_columns = columns;
+}
+
+void Console::terminal_report(const TerminalReport& report) {
+    if (!asking_graphics_) return;  // late, or unasked: it means nothing
+    GraphicsAnswers& a = graphics_answers_;
+    switch (report.kind) {
+        case TerminalReport::Kind::attributes:
+            a.attributes = true;
+            a.sixel = report.sixel;
+            break;
+        case TerminalReport::Kind::cell_pixels: a.cell = {report.width, report.height}; break;
+        case TerminalReport::Kind::text_pixels: a.window = {report.width, report.height}; break;
+        case TerminalReport::Kind::text_cells:
+            a.text_rows = report.height;
+            a.text_columns = report.width;
+            break;
+    }
 }
 
 // ------------------------------------------------------------------ input

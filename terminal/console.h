@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "terminal/graphics.h"
 #include "terminal/input_decoder.h"
 #include "terminal/keys.h"
 #include "terminal/mouse.h"
@@ -47,6 +48,9 @@ struct ConsoleSetup {
     // Straight in xterm, which with -cjk_width paints a run of ambiguous
     // characters one column apart while it moves the cursor two for each.
     bool in_xterm = false;
+    // Whether to ask the terminal for pictures (on a UTF-8 terminal, or
+    // whenever the probe runs anyway), or what was said instead.
+    GraphicsWish graphics = GraphicsWish::off;
 };
 
 class Console : private InputSink {
@@ -118,6 +122,8 @@ public:
     // Sends the cursor position request and waits briefly for the answer;
     // returns the reported column, or 0 when the terminal did not answer.
     int ask_cursor_column(int timeout_ms);
+    // The pictures the terminal can show, as the start-up probe found.
+    Graphics graphics() const { return graphics_; }
 
 private:
     void key(Key key) override { keys_.push(key); }
@@ -127,6 +133,11 @@ private:
         (void)row;
     }
     void colour_report() override { colour_answered_ = true; }
+    void terminal_report(const TerminalReport& report) override;
+    // The questions about pictures, sent with the probe and answered before
+    // its position report.
+    void ask_graphics(const ConsoleSetup& setup);
+    void add_kernel_pixels(GraphicsAnswers& answers);
     // The start-up probe: the colour query when the palette is not settled,
     // and the width of ambiguous characters when it is to be measured, both
     // answered before the one cursor position report.
@@ -153,6 +164,9 @@ private:
     bool mouse_ready_ = false;
     int cursor_report_ = 0;
     bool colour_answered_ = false;
+    bool asking_graphics_ = false;
+    GraphicsAnswers graphics_answers_;
+    Graphics graphics_;
     bool in_gnu_screen_ = false;
     // A poll read input after its loop had looked at the keys: the next wait
     // must not sleep on it.

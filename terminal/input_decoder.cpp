@@ -103,6 +103,38 @@ bool key_parameters(const char* p, const char* end, int& first) {
     return true;
 }
 
+// CSI ? class ; feature ; ... c: the class comes first, feature 4 is sixel.
+void report_attributes(const char* p, const char* end, InputSink& sink) {
+    TerminalReport report;
+    int n = 0;
+    bool first = true;
+    while (p < end) {
+        if (!parse_number(p, end, n)) return;
+        if (!first && n == 4) report.sixel = true;
+        first = false;
+        if (p < end && *p++ != ';') return;
+    }
+    sink.terminal_report(report);
+}
+
+// CSI 6 ; h ; w t (a cell in pixels), 4 (the text area in pixels), 8 (in cells).
+void report_size(const char* p, const char* end, InputSink& sink) {
+    int kind = 0, height = 0, width = 0;
+    bool ok = parse_number(p, end, kind) && p < end && *p++ == ';' && parse_number(p, end, height) && p < end &&
+              *p++ == ';' && parse_number(p, end, width) && p == end;
+    if (!ok) return;
+    TerminalReport report;
+    switch (kind) {
+        case 6: report.kind = TerminalReport::Kind::cell_pixels; break;
+        case 4: report.kind = TerminalReport::Kind::text_pixels; break;
+        case 8: report.kind = TerminalReport::Kind::text_cells; break;
+        default: return;
+    }
+    report.height = height;
+    report.width = width;
+    sink.terminal_report(report);
+}
+
 bool is_parameter_byte(unsigned char b) { return b >= 0x20 && b <= 0x3F; }  // with the intermediates
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
@@ -135,6 +167,14 @@ void InputDecoder::finish_csi(InputSink& sink) {
         }
     }
     if (final == 'n') return;  // a status report: the terminal's answer, no key
+    if (final == 'c' && p < end && *p == '?') {
+        report_attributes(p + 1, end, sink);
+        return;
+    }
+    if (final == 't') {
+        report_size(p, end, sink);
+        return;
+    }
     int first = 1;
     if (!key_parameters(p, end, first)) {
         sink.key(Key::unnamed);

@@ -25,6 +25,15 @@
 
 namespace zelto {
 
+// What the terminal tells about itself when asked: its device attributes
+// (CSI ? class ; feature ... c) and its sizes (CSI 6|4|8 ; height ; width t).
+struct TerminalReport {
+    enum class Kind : std::uint8_t { attributes, cell_pixels, text_pixels, text_cells };
+    Kind kind = Kind::attributes;
+    bool sixel = false;         // attributes: feature 4 is listed
+    int height = 0, width = 0;  // the sizes: pixels, or rows and columns
+};
+
 struct MouseReport {
     int button;  // xterm button code: low bits 0 left, 1 middle, 2 right, 3 release; +32 motion; +64 wheel
     int column;  // terminal cell, 1-based
@@ -39,6 +48,8 @@ public:
     virtual void cursor_report(int row, int column) = 0;
     // The terminal answered the colour query (OSC 4 of colour 16).
     virtual void colour_report() {}
+    // An answer to the probe of the terminal's pictures; never a key.
+    virtual void terminal_report(const TerminalReport& report) { (void)report; }
 
 protected:
     ~InputSink() = default;
@@ -72,7 +83,7 @@ private:
     bool drop_report_byte(char ch);
 
     Encoding encoding_;
-    char sequence_[40]{};  // an escape sequence not yet complete
+    char sequence_[64]{};  // room for a long device attributes answer  // an escape sequence not yet complete
     int sequence_length_ = 0;
     bool overlong_ = false;       // a sequence longer than `sequence_`: its bytes go up to its final one
     bool in_string_ = false;      // inside a string (OSC, DCS, APC, PM, SOS): up to BEL or ESC backslash

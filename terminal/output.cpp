@@ -458,7 +458,23 @@ void Output::repaint() {
         if (current != Style::plain) end_style();
     }
     drawing_ = saved;
+    emit_graphic();
     write_cursor_move(model_.row, model_.column);
+}
+
+void Output::put_graphic(int row, int column, std::string_view bytes) {
+    model_.graphic = !bytes.empty();
+    model_.graphic_row = row;
+    model_.graphic_column = column;
+    graphic_ = bytes;
+    emit_graphic();
+    write_cursor_move(model_.row, model_.column);  // a picture leaves the cursor below it
+}
+
+void Output::emit_graphic() {
+    if (!model_.graphic || graphic_.empty()) return;
+    write_cursor_move(model_.graphic_row, model_.graphic_column);
+    emit(graphic_);
 }
 
 }  // namespace zelto

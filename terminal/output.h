@@ -61,6 +61,10 @@ public:
     // palettes blocks and full cells are painted (blanks on the ink), so
     // that no font leaves a dot or a seam; half cells have both colours set.
     void put_picture(Style style, std::string_view row);
+    // A picture in the terminal's own protocol (sixel), its top left corner
+    // on the cell given: sent now and by every repaint, until the screen is
+    // cleared. The bytes must stay as they are while it is shown.
+    void put_graphic(int row, int column, std::string_view bytes);
     // Bytes that bypass the model (probes, mode switches); they go out with
     // the frame, in order.
     void put_raw(std::string_view bytes);
@@ -114,6 +118,7 @@ private:
     void show_size_notice();
     // The whole terminal blank, in the colours set, whatever its size.
     void erase_terminal();
+    void emit_graphic();
 
     Host& host_;
     Frame frame_;
@@ -129,6 +134,7 @@ private:
     enum class Screen : std::uint8_t { user, alternate, left };
     Screen screen_ = Screen::user;
     Style drawing_ = Style::plain;  // style of the write in progress
+    std::string_view graphic_;      // the picture the model's flag stands for
 };
 
 }  // namespace zelto

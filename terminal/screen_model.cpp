@@ -14,6 +14,7 @@ bool ScreenModel::sent_in_pieces(char32_t ch) const {
 
 void ScreenModel::clear() {
     for (auto& line : cells) line.fill(blank_cell);
+    graphic = false;
 }
 
 void ScreenModel::store(Cell cell, int width) {

@@ -36,6 +36,9 @@ struct ScreenModel {
     // terminal, those it draws one column wide are sent in pieces.
     bool utf8 = false;
     int ambiguous_width = 1;
+    // A picture lies over the cells (Output::put_graphic); a clear removes it.
+    bool graphic = false;
+    int graphic_row = 0, graphic_column = 0;
 
     ScreenModel() { clear(); }
     void clear();

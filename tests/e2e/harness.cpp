@@ -287,7 +287,10 @@ Options shell(std::string script, Options base) {
 
 struct VtermHooks {
     static void output(const char* s, size_t len, void* user) {
-        static_cast<Session*>(user)->to_program_.append(s, len);
+        auto* session = static_cast<Session*>(user);
+        std::string_view bytes(s, len);
+        if (session->options_.sixel_terminal && bytes == "\x1b[?1;2c") bytes = "\x1b[?62;4;22c";
+        session->to_program_.append(bytes);
     }
     static int bell(void* user) {
         ++static_cast<Session*>(user)->bells_;
@@ -308,6 +311,14 @@ struct VtermFallbacks {
             s->to_program_.append("\x1b]4;16;rgb:0000/0000/0000\x1b\\");
         return 1;
     }
+    static int csi(const char* leader, const long args[], int argcount, const char* intermed, char command,
+                   void* user) {
+        auto* s = static_cast<Session*>(user);
+        (void)leader, (void)intermed;
+        if (s->options_.sixel_terminal && command == 't' && argcount >= 1 && args[0] == 16)
+            s->to_program_.append("\x1b[6;20;10t");
+        return 1;
+    }
 };
 
 namespace {
@@ -316,7 +327,7 @@ const VTermParserCallbacks parser_fallbacks = {
     nullptr,              // text
     nullptr,              // control
     nullptr,              // escape
-    nullptr,              // csi
+    VtermFallbacks::csi,  // csi
     VtermFallbacks::osc,  // osc
     nullptr,              // dcs
     nullptr,              // resize

@@ -186,6 +186,9 @@ struct Options {
     // Answer the colour query of colour 16 (OSC 4), as xterm does; libvterm
     // itself does not answer it.
     bool answer_colours = false;
+    // Answer as a sixel terminal with cells of 10 x 20 pixels: feature 4 in
+    // the device attributes, and the cell size (CSI 16 t).
+    bool sixel_terminal = false;
 };
 
 // Options for `/bin/sh -c script`.

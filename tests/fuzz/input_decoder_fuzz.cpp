@@ -11,7 +11,7 @@
 namespace {
 
 struct Event {
-    enum Kind { key, mouse, cursor } kind;
+    enum Kind { key, mouse, cursor, terminal } kind;
     int a, b, c;
     bool release;
     bool operator==(const Event&) const = default;
@@ -25,6 +25,9 @@ public:
         events.push_back({Event::mouse, r.button, r.column, r.row, r.release});
     }
     void cursor_report(int row, int column) override { events.push_back({Event::cursor, row, column, 0, false}); }
+    void terminal_report(const zelto::TerminalReport& r) override {
+        events.push_back({Event::terminal, static_cast<int>(r.kind), r.height, r.width, r.sixel});
+    }
 };
 
 bool on_screen(int n) { return n >= 1 && n < 1000000; }
@@ -47,6 +50,8 @@ void check_events(const std::vector<Event>& events, std::size_t byte_count) {
                 FUZZ_CHECK(on_screen(e.b) && on_screen(e.c));
                 break;
             case Event::cursor: FUZZ_CHECK(on_screen(e.a) && on_screen(e.b)); break;
+            // The terminal's sizes saturate: no answer gives a number past them.
+            case Event::terminal: FUZZ_CHECK(e.b >= 0 && e.b <= 1000000 && e.c >= 0 && e.c <= 1000000); break;
         }
     }
 }

@@ -131,6 +131,7 @@ TEST(HelpText, NamesEveryOptionVariableAndFile) {
         "COLORTERM",
         "ZELTO_ESCDELAY",
         "ZELTO_SOUND_DEVICE",
+        "ZELTO_GRAPHICS",
         // files
         "ZELTO.ZLT",
         "*.ZLT",

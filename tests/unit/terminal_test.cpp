@@ -452,8 +452,9 @@ const std::vector<DecodeCase>& decode_cases() {
         {"editing keys", sjis, "\x1b[2~\x1b[5~\x1b[6~\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~",
          "ins pgup pgdn home end home end home end"},
         {"function keys", sjis, "\x1bOP\x1bOS\x1b[15~\x1b[24~\x1b[[A\x1b[[E", "F1 F4 F5 F12 F1 F5"},
-        {"sequences of no named key", sjis, "\x1b[Z\x1b[200~\x1b[?1;2c\x1b[13u\x1bOM",
-         "unnamed unnamed unnamed unnamed unnamed"},
+        {"sequences of no named key", sjis, "\x1b[Z\x1b[200~\x1b[13u\x1bOM", "unnamed unnamed unnamed unnamed"},
+        // The terminal's answers to the probe of its pictures.
+        {"device attributes and sizes are no keys", sjis, "\x1b[?1;2c\x1b[6;20;10tq\x1b[8;25;80t", "q"},
         {"lone Esc at the end", sjis, "\x1b", "esc"},
         {"Esc and a letter", sjis, "\x1bH", "esc H"},
         {"Esc Esc", sjis, "\x1b\x1b", "esc esc"},
