@@ -9,6 +9,7 @@
 #include "app/record_target.h"
 #include "app/replay.h"
 #include "app/roster_file.h"
+#include "app/verify_command.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         case CommandLine::Action::help: return print_out(help_text) == 0 ? 0 : 1;
         case CommandLine::Action::version: return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
         case CommandLine::Action::error: report_error(command.error); return 2;
+        case CommandLine::Action::verify: return verify_draws(command);
         case CommandLine::Action::replay:
         case CommandLine::Action::run: break;
     }
