@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/environment.h"
+#include "app/fair.h"
 #include "app/help_text.h"
 #include "app/program.h"
 #include "app/record_target.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     else
         text.assign(tail);
     program.settings.record_file = command.record_file;
+    take_fair_options(program.settings, command);
     program.roster = roster;
     program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
