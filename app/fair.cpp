@@ -82,13 +82,29 @@ void record_room(Program& p) {
     write_record_line(p, room_line(stamp.text, p.fair.room, p.fair.fingerprint, check).view());
 }
 
-void reveal(Program& p, FairDraw& fair) {
+// `drawn`: the names of the pledge's cycle drawn by now.
+void reveal(Program& p, FairDraw& fair, int drawn) {
     if (!fair.active || fair.revealed) return;
     Stamp stamp = stamp_now(p);
-    write_record_line(p, reveal_line(stamp.text, fair.fingerprint, fair.seed, fair.salt).view());
+    RevealFields f{.stamp = stamp.text,
+                   .fingerprint = fair.fingerprint,
+                   .seed = fair.seed,
+                   .salt = fair.salt,
+                   .drawn = drawn,
+                   .room_given = fair.room_state == RoomState::given,
+                   .room = fair.room};
+    write_record_line(p, reveal_line(f).view());
     fair.revealed = true;
     p.last_reveal = ShownReveal{fair.fingerprint, fair.seed, fair.salt};
 }
+
+// The names of the pledge's cycle drawn: none while its cycle waits to begin.
+int drawn_in_cycle(const Draw& draw, const FairDraw& fair, int name_count) {
+    if (draw.remaining <= 0 && draw.cycle < fair.cycle) return 0;
+    return name_count - draw.remaining;
+}
+
+void reveal(Program& p, FairDraw& fair) { reveal(p, fair, drawn_in_cycle(p.draw, fair, p.load.list.count)); }
 
 // The generator takes the pledge's seed once its order is fixed, while
 // nothing of its cycle is drawn.
@@ -149,7 +165,7 @@ bool pledge_untouched(const Program& p) {
     return p.fair.active && (cycle_used_up(p.draw) || p.draw.remaining == p.load.list.count);
 }
 
-void begin_fair_draw(Program& p, bool continued, const std::optional<FairDraw>& saved) {
+void begin_fair_draw(Program& p, bool continued, const std::optional<FairDraw>& saved, const Draw& saved_draw) {
     p.list_digest = list_digest_of(p.load.list);
     bool same = saved && p.fair.active && saved->fingerprint == p.fair.fingerprint;
     if (continued && saved) {
@@ -171,7 +187,7 @@ void begin_fair_draw(Program& p, bool continued, const std::optional<FairDraw>& 
         reveal(p, p.fair);
         if (saved && !same) {
             FairDraw left = *saved;
-            reveal(p, left);
+            reveal(p, left, drawn_in_cycle(saved_draw, left, p.load.list.count));
         }
         start_pledge(p, PledgeStart::fresh, 1);
     }
@@ -199,7 +215,8 @@ void after_recorded_draw(Program& p, bool first_of_pledge) {
 void after_shown_draw(Program& p) { show_pledge(p); }
 
 void ask_room_number(Program& p) {
-    if (!p.fair.active || p.fair.room_state != RoomState::wanted || !pledge_untouched(p)) return;
+    // Once the seed and salt are known, a number could be picked to suit.
+    if (!p.fair.active || p.fair.room_state != RoomState::wanted || !pledge_untouched(p) || p.fair.revealed) return;
     std::optional<RoomTyping> typed = type_room_number(p.ui, p.fair);
     clear_room_hint(p.ui);
     if (typed) {

@@ -29,9 +29,10 @@ ListDigest list_digest_of(const NameList& list);
 bool pledge_untouched(const Program& p);
 
 // When a draw begins (begin_draw): a fresh draw gets its pledge; a continued
-// one goes on with the pledge it was saved with (`saved`), or, saved
-// without one, as before fingerprints. A pledge left behind is revealed.
-void begin_fair_draw(Program& p, bool continued, const std::optional<FairDraw>& saved);
+// one goes on with the pledge it was saved with (`saved`, of `saved_draw`),
+// or, saved without one, as before fingerprints. A pledge left behind is
+// revealed.
+void begin_fair_draw(Program& p, bool continued, const std::optional<FairDraw>& saved, const Draw& saved_draw);
 
 // The fingerprint row while the cycle's first name is to come.
 void show_pledge(Program& p);

@@ -57,15 +57,21 @@ FairLine room_line(std::string_view stamp, RoomNumber room, const Fingerprint& p
     return line;
 }
 
-FairLine reveal_line(std::string_view stamp, const Fingerprint& pledge, std::int32_t seed, const Salt& salt) {
+FairLine reveal_line(const RevealFields& f) {
     FairLine line;
-    start(line, stamp);
+    start(line, f.stamp);
     line.append("\treveal");
-    add_fingerprint(line, pledge);
+    add_fingerprint(line, f.fingerprint);
     line.append("\tseed ");
-    append_number(line, seed);
+    append_number(line, f.seed);
     line.append("\tsalt ");
-    line.append(hex_of(salt).view());
+    line.append(hex_of(f.salt).view());
+    line.append("\tdrawn ");
+    append_number(line, f.drawn);
+    if (f.room_given) {
+        line.append("\troom ");
+        append_number(line, f.room.value);
+    }
     line.append("\n");
     return line;
 }

@@ -9,8 +9,10 @@
 //       ("-" for none)
 //   #<stamp> TAB room <N> TAB fingerprint <F> TAB check <C>
 //       the room's number, and the code that binds it to the draw
-//   #<stamp> TAB reveal TAB fingerprint <F> TAB seed <s> TAB salt <hex>
-//       the draw's secrets, once its cycle ends or the program ends
+//   #<stamp> TAB reveal TAB fingerprint <F> TAB seed <s> TAB salt <hex> TAB drawn <k>[ TAB room <N>]
+//       the draw's secrets, once its cycle ends, the draw is left or the
+//       program ends: with the names of the cycle drawn by then, and the
+//       room's number when it was given
 //   #<stamp> TAB absent TAB <cycle> TAB <draw> TAB <number> TAB <name>
 //       the name just drawn is absent today
 //
@@ -52,7 +54,16 @@ struct PledgeStartFields {
 };
 FairLine pledge_start_line(const PledgeStartFields& f);
 FairLine room_line(std::string_view stamp, RoomNumber room, const Fingerprint& pledge, const Fingerprint& check);
-FairLine reveal_line(std::string_view stamp, const Fingerprint& pledge, std::int32_t seed, const Salt& salt);
+struct RevealFields {
+    std::string_view stamp;
+    Fingerprint fingerprint;
+    std::int32_t seed = 0;
+    Salt salt{};
+    int drawn = 0;  // names of the pledge's cycle drawn
+    bool room_given = false;
+    RoomNumber room;
+};
+FairLine reveal_line(const RevealFields& f);
 FairLine absent_line(std::string_view stamp, std::int64_t cycle, std::int64_t draw, std::int64_t number,
                      std::string_view name);
 

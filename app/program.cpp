@@ -108,7 +108,7 @@ void begin_draw(Program& p) {
         forget_called(p.called);
     }
     if (fingerprints_on(p))
-        begin_fair_draw(p, continued, saved.pledge);
+        begin_fair_draw(p, continued, saved.pledge, saved.draw);
     else
         record_start(p, continued);
 }

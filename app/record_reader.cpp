@@ -35,7 +35,7 @@ std::optional<std::int64_t> decimal(std::string_view text, std::int64_t low, std
 
 // "<word> <value>": the value, or nothing when the field is another.
 std::optional<std::string_view> value_of(std::string_view field, std::string_view word) {
-    if (field.size() <= word.size() || !field.starts_with(word) || field[word.size()] != ' ') return std::nullopt;
+    if (field.size() <= word.size() + 1 || !field.starts_with(word) || field[word.size()] != ' ') return std::nullopt;
     return field.substr(word.size() + 1);
 }
 
@@ -177,11 +177,17 @@ RecordEntry reveal_entry(const Fields& f, int count) {
     std::optional<Fingerprint> fingerprint = fingerprint_field(f[2], "fingerprint");
     std::optional<std::int64_t> seed = number_field(f[3], "seed", 0, 999999);
     std::optional<std::string_view> salt = value_of(f[4], "salt");
-    if (count != 5 || !fingerprint || !seed || !salt || !parse_hex(*salt, e.salt))
+    std::optional<std::int64_t> drawn = number_field(f[5], "drawn", 0, pool_capacity);
+    std::optional<std::int64_t> room = count == 7 ? number_field(f[6], "room", 0, 999999999) : std::nullopt;
+    if ((count != 6 && count != 7) || !fingerprint || !seed || !salt || !parse_hex(*salt, e.salt) || !drawn ||
+        (count == 7 && !room))
         return damaged("a reveal that is not as the program writes it");
     e.kind = EntryKind::reveal;
     e.fingerprint = *fingerprint;
     e.seed = static_cast<std::int32_t>(*seed);
+    e.draw = static_cast<int>(*drawn);
+    e.room_given = room.has_value();
+    if (room) e.room.value = static_cast<std::int32_t>(*room);
     return e;
 }
 

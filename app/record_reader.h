@@ -41,7 +41,7 @@ struct RecordEntry {
 
     // draw, absent
     std::int32_t cycle = 0;
-    int draw = 0;    // in its cycle, 1..75
+    int draw = 0;    // in its cycle, 1..75; reveal: the names of the cycle drawn, 0..75
     int number = 0;  // 1..75
     Text<256> name;
 
@@ -58,6 +58,7 @@ struct RecordEntry {
     // pledge_start, room, reveal
     Fingerprint fingerprint;
     RoomNumber room;
+    bool room_given = false;  // reveal: with the room's number
     Fingerprint check;
     Salt salt{};
 };

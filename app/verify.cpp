@@ -19,6 +19,8 @@ struct Revealed {
     Fingerprint fingerprint;
     std::int32_t seed = 0;
     Salt salt{};
+    bool room_given = false;
+    RoomNumber room;
     int line = 0;
 };
 
@@ -29,6 +31,7 @@ struct Begun {
     Text<32> stamp;
     Fingerprint fingerprint;
     ListDigest digest{};
+    ListName list_name;
     const NameList* list = nullptr;
     Text<300> where;
     int names = 0;
@@ -46,6 +49,7 @@ struct Begun {
     bool cycle_from_line = false;  // an older continued draw: its next line says the cycle
     Draw draw;                     // the numbers still to draw and the generator
     Draw before_last;              // as it was before the latest name
+    int last_seen = 0;             // the last line of the record that belongs to it
     int last_line = 0;             // the latest name's line since the last start or continuation
     int last_number = 0;           // and its number
     int expect_again = 0;          // after a break: the name drawn once more
@@ -95,7 +99,8 @@ private:
             if (e.kind != EntryKind::reveal || revealed_of(e.fingerprint) != nullptr ||
                 reveal_count_ == static_cast<int>(reveals_.size()))
                 continue;
-            reveals_[static_cast<std::size_t>(reveal_count_++)] = {e.fingerprint, e.seed, e.salt, n};
+            reveals_[static_cast<std::size_t>(reveal_count_++)] = {e.fingerprint, e.seed, e.salt,
+                                                                   e.room_given,  e.room, n};
         }
     }
 
@@ -113,6 +118,31 @@ private:
     }
 
     Begun* at(int i) { return i < 0 ? nullptr : &table_[static_cast<std::size_t>(i)]; }
+
+    // When a line names a fingerprint that no line begins, but a reveal of
+    // it gives exactly that fingerprint with the digest of a draw that is
+    // never revealed otherwise: that draw's line had its fingerprint changed.
+    int changed_start_for(const Fingerprint& f) const {
+        const Revealed* r = revealed_of(f);
+        if (r == nullptr) return -1;
+        for (int i = count_ - 1; i >= 0; --i) {
+            const Begun& b = table_[static_cast<std::size_t>(i)];
+            if (b.old || b.reveal_line != 0 || revealed_of(b.fingerprint) != nullptr) continue;
+            if (fingerprint_of(b.digest, r->seed, r->salt) == f) return i;
+        }
+        return -1;
+    }
+
+    void blame_start(int i, const Fingerprint& f, int line) {
+        Begun* b = at(i);
+        Report r;
+        r.append("its fingerprint is not the one its draw had: line ");
+        append_number(r, line);
+        r.append(" names ");
+        r.append(shown_fingerprint(f).view());
+        r.append(", which the seed and salt revealed for it give with these names");
+        problem(b->line, b, r.view());
+    }
 
     // A problem of line `line`; the first of a draw begun only, as the rest
     // follow from it.
@@ -140,6 +170,7 @@ private:
         b.line = line;
         b.stamp = e.stamp;
         b.names = e.names;
+        b.list_name = e.list;
         return count_++;
     }
 
@@ -202,6 +233,22 @@ private:
             case EntryKind::reveal: reveal(line, e); break;
             case EntryKind::damaged: break;
         }
+        Begun* owner = at(e.kind == EntryKind::absent ? last_.begun : current_);
+        if (owner != nullptr && e.kind != EntryKind::reveal) owner->last_seen = line;
+    }
+
+    static void note_continuation(Begun& b, int line) {
+        ++b.continuations;
+        if (std::size_t{b.continued_at.length} + 16 > b.continued_at.bytes.size()) {
+            if (!b.continued_at.view().ends_with("...")) b.continued_at.append(", ...");
+            return;
+        }
+        if (!b.continued_at.empty()) b.continued_at.append(", ");
+        append_number(b.continued_at, line);
+    }
+
+    static bool same_list(const ListName& a, const ListName& b) {
+        return a.roster == b.roster && a.path.view() == b.path.view() && a.source.view() == b.source.view();
     }
 
     void take_secrets(Begun& b) {
@@ -258,6 +305,7 @@ private:
     void next_cycle(int line, Begun& b, int previous) {
         Begun* p = at(previous);
         Report r;
+        if (p != nullptr && p->problem_line != 0) return;  // said there: nothing more can be told
         if (p == nullptr || p->old || p->draw.remaining != 0 || p->drawn == 0) {
             problem(line, &b, "a next cycle begins where no cycle of a draw with a fingerprint was all drawn");
             return;
@@ -284,6 +332,12 @@ private:
 
     void continued(int line, const RecordEntry& e) {
         int i = begun_of(e.fingerprint);
+        if (i < 0 && changed_start_for(e.fingerprint) >= 0) {
+            int changed = changed_start_for(e.fingerprint);
+            blame_start(changed, e.fingerprint, line);
+            current_ = previous_ = changed;
+            return;
+        }
         if (i < 0) {
             i = add_begun(line, e);
             if (i < 0) return;
@@ -298,11 +352,9 @@ private:
         }
         Begun& b = table_[static_cast<std::size_t>(i)];
         current_ = previous_ = i;
-        ++b.continuations;
-        if (!b.continued_at.empty()) b.continued_at.append(", ");
-        append_number(b.continued_at, line);
-        if (e.digest != b.digest) {
-            problem(line, &b, "it continues a draw of another list");
+        note_continuation(b, line);
+        if (e.digest != b.digest || e.names != b.names || !same_list(e.list, b.list_name)) {
+            problem(line, &b, "it continues a draw of another list, or of the same under another name");
             return;
         }
         if (e.cycle != b.draw.cycle) {
@@ -330,9 +382,7 @@ private:
             if (i >= 0) {
                 Begun& b = table_[static_cast<std::size_t>(i)];
                 current_ = previous_ = i;
-                ++b.continuations;
-                if (!b.continued_at.empty()) b.continued_at.append(", ");
-                append_number(b.continued_at, line);
+                note_continuation(b, line);
                 if (b.draw.seed != e.seed) {  // the break: the state before the last name
                     b.expect_again = b.last_number;
                     b.draw = b.before_last;
@@ -362,7 +412,7 @@ private:
     int old_predecessor(const RecordEntry& e) const {
         for (int i = count_ - 1; i >= 0; --i) {
             const Begun& b = table_[static_cast<std::size_t>(i)];
-            if (!b.old || !b.order_known || b.names != e.names) continue;
+            if (!b.old || !b.order_known || b.names != e.names || !same_list(b.list_name, e.list)) continue;
             if (b.draw.seed == e.seed) return i;
             if (b.last_line != 0 && b.before_last.seed == e.seed) return i;
         }
@@ -376,11 +426,18 @@ private:
             return;
         }
         if (b->fingerprint != e.fingerprint) {
-            problem(line, b, "a room's number for another fingerprint than the draw's it stands in");
+            if (changed_start_for(e.fingerprint) == current_)
+                blame_start(current_, e.fingerprint, line);
+            else
+                problem(line, b, "a room's number for another fingerprint than the draw's it stands in");
             return;
         }
         if (b->room_given) {
             problem(line, b, "a second room's number for one draw");
+            return;
+        }
+        if (b->reveal_line != 0) {
+            problem(line, b, "a room's number after its draw was revealed: with the seed known, it could be chosen");
             return;
         }
         if (b->drawn > 0 || b->draw.remaining != b->names) {
@@ -447,6 +504,15 @@ private:
             problem(line, &b, r.view());
             return;
         }
+        if (b.order_known && room_line_missing(b, next, e)) {
+            r.append("the room's number ");
+            append_number(r, b.secrets->room.value);
+            r.append(" that the reveal at line ");
+            append_number(r, b.secrets->line);
+            r.append(" names, and that gives this name, is missing above: its line was taken out");
+            problem(line, &b, r.view());
+            return;
+        }
         if (b.order_known) {
             DrawStep step = take_next(next, b.names);
             if (step.number != e.number) {
@@ -479,6 +545,15 @@ private:
         else
             ++b.drawn;
         b.expect_again = 0;
+    }
+
+    // The cycle's first name follows the order of the room's number that the
+    // reveal names, not the seed's, though no line gives the number.
+    bool room_line_missing(const Begun& b, const Draw& next, const RecordEntry& e) const {
+        if (b.room_given || b.secrets == nullptr || !b.secrets->room_given || next.remaining != b.names) return false;
+        Draw by_room = next;
+        by_room.seed = order_seed(b.digest, b.secrets->seed, b.secrets->salt, b.secrets->room);
+        return take_next(by_room, b.names).number == e.number;
     }
 
     // Without the order: the number leaves the pool (a full one when the
@@ -550,6 +625,10 @@ private:
                 table_[static_cast<std::size_t>(k)].fingerprint == e.fingerprint)
                 i = k;
         Begun* b = at(i);
+        if (b == nullptr && changed_start_for(e.fingerprint) >= 0) {
+            blame_start(changed_start_for(e.fingerprint), e.fingerprint, line);
+            return;
+        }
         if (b == nullptr) {
             problem(line, nullptr, "it reveals a draw that no line above begins");
             return;
@@ -572,6 +651,21 @@ private:
             problem(line, b, r.view());
             return;
         }
+        int drawn = b->names - b->draw.remaining;
+        if (e.draw != drawn) {
+            Report r;
+            r.append("it says ");
+            append_number(r, e.draw);
+            r.append(e.draw == 1 ? " name of the cycle was drawn; the lines above have "
+                                 : " names of the cycle were drawn; the lines above have ");
+            append_number(r, drawn);
+            problem(line, b, r.view());
+            return;
+        }
+        if (e.room_given != b->room_given || (e.room_given && e.room != b->room)) {
+            problem(line, b, "it names another room's number for the draw than the line that gave it, or none");
+            return;
+        }
         if (b->reveal_line == 0) b->reveal_line = line;
         if (current_ == i) current_ = -1;  // the draw goes on only after a line that continues it
     }
@@ -581,11 +675,13 @@ private:
             Begun& b = table_[static_cast<std::size_t>(i)];
             if (!b.old && b.reveal_line == 0 && b.drawn > 0) {
                 Report r;
-                r.append("the draw begun here was never revealed: its ");
+                r.append("the draw begun at line ");
+                append_number(r, b.line);
+                r.append(" ends here and is never revealed: its ");
                 append_number(r, b.drawn);
                 r.append(b.drawn == 1 ? " name cannot" : " names cannot");
                 r.append(" be checked against its fingerprint");
-                problem(b.line, &b, r.view());
+                problem(std::max(b.last_seen, b.line), &b, r.view());
             }
             if (!b.old && b.reveal_line == 0 && b.drawn == 0) ++result_.not_checked;
             summary(b);
@@ -645,7 +741,7 @@ private:
             r.append(" absent");
         }
         if (b.continuations > 0) {
-            r.append(", continued at line ");
+            r.append(b.continuations == 1 ? ", continued at line " : ", continued at lines ");
             r.append(b.continued_at.view());
         }
         if (b.again > 0) {
