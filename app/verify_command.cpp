@@ -59,7 +59,9 @@ public:
         }
         // The --list FILE given stands in for the named file.
         if (!command_.list_file.empty() && (digest != nullptr || base_name(command_.list_file) == base_name(named))) {
-            for (Rules r : {Rules::roster, Rules::list_file}) {
+            // Read first by the rules of the list the line names.
+            Rules order[] = {rules, rules == Rules::roster ? Rules::list_file : Rules::roster};
+            for (Rules r : order) {
                 const Shelved* given = shelved(r, command_.list_file);
                 if (given == nullptr || !given->usable || (digest != nullptr && given->digest != *digest)) continue;
                 found.names = &given->load.list;
