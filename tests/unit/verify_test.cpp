@@ -469,3 +469,39 @@ TEST(Verify, TheMainLoopsOrderIsTheOneVerifyExpects) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another list chosen in the middle of a cycle: the draw left is revealed
+// with the names it drew, and the new list's draw begins with its own
+// fingerprint. The first list is kept elsewhere (ZELTO.ZLT has the second's
+// names now): the check takes the file that has each draw's names.
+TEST(Verify, AListChangedInTheMiddleOfACycle) {
+    test_files::TempFolder temp("zelto-verify");
+    fair_rig::write_list(5);
+    const std::string first_list = file_bytes("ZELTO.ZLT");
+    put_file("OTHER.ZLT", "\x96\xbc\x91\x4f\r\nANNA\r\nBEN\r\nCARL\r\n");
+    // Two names; Esc, Enter: the chooser; Enter: OTHER.ZLT, first by name;
+    // one name of it; the end.
+    fair_rig::Run run = fair_rig::run_program({}, {"\r", "\r", "\x1b", "\r", "\r", "\r"}, true);
+    EXPECT_TRUE(run.ended);
+    std::string record = file_bytes("draws.tsv");
+    std::vector<std::string> lines = lines_of(record);
+    ASSERT_GE(lines.size(), 7u) << record;
+    EXPECT_NE(lines[3].find("\treveal\t"), std::string::npos) << record;
+    EXPECT_NE(lines[3].find("\tdrawn 2"), std::string::npos) << record;
+    EXPECT_NE(lines[4].find("\tlist ZELTO.ZLT from OTHER.ZLT\tnames 3\t"), std::string::npos) << record;
+
+    fair_rig::MemoryShelf shelf;
+    shelf.add("ZELTO.ZLT", file_bytes("ZELTO.ZLT"));
+    shelf.add("OTHER.ZLT", file_bytes("OTHER.ZLT"));
+    Checked without_first = fair_rig::verify_bytes(record, shelf);
+    EXPECT_FALSE(without_first.result.ok);
+    EXPECT_EQ(without_first.first_problem_line(), 1) << without_first.report;
+    shelf.add("ZELTO.ZLT", first_list);  // the first list, given as it was
+    Checked checked = fair_rig::verify_bytes(record, shelf);
+    EXPECT_TRUE(checked.result.ok) << checked.report << record;
+    EXPECT_EQ(checked.result.draws_begun, 2) << checked.report;
+}
+
+}  // namespace
