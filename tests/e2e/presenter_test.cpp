@@ -139,9 +139,10 @@ TEST(RecordE2e, EveryDrawIsALineThatMatchesTheScreenAndReplayAgrees) {
     lines = lines_of(dir.read("draws.tsv"));
     ASSERT_EQ(lines.size(), 5u) << dir.read("draws.tsv");
     std::vector<std::string> reveal = fields(lines[4]);
-    ASSERT_EQ(reveal.size(), 5u) << lines[4];
+    ASSERT_EQ(reveal.size(), 6u) << lines[4];
     EXPECT_EQ(reveal[1], "reveal");
     EXPECT_EQ(reveal[2], start[3]);
+    EXPECT_EQ(reveal[5], "drawn 3");
     ASSERT_EQ(reveal[3].substr(0, 5), "seed ");
     std::string seed = reveal[3].substr(5);
     // Anyone can check the order: --replay from the revealed seed agrees.
