@@ -83,9 +83,9 @@ bool cell_shows(const Session& v, int row, int col, char symbol, bool wide) {
         for (int i = 0; i < 72; ++i) {
             char symbol = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(i)];
             if (!cell_shows(v, 10 + r, 5 + i, symbol, wide))
-                return ::testing::AssertionFailure() << "row " << 10 + r << " column " << 5 + i << " where the picture has '"
-                                                     << symbol << "'\n"
-                                                     << v.dump();
+                return ::testing::AssertionFailure()
+                       << "row " << 10 + r << " column " << 5 + i << " where the picture has '" << symbol << "'\n"
+                       << v.dump();
         }
     return ::testing::AssertionSuccess();
 }

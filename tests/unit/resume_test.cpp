@@ -474,5 +474,4 @@ TEST_F(ResumeFile, ADrawSavedWhenNamesWereCutIsStillOffered) {
     }
 }
 
-
 }  // namespace
