@@ -88,7 +88,7 @@ TEST(FairE2e, AnEveningWithTheRoomsNumberTwoCyclesAKillAndAnAbsentNameVerifies) 
     TempDir dir;
     dir.write("ZELTO.ZLT", names_list(5));
     std::string first, second_fingerprint;
-    std::string before_break;
+    std::string before_break, first_run_output;
     int broken = 0;
     {
         Session s(zelto(dir, {"--fair", "--record", "draws.tsv"}));
@@ -121,6 +121,7 @@ TEST(FairE2e, AnEveningWithTheRoomsNumberTwoCyclesAKillAndAnAbsentNameVerifies) 
         ASSERT_NE(broken, 0);
         s.kill(SIGKILL);
         EXPECT_EQ(s.wait_exit(), 128 + SIGKILL);
+        first_run_output = s.output();
     }
     // The kill came between the record's line and the resume file.
     dir.write("ZELTO.DAT", before_break);
@@ -177,11 +178,14 @@ TEST(FairE2e, AnEveningWithTheRoomsNumberTwoCyclesAKillAndAnAbsentNameVerifies) 
         EXPECT_EQ(field_value(lines.back(), "drawn"), "0");
         EXPECT_NE(s.output().find("照合コード " + third_fingerprint), std::string::npos);
     }
-    // The salts were secret until their reveals: no line before shows them.
+    // The salts were secret until their reveals: no line before shows them,
+    // and the screen of the first run (which revealed only in the record)
+    // none at all.
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (fields(lines[i]).at(1) != "reveal") continue;
         std::string salt = field_value(lines[i], "salt");
         for (std::size_t k = 0; k < i; ++k) EXPECT_EQ(lines[k].find(salt), std::string::npos) << lines[k];
+        EXPECT_EQ(first_run_output.find(salt), std::string::npos) << salt;
     }
 
     Verified good = verify(dir, "draws.tsv");
