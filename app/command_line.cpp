@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include "draw/fair_draw.h"
 #include "names/roster_loader.h"
 #include "text/numbers.h"
 #include "text/sjis.h"
@@ -69,6 +70,22 @@ CommandLine check_list_options(CommandLine c, bool column_given) {
     return c;
 }
 
+// --room-number: digits, half-width or full-width (in the terminal's
+// encoding), nine at most.
+bool take_room_number(CommandLine& c, std::string_view value) {
+    std::string text(value);
+    if (!is_utf8(value)) {
+        text.assign(value.size() * 3, '\0');
+        text.resize(sjis_to_utf8(value, text.data(), text.size()));
+    }
+    RoomReading reading = read_room_number(text);
+    if (reading.problem != RoomProblem::none) return false;
+    c.fair = true;
+    c.room_given = true;
+    c.room_number = reading.number.value;
+    return true;
+}
+
 void add_word(std::string& tail, std::string_view word) {
     if (!tail.empty()) tail += ' ';
     tail += word;
@@ -82,6 +99,9 @@ enum LongOnly : int {
     list_option,
     column_option,
     no_header_option,
+    fair_option,
+    room_number_option,
+    verify_option,
 };
 
 constexpr option long_options[] = {
@@ -97,6 +117,9 @@ constexpr option long_options[] = {
     {"list", required_argument, nullptr, list_option},
     {"column", required_argument, nullptr, column_option},
     {"no-header", no_argument, nullptr, no_header_option},
+    {"fair", no_argument, nullptr, fair_option},
+    {"room-number", required_argument, nullptr, room_number_option},
+    {"verify", required_argument, nullptr, verify_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -168,6 +191,17 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 column_given = true;
                 break;
             case no_header_option: c.no_header = true; break;
+            case fair_option: c.fair = true; break;
+            case room_number_option:
+                if (!take_room_number(c, optarg))
+                    return fail("'" + std::string(optarg) +
+                                "' is no room number for '--room-number': give a number of up to 9 digits");
+                break;
+            case verify_option:
+                if (*optarg == '\0') return fail("option '--verify' needs a record file");
+                c.verify_file = optarg;
+                c.action = CommandLine::Action::verify;
+                break;
             case ':': {
                 int missing = optopt != 0 ? optopt : opt;
                 std::string name = option_name(missing, argv[optind - 1]);
@@ -175,6 +209,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 if (missing == replay_option) return fail("option '--replay' needs a seed and a count");
                 if (missing == list_option) return fail("option '--list' needs a file name");
                 if (missing == column_option) return fail("option '--column' needs a column number or a heading");
+                if (missing == room_number_option) return fail("option '--room-number' needs a number");
+                if (missing == verify_option) return fail("option '--verify' needs a record file");
                 return fail("option '" + name + "' needs a number");
             }
             default: {

@@ -1,5 +1,5 @@
 // The command line a Linux user types: --help, --version, long and short
-// options beside the DOS-style ones, --record and --replay. The DOS-style
+// options beside the DOS-style ones, --record, --fair, --replay and --verify. The DOS-style
 // words go on to the option parser as they are; the others are turned into
 // the same words ("--mouse" is "/M").
 #pragma once
@@ -11,7 +11,7 @@
 namespace zelto {
 
 struct CommandLine {
-    enum class Action : std::uint8_t { run, help, version, replay, error };
+    enum class Action : std::uint8_t { run, help, version, replay, verify, error };
     Action action = Action::run;
     std::string tail;         // the words for the option parser (the terminal's encoding), space-separated
     std::string record_file;  // --record FILE; empty = no record
@@ -20,6 +20,10 @@ struct CommandLine {
     std::string heading;      // --column HEADING (UTF-8): the field under this heading instead
     bool no_header = false;   // --no-header: the list's first record is a name too
     bool clicker = false;     // --clicker: the keys of presentation remotes
+    bool fair = false;        // --fair (or --room-number): the room's number is mixed into each cycle's order
+    bool room_given = false;  // --room-number N
+    std::int32_t room_number = 0;
+    std::string verify_file;  // --verify RECORD
     std::int32_t replay_seed = 0;
     std::int32_t replay_count = 0;
     std::string error;  // Action::error: the message for standard error

@@ -10,6 +10,7 @@ namespace zelto {
 
 inline constexpr std::string_view help_text = R"(Usage: zelto [OPTION]...
        zelto --replay SEED N
+       zelto --verify RECORD
 
 Draws the names of the list ZELTO.ZLT in the current folder one at a time,
 at random and without repetition, and shows each in huge block letters.
@@ -23,7 +24,16 @@ Options:
   /Ln, -l N, --units=N     N delay units per second; skips the one-second
                            calibration at start
       --clicker            take the keys of a presentation remote (see below)
-      --record FILE        append a line to FILE for every draw
+      --record FILE        append a line to FILE for every draw; each cycle
+                           shows a fingerprint before its first name, and
+                           its seed and salt are revealed in FILE at its end
+      --fair               the room's number, typed before each cycle's first
+                           name ("r"), is mixed into the order
+      --room-number N      as --fair, with the number N for every cycle
+      --verify RECORD      check a record of --record: every fingerprint,
+                           room's number and name against the order (the
+                           lists of this folder, or the --list file); exit 0
+                           only when everything matches
       --replay SEED N      print the first N tokens that a fresh draw from
                            SEED gives for the list in this folder (or the
                            --list file), and exit
@@ -46,6 +56,9 @@ Keys and mouse (the mouse only with /M):
   Space, short right click   switch style: rising names or names at once
   Esc, right press of 1.5 s  open the menu
   h                          list the names called in this cycle
+  a                          the name shown is absent today: mark it and draw
+                             the next, as Enter does
+  r                          with --fair: type the room's number
   Ctrl-L                     repaint the screen
   Other keys do nothing on any screen; Delete acts as Esc.
   With --clicker, on the main screen: Page Down, Right or Down (a remote's
@@ -84,8 +97,8 @@ Environment:
                       terminal, or block letters (default: asked at start)
 
 Exit status: 0 after a normal end, 1 after a fatal error (the reason is
-shown), a --list file that cannot be used, or when another Zelto runs in the
-folder, 2 for an unknown or misused option.
+shown), a --list file that cannot be used, a record --verify finds wrong, or
+when another Zelto runs in the folder, 2 for an unknown or misused option.
 
 See zelto(1) for the list file's format.
 )";

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "app/fair.h"
 #include "app/resume_file.h"
 #include "draw/resume_data.h"
 #include "platform/directory.h"
@@ -62,6 +63,7 @@ ListChange install_roster_choice(Program& p, int choice) {
         return ListChange::kept;
     }
     forget_draw();
+    reveal_pledge(p);  // the draw is left: its seed and salt, while its names are still at hand
     p.roster = chosen;
     p.draw.remaining = 0;  // nothing of the old draw is left to save
     return ListChange::new_list;
@@ -88,6 +90,7 @@ ListChange install_choice(Program& p, int choice) {
     } else {
         forget_draw();
     }
+    reveal_pledge(p);      // the draw is left: its seed and salt, while its names are still at hand
     p.draw.remaining = 0;  // nothing of the old draw is left to save
     p.list_source.assign(file);
     return ListChange::new_list;

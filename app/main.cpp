@@ -4,11 +4,13 @@
 
 #include "app/command_line.h"
 #include "app/environment.h"
+#include "app/fair.h"
 #include "app/help_text.h"
 #include "app/program.h"
 #include "app/record_target.h"
 #include "app/replay.h"
 #include "app/roster_file.h"
+#include "app/verify_command.h"
 #include "platform/folder_lock.h"
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
         case CommandLine::Action::help: return print_out(help_text) == 0 ? 0 : 1;
         case CommandLine::Action::version: return print_out(std::string(banner) + "\n") == 0 ? 0 : 1;
         case CommandLine::Action::error: report_error(command.error); return 2;
+        case CommandLine::Action::verify: return verify_draws(command);
         case CommandLine::Action::replay:
         case CommandLine::Action::run: break;
     }
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     std::string_view tail = std::string_view(command.tail).substr(0, 1024);
     program.settings.command_tail.assign(utf8_from_terminal(tail, encoding));
     program.settings.record_file = command.record_file;
+    take_fair_options(program.settings, command);
     program.roster = roster;
     program.ui.clicker = command.clicker;
     static platform::SoundCues sound;

@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/fair.h"
 #include "app/list_change.h"
 #include "app/list_file.h"
 #include "app/record.h"
@@ -20,7 +21,9 @@ namespace zelto {
 
 // Stop from outside (window closed, kill): keep the draw as the ending would.
 void ProgramExits::on_stop(int) {
-    if (p.draw_in_progress) keep_or_forget_draw(p);
+    if (!p.draw_in_progress) return;
+    reveal_pledge(p);
+    keep_or_forget_draw(p);
 }
 
 // On every way out: the last tone may finish (at most 200 ms), except when a
@@ -84,7 +87,15 @@ void start_up_work(Program& p) {
 SavedDrawFile saved_draw(Program& p) {
     if (!p.draw_held) return read_resume_file(p);
     p.draw_held = false;
-    return {.present = true, .fits = true, .draw = p.draw};
+    SavedDrawFile held{.present = true, .fits = true, .draw = p.draw};
+    if (p.fair.active) held.pledge = p.fair;
+    held.absent_count = absent_numbers(p.called, held.absent);
+    return held;
+}
+
+// The names marked absent before the break are marked again.
+void restore_absent(Program& p, const SavedDrawFile& saved) {
+    for (int i = 0; i < saved.absent_count; ++i) mark_absent(p.called, saved.absent[static_cast<std::size_t>(i)]);
 }
 
 void begin_draw(Program& p) {
@@ -98,12 +109,16 @@ void begin_draw(Program& p) {
         p.draw = saved.draw;
         p.draw.cycle = cycle;
         continue_called(p.called, pool_numbers(p.draw), p.load.list.count);
+        restore_absent(p, saved);
     } else {
         TimeOfDay t = p.con.host().time_of_day();
         start_afresh(p.draw, p.load.list.count, seed_from_time(t.minute, t.second));
         forget_called(p.called);
     }
-    record_start(p, continued);
+    if (fingerprints_on(p))
+        begin_fair_draw(p, continued, saved.pledge, saved.draw);
+    else
+        record_start(p, continued);
 }
 
 // Another picture over the main screen until a key or a click, which does
@@ -137,6 +152,10 @@ void polling_loop(Program& p) {
         switch (action) {
             case Action::menu: return;
             case Action::advance: advance(p); break;
+            case Action::absent:
+                if (mark_shown_absent(p)) advance(p);
+                break;
+            case Action::room: ask_room_number(p); break;
             case Action::handled: break;
             case Action::history:
             case Action::blank: show_over_main_screen(p, action); break;
@@ -160,6 +179,8 @@ std::optional<Action> key_action(Program& p, Key key) {
     }
     char c = key_char(key);
     if (c == 'h') return Action::history;
+    if (c == 'a') return Action::absent;
+    if (c == 'r' || c == 'R') return Action::room;
     if (p.ui.clicker && (c == 'b' || c == '.')) return Action::blank;  // a remote's blank-screen button
     return Action::handled;
 }
@@ -168,6 +189,8 @@ std::optional<Action> key_action(Program& p, Key key) {
 
 void advance(Program& p) {
     if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
+    if (!may_draw(p)) return;            // the room's number comes first
+    bool first_of_pledge = pledge_untouched(p);
     erase_grid_number(p.ui, p.main_screen.drawn_number);
     // Keys pressed at the end of a cycle do not run on into the next one.
     // The wait comes before the draw: a stop in it finds nothing of the new
@@ -177,11 +200,13 @@ void advance(Program& p) {
     if (step.new_cycle) forget_called(p.called);
     note_called(p.called, step.number);
     record_draw(p, step);
+    after_recorded_draw(p, first_of_pledge);
     show_drawn_name(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
     // The draw is kept on disk after every name shown, so that a crash, a
     // kill or a power cut loses at most the name being revealed.
     keep_draw_after_name(p);
     pause_after_draw(p.ui, p.draw, step);
+    after_shown_draw(p);
     if (p.ui.mouse_mode) p.con.wait_left_up();
 }
 
@@ -216,9 +241,11 @@ void run(Program& p) {
         if (font_missing) show_no_picture_font_notice(p.ui);
         font_missing = false;
         if (name_kind(resume_file_name) == NameKind::directory) show_resume_folder_notice(p.ui);
+        show_title_reveal(p);
         begin_draw(p);
         p.draw_in_progress = true;
         build_main_screen(p.ui, p.draw, p.load.list, p.main_screen);
+        show_pledge(p);
         polling_loop(p);
         if (change_or_end_menu(p.ui) == MenuChoice::end) finish(p);
         pass = choose_list_file(p);

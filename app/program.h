@@ -3,16 +3,19 @@
 // down.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/options.h"
 #include "app/roster_file.h"
 #include "draw/draw.h"
+#include "draw/fair_draw.h"
 #include "names/list_loader.h"
 #include "platform/sound.h"
 #include "screens/called_names.h"
 #include "screens/chooser.h"
+#include "screens/fair_screen.h"
 #include "screens/main_screen.h"
 #include "screens/name_picture.h"
 #include "screens/reveal.h"
@@ -47,10 +50,12 @@ private:
 
 // What the command line and the environment set, once, at start.
 struct Settings {
-    Text<3072> command_tail;             // UTF-8: the DOS-style words, consumed by the first pass
-    Options options;                     // what they said
-    std::string record_file;             // --record FILE; empty = none
-    const char* sound_device = nullptr;  // ZELTO_SOUND_DEVICE
+    Text<3072> command_tail;                // UTF-8: the DOS-style words, consumed by the first pass
+    Options options;                        // what they said
+    std::string record_file;                // --record FILE; empty = none
+    bool fair = false;                      // --fair: the room's number before each cycle's first name
+    std::optional<RoomNumber> room_number;  // --room-number N: that number, for every cycle
+    const char* sound_device = nullptr;     // ZELTO_SOUND_DEVICE
 };
 
 struct Program {
@@ -80,6 +85,11 @@ struct Program {
     MainScreen main_screen;
     Sheet sheet;
     CalledNames called;  // who has been called in this cycle, for "h"
+    // With --record or --fair: the pledge of the cycle in progress, the
+    // digest of the list it is made for, and the last one revealed in this run.
+    FairDraw fair;
+    ListDigest list_digest{};
+    std::optional<ShownReveal> last_reveal;
     // From the moment a draw is set up on the main screen until the pass
     // ends: only then does a stop from outside save or delete the resume file.
     bool draw_in_progress = false;
@@ -100,6 +110,8 @@ enum class Action : std::uint8_t {
     advance,  // draw the next name
     menu,     // open the change-or-end menu
     history,  // show the names called so far ("h")
+    absent,   // the name shown is absent today: mark it and draw the next ("a")
+    room,     // type the room's number (--fair, "r")
     blank,    // blank the screen until the next key or click (--clicker: "b" or ".")
 };
 Action poll_action(Program& p);

@@ -20,31 +20,40 @@ void add_field(RecordLine& line, std::int64_t n) {
     append_number(line, n);
 }
 
-void write_line(Program& p, const RecordLine& line) {
+void write_line(Program& p, const RecordLine& line) { write_record_line(p, line.view()); }
+
+}  // namespace
+
+void write_record_line(Program& p, std::string_view line) {
     if (p.settings.record_file.empty()) return;
-    if (append_to_file(p.settings.record_file.c_str(), line.view()) == FileError::none) return;
+    if (append_to_file(p.settings.record_file.c_str(), line) == FileError::none) return;
     show_notice(p.ui, layout::notice_row, Style::bright_on_red, failure_notice);
     p.notice_until = p.con.now_us() + notice_us;
 }
 
-}  // namespace
-
-RecordLine record_start_line(std::string_view stamp, std::string_view roster_path, std::string_view list_source,
-                             int name_count, std::int32_t seed, bool continued) {
-    RecordLine line;
-    line.append("#");
-    line.append(printable(stamp).view());
+ListField list_field(std::string_view roster_path, std::string_view list_source) {
+    ListField line;
     if (!roster_path.empty()) {
-        line.append("\tlist ");  // as given; a path that is no UTF-8 text gets "?"
+        line.append("list ");  // as given; a path that is no UTF-8 text gets "?"
         line.append(printable(roster_path).view());
     } else {
-        line.append("\tlist ZELTO.ZLT");
+        line.append("list ZELTO.ZLT");
     }
     if (roster_path.empty() && !list_source.empty() && list_source != list_file_name) {
         // As the file system spells it; a name that is no UTF-8 text gets "?".
         line.append(" from ");
         line.append(printable(list_source).view());
     }
+    return line;
+}
+
+RecordLine record_start_line(std::string_view stamp, std::string_view roster_path, std::string_view list_source,
+                             int name_count, std::int32_t seed, bool continued) {
+    RecordLine line;
+    line.append("#");
+    line.append(printable(stamp).view());
+    line.append("\t");
+    line.append(list_field(roster_path, list_source).view());
     line.append("\tnames ");
     append_number(line, name_count);
     line.append("\tseed ");

@@ -16,9 +16,17 @@ using RecordLine = Text<512>;
 // "#<stamp>\tlist ZELTO.ZLT[ from <source>]\tnames <count>\tseed <seed>\t<fresh draw | continues a saved draw>"
 RecordLine record_start_line(std::string_view stamp, std::string_view roster_path, std::string_view list_source,
                              int name_count, std::int32_t seed, bool continued);
+// "list ZELTO.ZLT[ from <source>]" or "list <roster path>": the list field
+// of a "#" line (a path of at most 256 bytes, a source of 63).
+using ListField = Text<272>;
+ListField list_field(std::string_view roster_path, std::string_view list_source);
 // "<stamp>\t<cycle>\t<draw in the cycle>\t<number>\t<name>"
 RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int64_t draw, std::int64_t number,
                             std::string_view name);
+
+// Appends a line to the record, when there is one; a failure shows the
+// notice and never stops the draw.
+void write_record_line(Program& p, std::string_view line);
 
 // "#" and the time, the list, its name count, the seed and whether the draw
 // continues a saved one.

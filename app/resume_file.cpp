@@ -1,8 +1,10 @@
 #include "app/resume_file.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
+#include "app/fair.h"
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
@@ -31,6 +33,52 @@ std::string_view fifth_line(std::string_view file) {
     return line;
 }
 
+// The lines this version adds after the four and the list's: the pledge
+// and the names marked absent (a Zelto before them does not look there).
+void append_fair_lines(const Program& p, Text<resume_read_limit>& bytes) {
+    if (p.fair.active) {
+        bytes.append(format_pledge_line(p.fair).view());
+        bytes.append("\r\n");
+    }
+    std::array<std::uint8_t, max_names> absent{};
+    int count = absent_numbers(p.called, absent);
+    if (count > 0) {
+        bytes.append(
+            format_absent_line(std::span<const std::uint8_t>(absent).first(static_cast<std::size_t>(count))).view());
+        bytes.append("\r\n");
+    }
+}
+
+// Whether the four lines are the draw that the pledge gives: its generator
+// and pool after the names of its cycle drawn so far.
+bool draw_fits_pledge(const Draw& draw, const FairDraw& fair, const ListDigest& list, int name_count) {
+    std::optional<std::int32_t> seed = pledged_seed(fair, list);
+    if (!seed || cycle_used_up(draw)) return true;  // the order is not fixed yet, or its cycle not begun
+    Draw expected = pledged_draw(*seed, name_count, name_count - draw.remaining);
+    return expected.seed == draw.seed && expected.remaining == draw.remaining &&
+           std::equal(expected.pool.begin(), expected.pool.begin() + expected.remaining, draw.pool.begin());
+}
+
+// The pledge and the absent names of the lines after the fourth; false when
+// a pledge is there that does not fit the list or the draw.
+bool read_fair_lines(const Program& p, std::string_view file, SavedDrawFile& saved) {
+    BytesLines lines(file);
+    std::string_view line;
+    bool cut = false;
+    for (int i = 0; i < 4; ++i)
+        if (!lines.next_line(line, cut)) return true;
+    ListDigest digest = names_sha256(p.load.list.count, [&](int k) { return p.load.list.name(k); });
+    while (lines.next_line(line, cut)) {
+        if (is_pledge_line(line)) {
+            saved.pledge = parse_pledge_line(line, digest);
+            if (!saved.pledge || !draw_fits_pledge(saved.draw, *saved.pledge, digest, p.load.list.count)) return false;
+        } else if (is_absent_line(line)) {
+            saved.absent_count = std::max(0, parse_absent_line(line, p.load.list.count, saved.absent));
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Text<resume_read_limit> resume_file_bytes(const Program& p) {
@@ -40,6 +88,7 @@ Text<resume_read_limit> resume_file_bytes(const Program& p) {
         bytes.append(format_list_line(p.roster.absolute, p.roster.digest).view());
         bytes.append("\r\n");
     }
+    append_fair_lines(p, bytes);
     return bytes;
 }
 
@@ -70,6 +119,7 @@ SavedDrawFile read_resume_file(Program& p) {
     std::optional<Draw> draw = parse_resume(file, p.load.list.count);
     saved.fits = draw.has_value() && draw_belongs_to_list(p, fifth_line(file));
     if (saved.fits) saved.draw = *draw;
+    if (saved.fits && !read_fair_lines(p, file, saved)) saved = {.present = true, .fits = false, .draw = {}};
     return saved;
 }
 
@@ -94,7 +144,8 @@ void keep_or_forget_draw(Program& p) {
 
 void keep_draw_after_name(Program& p) {
     FileError error = FileError::none;
-    if (p.draw.remaining <= 0) {
+    // A cycle all drawn is kept while the next cycle's pledge waits for its first name.
+    if (p.draw.remaining <= 0 && !p.fair.active) {
         if (file_exists(resume_file_name)) error = delete_file(resume_file_name);
     } else {
         error = replace_file(resume_file_name, resume_file_bytes(p).view());
@@ -106,8 +157,10 @@ void keep_draw_after_name(Program& p) {
 
 void finish(Program& p) {
     show_ending_text(p.ui);
+    reveal_pledge(p);
     keep_or_forget_draw(p);
     show_ending_banner(p.ui);
+    print_end_reveal(p);
     if (p.ui.mouse_mode) p.con.end_mouse();
     p.con.normal_exit();
 }

@@ -3,8 +3,12 @@
 // chooser's way back, deleted when nothing of the cycle is left to continue.
 #pragma once
 
+#include <array>
+#include <optional>
 #include "app/program.h"
+
 #include "draw/draw.h"
+#include "draw/fair_draw.h"
 #include "draw/resume_data.h"
 
 namespace zelto {
@@ -14,10 +18,15 @@ struct SavedDrawFile {
     bool present = false;
     bool fits = false;
     Draw draw;
+    // A draw with a fingerprint: its pledge, which must fit the list and the
+    // draw, and the names of the cycle marked absent.
+    std::optional<FairDraw> pledge;
+    std::array<std::uint8_t, pool_capacity> absent{};
+    int absent_count = 0;
 };
 SavedDrawFile read_resume_file(Program& p);
-// The file's bytes: the draw's four lines, and with --list the fifth that
-// names the list.
+// The file's bytes: the draw's four lines, with --list the fifth that names
+// the list, then the draw's pledge and its names marked absent, if any.
 Text<resume_read_limit> resume_file_bytes(const Program& p);
 void save_resume_file(Program& p);
 // The ending's rule for the file: a partly drawn cycle is saved, nothing or

@@ -58,6 +58,18 @@ void FakeHost::timestamp(char (&out)[32]) {
     std::snprintf(out, sizeof out, "2026-12-21T%02u:%02u:%02u+09:00", t.hour % 24u, t.minute % 60u, t.second % 60u);
 }
 
+// splitmix64: a fixed sequence, so that a test's salts and seeds repeat.
+bool FakeHost::secret_bytes(std::span<std::uint8_t> out) {
+    if (secret_fails) return false;
+    for (std::uint8_t& b : out) {
+        std::uint64_t z = (secret_state += 0x9e3779b97f4a7c15u);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+        b = static_cast<std::uint8_t>(z ^ (z >> 31));
+    }
+    return true;
+}
+
 void FakeHost::sleep_until(std::int64_t deadline_us) {
     ++sleeps;
     if (stop_signal != 0 || resized || continued) return;

@@ -49,6 +49,10 @@ public:
     std::vector<std::int64_t> read_deadlines;  // the deadline of every read that could wait
     std::int64_t give_up_us = 600000000;       // fake time after which a test gives up
     std::vector<std::pair<std::string, std::string>> env;
+    // The random source: a fixed sequence from this state, the same for the
+    // same state; `secret_fails` makes it give nothing.
+    std::uint64_t secret_state = 0x5eed;
+    bool secret_fails = false;
 
     // Input that is there at once / that arrives at a given fake time.
     void type(const std::string& bytes) { type_at(now, bytes); }
@@ -63,6 +67,7 @@ public:
     TimeOfDay time_of_day() override;
     void timestamp(char (&out)[32]) override;
     std::int64_t now_us() override { return now; }
+    bool secret_bytes(std::span<std::uint8_t> out) override;
     void sleep_until(std::int64_t deadline_us) override;
     bool take_resize() override;
     bool take_continued() override;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace zelto {
@@ -41,6 +42,9 @@ public:
     // The local time in ISO 8601 with its offset: "2026-12-21T10:15:03+09:00".
     virtual void timestamp(char (&out)[32]) = 0;
     virtual std::int64_t now_us() = 0;
+    // Fills `out` from the system's random source (getrandom), for the
+    // secrets of a draw; false when the source gives nothing.
+    virtual bool secret_bytes(std::span<std::uint8_t> out) = 0;
     // Sleeps until the deadline, or less when a resize or a stop comes.
     virtual void sleep_until(std::int64_t deadline_us) = 0;
 

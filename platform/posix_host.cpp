@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "platform/locale_name.h"
+#include "platform/secret_random.h"
 #include "platform/temporary_files.h"
 #include "text/utf8.h"
 #include "text/width.h"
@@ -351,6 +352,8 @@ void PosixHost::timestamp(char (&out)[32]) {
 }
 
 std::int64_t PosixHost::now_us() { return monotonic_now(); }
+
+bool PosixHost::secret_bytes(std::span<std::uint8_t> out) { return read_system_random(out); }
 
 void PosixHost::sleep_until(std::int64_t deadline_us) {
     while (!events_pending()) {

@@ -27,6 +27,7 @@ public:
     TimeOfDay time_of_day() override;
     void timestamp(char (&out)[32]) override;
     std::int64_t now_us() override;
+    bool secret_bytes(std::span<std::uint8_t> out) override;
     void sleep_until(std::int64_t deadline_us) override;
     bool take_resize() override;
     bool take_continued() override;

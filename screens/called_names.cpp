@@ -19,6 +19,10 @@ constexpr std::string_view next_key_hint = "なにかキーを押すと、つぎ
 constexpr std::string_view next_mouse_hint = "なにかキーを押すかクリックすると、つぎのページを表示します。";
 // After a name cut at the end of its entry: it goes on.
 constexpr std::string_view more_mark = "…";
+// After the name of one absent today.
+constexpr std::string_view absent_mark = " 欠";
+constexpr Columns absent_mark_width{3};
+static_assert(columns_of(absent_mark) == absent_mark_width && sjis_safe(absent_mark));
 
 // The hints, with " (n/m)" after them when there are pages, fit the row.
 constexpr Columns page_number_width{6};
@@ -150,9 +154,9 @@ Pages paginate(const Sections& sections, int per_row) {
     return pages;
 }
 
-void put_entry(Ui& ui, int row, int column, Columns room, int n, const NameList& list, bool latest) {
+void put_entry(Ui& ui, int row, int column, Columns room, int n, const NameList& list, bool latest, bool absent) {
     Output& out = ui.con.out;
-    ShownName name = shown_name(out, list.name(n), room);
+    ShownName name = shown_name(out, list.name(n), absent ? room - absent_mark_width : room);
     out.move_cursor(row, column);
     Style name_style = latest ? Style::bright_on_yellow : Style::yellow;
     if (latest) {
@@ -166,16 +170,19 @@ void put_entry(Ui& ui, int row, int column, Columns room, int n, const NameList&
     }
     out.put_styled(name_style, name.text);
     if (name.cut) out.put_styled(name_style, more_mark);
+    if (absent) out.put_styled(Style::bright_on_red, absent_mark);
 }
 
 // A piece's entries from `row` down, filling each column before the next;
 // returns the row after them.
-int put_piece(Ui& ui, int row, const Section& section, const Piece& piece, RowLayout layout, const NameList& list) {
+int put_piece(Ui& ui, int row, const Section& section, const Piece& piece, RowLayout layout, const NameList& list,
+              const CalledNames& called) {
     int rows = rows_for(piece.count, layout.entries);
     for (int i = 0; i < piece.count; ++i) {
         int index = piece.first + i;
-        put_entry(ui, row + i % rows, 1 + i / rows * layout.width, name_room(layout),
-                  section.numbers[static_cast<std::size_t>(index)], list, index == section.latest);
+        int n = section.numbers[static_cast<std::size_t>(index)];
+        put_entry(ui, row + i % rows, 1 + i / rows * layout.width, name_room(layout), n, list, index == section.latest,
+                  called.absent[static_cast<std::size_t>(n)]);
     }
     return row + rows;
 }
@@ -196,7 +203,8 @@ void put_hint(Ui& ui, int page, int pages) {
     ui.con.out.put_styled(Style::cyan, hint.view());
 }
 
-void show_page(Ui& ui, const Sections& sections, const Pages& pages, int p, RowLayout layout, const NameList& list) {
+void show_page(Ui& ui, const Sections& sections, const Pages& pages, int p, RowLayout layout, const NameList& list,
+               const CalledNames& called) {
     Output& out = ui.con.out;
     out.clear_screen();
     out.move_cursor(heading_row, 3);
@@ -214,7 +222,7 @@ void show_page(Ui& ui, const Sections& sections, const Pages& pages, int p, RowL
             out.move_cursor(row++, 3);
             out.put_styled(Style::bright_yellow, section.line);
         }
-        row = put_piece(ui, row, section, piece, layout, list);
+        row = put_piece(ui, row, section, piece, layout, list, called);
     }
     put_hint(ui, p, pages.count);
     park_cursor(ui.con);
@@ -253,6 +261,21 @@ void continue_called(CalledNames& called, std::span<const std::uint8_t> pool, in
     called.before_count = drawn_count;
 }
 
+bool mark_absent(CalledNames& called, int n) {
+    if (n < 1 || n > max_names || !called_already(called, n) || called.absent[static_cast<std::size_t>(n)])
+        return false;
+    called.absent[static_cast<std::size_t>(n)] = true;
+    return true;
+}
+
+int absent_numbers(const CalledNames& called, std::span<std::uint8_t, max_names> out) {
+    int count = 0;
+    for (int n = 1; n <= max_names; ++n)
+        if (called.absent[static_cast<std::size_t>(n)])
+            out[static_cast<std::size_t>(count++)] = static_cast<std::uint8_t>(n);
+    return count;
+}
+
 ShownName shown_name(const Output& out, std::string_view name, Columns room) {
     if (out.text_columns(name) <= room) return {name, false};
     Columns room_before_mark = room - out.text_columns(more_mark);
@@ -274,7 +297,7 @@ void show_called_names(Ui& ui, const CalledNames& called, const NameList& list) 
     Pages pages = paginate(sections, layout.entries);
     for (int p = 0; p < pages.count; ++p) {
         if (p > 0) wait_for_key_or_click(ui);
-        show_page(ui, sections, pages, p, layout, list);
+        show_page(ui, sections, pages, p, layout, list, called);
     }
 }
 

@@ -22,6 +22,7 @@ struct CalledNames {
     int count = 0;
     std::array<bool, max_names + 1> before{};  // by number; index 0 unused
     int before_count = 0;
+    std::array<bool, max_names + 1> absent{};  // by number: marked absent today ("a")
 };
 
 // A new cycle: nobody called yet.
@@ -34,10 +35,16 @@ void note_called(CalledNames& called, int n);
 // of those very names (the draw went on after a visit to the chooser).
 void continue_called(CalledNames& called, std::span<const std::uint8_t> pool, int name_count);
 
+// Number n, called in this cycle, is absent today; false when it was not
+// called or is marked already.
+bool mark_absent(CalledNames& called, int n);
+// The numbers marked absent, ascending; how many.
+int absent_numbers(const CalledNames& called, std::span<std::uint8_t, max_names> out);
+
 // Clears the screen and lists the called names in columns, each with its
 // number: the ones from before the break first, in number order, under a
 // line that says so, then the ones of this run in the order drawn, the
-// latest marked. A row holds as many entries as the widest name of the list
+// latest marked, an absent one with "欠" after it. A row holds as many entries as the widest name of the list
 // leaves room for (five of 16 columns down to one of 80), so that every name
 // is shown whole when it fits a row at all. A list longer than the screen is shown page by page: after
 // each page but the last a key or click shows the next one. It returns with

@@ -55,6 +55,12 @@ constexpr At menu_instruction{15, 12};
 constexpr At style_instruction{15, 49};
 constexpr At empty_list_notice{13, 21};
 
+// The fingerprint of a draw before its first name (--record, --fair), and
+// the room's number, between the counter boxes and the frame.
+constexpr int pledge_row = 7;
+// The last draw's reveal on the title screen.
+constexpr int reveal_first_row = 23;
+
 // The row between the frame and the grid, where short notices go.
 constexpr int notice_row = 19;
 

@@ -23,6 +23,22 @@ bool parse_number(const char*& p, const char* end, int& n) {
 
 bool in_screen_range(int n) { return n >= 1 && n < largest_number; }
 
+// A typed character outside ASCII: a full-width digit is its own key
+// ("０" is EF BC 90 in UTF-8, 82 4F in Shift-JIS).
+Key wide_character_key(const char* utf8, int length) {
+    if (length != 3) return Key::other;
+    auto a = static_cast<unsigned char>(utf8[0]), b = static_cast<unsigned char>(utf8[1]),
+         c = static_cast<unsigned char>(utf8[2]);
+    if (a == 0xEF && b == 0xBC && c >= 0x90 && c <= 0x99)
+        return static_cast<Key>(static_cast<int>(Key::wide_0) + (c - 0x90));
+    return Key::other;
+}
+Key sjis_character_key(unsigned char lead, unsigned char trail) {
+    if (lead == 0x82 && trail >= 0x4F && trail <= 0x58)
+        return static_cast<Key>(static_cast<int>(Key::wide_0) + (trail - 0x4F));
+    return Key::other;
+}
+
 // A single byte typed on its own.
 Key byte_key(unsigned char b) {
     switch (b) {
@@ -184,7 +200,7 @@ void InputDecoder::finish_csi(InputSink& sink) {
 }
 
 void InputDecoder::finish_utf8(InputSink& sink) {
-    sink.key(Key::other);
+    sink.key(utf8_length_ == utf8_needed_ ? wide_character_key(utf8_, utf8_length_) : Key::other);
     utf8_length_ = utf8_needed_ = 0;
 }
 
@@ -357,6 +373,7 @@ void InputDecoder::feed_byte(char ch, InputSink& sink) {
     }
     if (utf8_needed_ > 0) {
         if ((b & 0xC0) == 0x80) {
+            utf8_[utf8_length_] = ch;
             if (++utf8_length_ == utf8_needed_) finish_utf8(sink);
             return;
         }
@@ -364,7 +381,8 @@ void InputDecoder::feed_byte(char ch, InputSink& sink) {
     }
     if (sjis_lead_) {
         sjis_lead_ = false;
-        sink.key(Key::other);  // a two-byte character, or a broken one
+        // A two-byte character, or a broken one.
+        sink.key(is_trail_byte(b) ? sjis_character_key(sjis_lead_byte_, b) : Key::other);
         if (is_trail_byte(b)) return;
     }
     if (b == 0x1B) {
@@ -375,6 +393,7 @@ void InputDecoder::feed_byte(char ch, InputSink& sink) {
     if (b >= 0x80) {
         if (encoding_ == Encoding::utf8) {
             if (b >= 0xC2 && b <= 0xF4) {
+                utf8_[0] = ch;
                 utf8_length_ = 1;
                 utf8_needed_ = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
             }
@@ -382,6 +401,7 @@ void InputDecoder::feed_byte(char ch, InputSink& sink) {
         }
         if (is_lead_byte(b)) {
             sjis_lead_ = true;
+            sjis_lead_byte_ = b;
             return;
         }
     }

@@ -5,7 +5,8 @@
 // sequence (CSI or SS3, with or without modifier parameters), named when it
 // is a cursor, editing or function key of xterm, VTE, kitty or the Linux
 // console, `Key::unnamed` otherwise. A typed character outside ASCII (UTF-8
-// or Shift-JIS) is one `Key::other`. Mouse reports (xterm SGR mode 1006, and
+// or Shift-JIS) is one `Key::other`, but for the full-width digits, which
+// are keys of their own (an input method types them). Mouse reports (xterm SGR mode 1006, and
 // the legacy form) come out in terminal cells; a report that does not parse,
 // whose numbers are out of range, or that is cut short (no final byte, a
 // wrong one, a control byte such as the next ESC inside it) is dropped
@@ -91,8 +92,10 @@ private:
     bool string_escape_ = false;
     int string_length_ = 0;
     int utf8_length_ = 0, utf8_needed_ = 0;  // a UTF-8 character not yet complete
+    char utf8_[4]{};                         // its bytes so far
     bool sjis_lead_ = false;                 // the first byte of a two-byte Shift-JIS character came
-    bool dropping_report_ = false;           // a mouse report too long to keep: its bytes go up to its final one
+    unsigned char sjis_lead_byte_ = 0;
+    bool dropping_report_ = false;  // a mouse report too long to keep: its bytes go up to its final one
 };
 
 }  // namespace zelto

@@ -110,14 +110,18 @@ TEST(RecordE2e, EveryDrawIsALineThatMatchesTheScreenAndReplayAgrees) {
     }
     std::vector<std::string> lines = lines_of(dir.read("draws.tsv"));
     ASSERT_EQ(lines.size(), 4u) << dir.read("draws.tsv");
-    // "#", the time, the list, its names, the seed, fresh or continued.
+    // "#", the time, the list, its names, the fingerprint, fresh or
+    // continued, the cycle and the digest of the names: not the seed, which
+    // the draw's end reveals.
     std::vector<std::string> start = fields(lines[0]);
-    ASSERT_EQ(start.size(), 5u) << lines[0];
+    ASSERT_EQ(start.size(), 7u) << lines[0];
     EXPECT_EQ(start[0].substr(0, 1), "#");
     EXPECT_EQ(start[1], "list ZELTO.ZLT");
     EXPECT_EQ(start[2], "names 5");
+    EXPECT_EQ(start[3].substr(0, 12), "fingerprint ");
     EXPECT_EQ(start[4], "fresh draw");
-    std::string seed = start[3].substr(5);
+    EXPECT_EQ(start[5], "cycle 1");
+    EXPECT_EQ(lines[0].find("seed"), std::string::npos) << lines[0];
     for (int i = 0; i < 3; ++i) {
         std::vector<std::string> f = fields(lines[static_cast<std::size_t>(i + 1)]);
         ASSERT_EQ(f.size(), 5u) << lines[static_cast<std::size_t>(i + 1)];
@@ -128,7 +132,20 @@ TEST(RecordE2e, EveryDrawIsALineThatMatchesTheScreenAndReplayAgrees) {
         EXPECT_EQ(f[3], std::to_string(drawn[static_cast<std::size_t>(i)]));
         EXPECT_EQ(f[4], "N" + std::to_string(drawn[static_cast<std::size_t>(i)]));
     }
-    // Anyone can check the order: --replay from the recorded seed agrees.
+    // The end reveals the seed and the salt.
+    ASSERT_TRUE(step(s, e2e::key::esc));
+    s.type(e2e::key::esc);
+    EXPECT_EQ(s.wait_exit(), 0);
+    lines = lines_of(dir.read("draws.tsv"));
+    ASSERT_EQ(lines.size(), 5u) << dir.read("draws.tsv");
+    std::vector<std::string> reveal = fields(lines[4]);
+    ASSERT_EQ(reveal.size(), 6u) << lines[4];
+    EXPECT_EQ(reveal[1], "reveal");
+    EXPECT_EQ(reveal[2], start[3]);
+    EXPECT_EQ(reveal[5], "drawn 3");
+    ASSERT_EQ(reveal[3].substr(0, 5), "seed ");
+    std::string seed = reveal[3].substr(5);
+    // Anyone can check the order: --replay from the revealed seed agrees.
     Session replay(
         e2e::shell("cd '" + dir.path() + "' && '" ZELTO_BINARY "' --replay " + seed + " 3 </dev/null >replay.txt"));
     EXPECT_EQ(replay.wait_exit(), 0);

@@ -222,7 +222,9 @@ TEST(RosterE2e, TheChooserOffersTheListsFolderAndSwitchesWithoutCopying) {
     EXPECT_FALSE(dir.exists("ZELTO.ZLT"));
     EXPECT_EQ(dir.read("lists/one.csv"), "氏名\n山田\n佐藤\n");
     std::vector<std::string> record = lines_of(dir.read("draws.tsv"));
-    std::string last = fields_of(record.back()).at(4);
+    std::string last;  // the last name drawn: the reveal of the draw's seed comes after it
+    for (const std::string& line : record)
+        if (!line.starts_with("#")) last = fields_of(line).at(4);
     EXPECT_TRUE(last == "Anna" || last == "Ben" || last == "Carl") << last;
     bool named = false;
     for (const std::string& line : record) named = named || line.find("\tlist lists/TWO.CSV\t") != std::string::npos;

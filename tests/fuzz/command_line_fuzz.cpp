@@ -49,7 +49,24 @@ bool decimal(const std::string& text, long long high, std::int32_t& value) {
     return true;
 }
 
-enum class Opt { help, version, mouse, cues, reverse, units, clicker, record, replay, list, column, no_header, bad };
+enum class Opt {
+    help,
+    version,
+    mouse,
+    cues,
+    reverse,
+    units,
+    clicker,
+    record,
+    replay,
+    list,
+    column,
+    no_header,
+    fair,
+    room_number,
+    verify,
+    bad
+};
 
 struct LongOption {
     const char* name;
@@ -57,10 +74,11 @@ struct LongOption {
     bool value;
 };
 constexpr LongOption long_options[] = {
-    {"help", Opt::help, false},       {"version", Opt::version, false},       {"mouse", Opt::mouse, false},
-    {"cues", Opt::cues, false},       {"reverse-video", Opt::reverse, false}, {"units", Opt::units, true},
-    {"clicker", Opt::clicker, false}, {"record", Opt::record, true},          {"replay", Opt::replay, true},
-    {"list", Opt::list, true},        {"column", Opt::column, true},          {"no-header", Opt::no_header, false},
+    {"help", Opt::help, false},       {"version", Opt::version, false},        {"mouse", Opt::mouse, false},
+    {"cues", Opt::cues, false},       {"reverse-video", Opt::reverse, false},  {"units", Opt::units, true},
+    {"clicker", Opt::clicker, false}, {"record", Opt::record, true},           {"replay", Opt::replay, true},
+    {"list", Opt::list, true},        {"column", Opt::column, true},           {"no-header", Opt::no_header, false},
+    {"fair", Opt::fair, false},       {"room-number", Opt::room_number, true}, {"verify", Opt::verify, true},
 };
 
 // The long option a name stands for: an exact name, or the prefix of one only.
@@ -101,6 +119,7 @@ bool act(Model& m, Opt opt, const std::string* value, Next&& next) {
         case Opt::reverse: m.pieces.push_back("/F"); return true;
         case Opt::clicker: m.line.clicker = true; return true;
         case Opt::no_header: m.line.no_header = true; return true;
+        case Opt::fair: m.line.fair = true; return true;
         case Opt::bad: m.line = error(); return false;
         default: break;
     }
@@ -123,6 +142,41 @@ bool act(Model& m, Opt opt, const std::string* value, Next&& next) {
             if (value->empty()) break;
             m.line.list_file = *value;
             return true;
+        case Opt::verify:
+            if (value->empty()) break;
+            m.line.verify_file = *value;
+            m.line.action = Action::verify;
+            return true;
+        case Opt::room_number: {
+            // One to nine digits, each "0".."9" or "０".."９" (in UTF-8, or
+            // in Shift-JIS when the value is no UTF-8).
+            std::string_view v = *value;
+            bool utf8 = zelto::is_utf8(v);
+            int digits = 0;
+            std::int64_t number = 0;
+            while (!v.empty()) {
+                int d = -1;
+                if (v[0] >= '0' && v[0] <= '9') {
+                    d = v[0] - '0';
+                    v.remove_prefix(1);
+                } else if (utf8 && v.size() >= 3 && v.substr(0, 2) == "\xEF\xBC" &&
+                           static_cast<unsigned char>(v[2]) >= 0x90 && static_cast<unsigned char>(v[2]) <= 0x99) {
+                    d = static_cast<unsigned char>(v[2]) - 0x90;
+                    v.remove_prefix(3);
+                } else if (!utf8 && v.size() >= 2 && v[0] == '\x82' && static_cast<unsigned char>(v[1]) >= 0x4F &&
+                           static_cast<unsigned char>(v[1]) <= 0x58) {
+                    d = static_cast<unsigned char>(v[1]) - 0x4F;
+                    v.remove_prefix(2);
+                }
+                if (d < 0) break;
+                number = number * 10 + d;
+                if (++digits > 9) break;
+            }
+            if (!v.empty() || digits == 0 || digits > 9) break;
+            m.line.fair = m.line.room_given = true;
+            m.line.room_number = static_cast<std::int32_t>(number);
+            return true;
+        }
         case Opt::column: {
             // A number of 1 to 64 (a sign makes no heading of it), or a heading.
             std::string digits = *value;
@@ -214,7 +268,8 @@ bool same(const CommandLine& a, const CommandLine& b) {
     if (a.action == Action::error) return a.error == b.error;
     return a.tail == b.tail && a.record_file == b.record_file && a.clicker == b.clicker && a.list_file == b.list_file &&
            a.column == b.column && a.heading == b.heading && a.no_header == b.no_header &&
-           a.replay_seed == b.replay_seed && a.replay_count == b.replay_count;
+           a.replay_seed == b.replay_seed && a.replay_count == b.replay_count && a.fair == b.fair &&
+           a.room_given == b.room_given && a.room_number == b.room_number && a.verify_file == b.verify_file;
 }
 
 }  // namespace
@@ -225,7 +280,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CommandLine line = parse(words);
 
     FUZZ_CHECK(line.action == Action::run || line.action == Action::help || line.action == Action::version ||
-               line.action == Action::replay || line.action == Action::error);
+               line.action == Action::replay || line.action == Action::verify || line.action == Action::error);
     if (line.action == Action::error) {
         FUZZ_CHECK(line.error.starts_with("zelto: "));
         FUZZ_CHECK(line.error.ends_with("\n"));
@@ -235,7 +290,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CommandLine model = expected(words);
     FUZZ_CHECK(line.action == model.action);
-    if (line.action == Action::run || line.action == Action::replay) {
+    if (line.action == Action::run || line.action == Action::replay || line.action == Action::verify) {
+        FUZZ_CHECK(line.fair == model.fair && line.room_given == model.room_given);
+        FUZZ_CHECK(line.room_number == model.room_number);
+        FUZZ_CHECK(line.verify_file == model.verify_file);
         FUZZ_CHECK(line.tail == model.tail);
         FUZZ_CHECK(line.record_file == model.record_file);
         FUZZ_CHECK(line.clicker == model.clicker);

@@ -40,9 +40,9 @@ void check_events(const std::vector<Event>& events, std::size_t byte_count) {
         switch (e.kind) {
             case Event::key: {
                 auto key = static_cast<zelto::Key>(e.a);
-                FUZZ_CHECK(e.a >= 0 && e.a <= 0x7E);
+                FUZZ_CHECK(e.a >= 0 && (e.a <= 0x7E || zelto::is_wide_digit_key(key)));
                 FUZZ_CHECK(key != zelto::Key::none);
-                FUZZ_CHECK(zelto::is_char_key(key) || key <= zelto::Key::other);
+                FUZZ_CHECK(zelto::is_char_key(key) || key <= zelto::Key::other || zelto::is_wide_digit_key(key));
                 break;
             }
             case Event::mouse:

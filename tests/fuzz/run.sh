@@ -24,7 +24,7 @@ seconds=$((budget / ${#targets[@]}))
 seconds="${FUZZ_SECONDS:-$seconds}"
 
 missing=()
-for p in clang-14 libfuzzer-14-dev cmake make pkg-config libgtest-dev libvterm-dev libasound2-dev; do
+for p in clang-14 libfuzzer-14-dev cmake make pkg-config libgtest-dev libvterm-dev libasound2-dev libssl-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

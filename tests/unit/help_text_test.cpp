@@ -120,6 +120,9 @@ TEST(HelpText, NamesEveryOptionVariableAndFile) {
         "--list FILE",
         "--column N|HEADING",
         "--no-header",
+        "--fair",
+        "--room-number N",
+        "--verify RECORD",
         "-h",
         "--help",
         "--version",
@@ -146,6 +149,9 @@ TEST(HelpText, NamesEveryOptionVariableAndFile) {
         "Page Down",
     };
     for (std::string_view word : words) EXPECT_TRUE(mentions(help_text, word)) << word;
+    // The keys of one letter, each at the head of its own line.
+    for (std::string_view key : {"\n  h ", "\n  a ", "\n  r "})
+        EXPECT_NE(help_text.find(key), std::string_view::npos) << key;
 }
 
 TEST(HelpText, WordCheckRejectsPiecesOfLongerWords) {

@@ -21,7 +21,8 @@ struct Poll : ::testing::Test {
 
 TEST_F(Poll, KeysGiveTheLoopsActions) {
     const std::pair<const char*, Action> cases[] = {
-        {"\r", Action::advance},   {"\x1b", Action::menu},      {"a", Action::handled},
+        {"\r", Action::advance},   {"\x1b", Action::menu},      {"q", Action::handled},
+        {"a", Action::absent},     {"r", Action::room},         {"R", Action::room},
         {"\x03", Action::handled}, {"\x1b[A", Action::handled}, {"", Action::idle},
     };
     for (auto [bytes, action] : cases) {
