@@ -20,6 +20,10 @@ struct CommandLine {
     std::string heading;      // --column HEADING (UTF-8): the field under this heading instead
     bool no_header = false;   // --no-header: the list's first record is a name too
     bool clicker = false;     // --clicker: the keys of presentation remotes
+    // --reading-column N|HEADING: the field of the names' readings, by number
+    // from 1 (0 = none) or by its heading (UTF-8).
+    int reading_column = 0;
+    std::string reading_heading;
     std::int32_t replay_seed = 0;
     std::int32_t replay_count = 0;
     std::string error;  // Action::error: the message for standard error

@@ -52,6 +52,9 @@ std::string problem_message(const Roster& roster, RosterOutcome outcome, RosterM
         case RosterProblem::unknown_heading:
             return en ? "no column has the heading '" + roster.heading + "' in the first row"
                       : "見出し「" + roster.heading + "」の列がありません";
+        case RosterProblem::unknown_reading_heading:
+            return en ? "no column has the heading '" + roster.reading_heading + "' in the first row"
+                      : "見出し「" + roster.reading_heading + "」の列がありません";
     }
     return {};
 }
@@ -68,6 +71,8 @@ Roster roster_from(const CommandLine& command) {
     roster.request.format = roster_format(file_part(roster.path));
     roster.request.header = !command.no_header;
     roster.request.column = command.column;
+    roster.reading_heading = command.reading_heading;
+    roster.request.reading_column = command.reading_column;
     return roster;
 }
 
@@ -98,6 +103,7 @@ std::string read_roster(Roster& roster, ListLoad& load, RosterMessages language)
     if (file.more) text = text.substr(0, text.rfind('\n') + 1);
     RosterRequest request = roster.request;
     request.heading = roster.heading;
+    request.reading_heading = roster.reading_heading;
     RosterOutcome outcome = load_roster(text, request, load);
     if (outcome.problem != RosterProblem::none) return prefix + problem_message(roster, outcome, language);
     roster.digest = names_digest(load.list);
