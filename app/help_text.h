@@ -35,6 +35,10 @@ Options:
                            row is the header, and the names are one column
       --column N|HEADING   the column of the names in a .csv or .tsv list, by
                            number (default 1) or by its heading: --column 氏名
+      --reading-column N|HEADING
+                           the column of the names' readings (ふりがな),
+                           shown under each name: --reading-column ふりがな
+                           (a list of lines gives a reading after a tab)
       --no-header          the .csv or .tsv list has no header row
   -h, --help               print this help and exit
       --version            print the version and exit

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/program.h"
@@ -16,9 +17,11 @@ using RecordLine = Text<512>;
 // "#<stamp>\tlist ZELTO.ZLT[ from <source>]\tnames <count>\tseed <seed>\t<fresh draw | continues a saved draw>"
 RecordLine record_start_line(std::string_view stamp, std::string_view roster_path, std::string_view list_source,
                              int name_count, std::int32_t seed, bool continued);
-// "<stamp>\t<cycle>\t<draw in the cycle>\t<number>\t<name>"
+// "<stamp>\t<cycle>\t<draw in the cycle>\t<number>\t<name>", and
+// "\t<reading>" when the list has readings (empty for a name without one).
 RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int64_t draw, std::int64_t number,
-                            std::string_view name);
+                            std::string_view name, std::optional<std::string_view> reading = std::nullopt);
+std::optional<std::string_view> recorded_reading(const NameList& list, int n);
 
 // "#" and the time, the list, its name count, the seed and whether the draw
 // continues a saved one.

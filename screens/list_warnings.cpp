@@ -21,7 +21,7 @@ constexpr std::string_view lost_text = " ★ 表示できない文字を除き�
 constexpr std::string_view undrawable_text = " ★ 表示できない文字があります：";
 constexpr std::string_view short_rows_text = " ★ 名前の列がない行を除きました：";
 constexpr std::string_view no_reading_text = " ★ ふりがなの列がない行：";
-constexpr std::string_view no_reading_detail = " その名前はふりがななしです";
+constexpr std::string_view no_reading_detail = "その名前はふりがななしです";
 constexpr std::string_view key_hint = " ★ キーをおすと、つづきます ★ ";
 constexpr std::string_view mouse_hint = " ★ クリックすると、つづきます ★ ";
 static_assert(columns_of(key_hint) <= warnings_hint_width && columns_of(mouse_hint) <= warnings_hint_width);
