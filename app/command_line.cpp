@@ -98,6 +98,7 @@ enum LongOnly : int {
     column_option,
     reading_column_option,
     no_header_option,
+    say_option,
 };
 
 constexpr option long_options[] = {
@@ -114,6 +115,7 @@ constexpr option long_options[] = {
     {"column", required_argument, nullptr, column_option},
     {"reading-column", required_argument, nullptr, reading_column_option},
     {"no-header", no_argument, nullptr, no_header_option},
+    {"say", no_argument, nullptr, say_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -191,6 +193,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                                 std::to_string(last_column) + " or a heading of the list's first row");
                 break;
             case no_header_option: c.no_header = true; break;
+            case say_option: c.say = true; break;
             case ':': {
                 int missing = optopt != 0 ? optopt : opt;
                 std::string name = option_name(missing, argv[optind - 1]);

@@ -20,6 +20,7 @@ struct CommandLine {
     std::string heading;      // --column HEADING (UTF-8): the field under this heading instead
     bool no_header = false;   // --no-header: the list's first record is a name too
     bool clicker = false;     // --clicker: the keys of presentation remotes
+    bool say = false;         // --say: each name spoken after it shows
     // --reading-column N|HEADING: the field of the names' readings, by number
     // from 1 (0 = none) or by its heading (UTF-8).
     int reading_column = 0;
