@@ -24,6 +24,8 @@ Options:
                            calibration at start
       --clicker            take the keys of a presentation remote (see below)
       --record FILE        append a line to FILE for every draw
+      --say                speak each name (its reading) after it shows:
+                           Open JTalk for Japanese, espeak-ng otherwise
       --replay SEED N      print the first N tokens that a fresh draw from
                            SEED gives for the list in this folder (or the
                            --list file), and exit
@@ -83,7 +85,9 @@ Environment:
                       truecolor or 24bit, terminal otherwise
   ZELTO_ESCDELAY      milliseconds a lone Esc waits for the rest of a key,
                       1..1000 (default 10)
-  ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues (default "default")
+  ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues and voices (default
+                      "default")
+  ZELTO_SPEECH        open_jtalk, espeak-ng or off: the engine of --say
 
 Exit status: 0 after a normal end, 1 after a fatal error (the reason is
 shown), a --list file that cannot be used, or when another Zelto runs in the
