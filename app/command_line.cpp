@@ -33,40 +33,55 @@ constexpr std::int32_t last_column = 64;  // the fields a record holds
 
 // --column: a number (digits, a sign allowed so that "-1" is no heading) or
 // a heading, which a Shift-JIS terminal gives in Shift-JIS.
-bool take_column(CommandLine& c, std::string_view value) {
+bool take_column_into(std::string_view value, int& column, std::string& heading) {
     std::string_view digits = value;
     if (digits.starts_with('+') || digits.starts_with('-')) digits.remove_prefix(1);
     bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
     if (number) {
         std::int32_t n;
         if (value[0] == '-' || !decimal(digits, 1, last_column, n)) return false;
-        c.column = n;
-        c.heading.clear();
+        column = n;
+        heading.clear();
         return true;
     }
     if (value.empty()) return false;
     if (is_utf8(value)) {
-        c.heading = std::string(value);
+        heading = std::string(value);
     } else {
         std::string text(value.size() * 3, '\0');
         text.resize(sjis_to_utf8(value, text.data(), text.size()));
-        c.heading = text;
+        heading = text;
     }
     return true;
 }
 
-// What --list, --column and --no-header say together.
+bool take_column(CommandLine& c, std::string_view value) { return take_column_into(value, c.column, c.heading); }
+
+// --reading-column: as --column, for the field of the names' readings.
+bool take_reading_column(CommandLine& c, std::string_view value) {
+    return take_column_into(value, c.reading_column, c.reading_heading);
+}
+
+// What --list, --column, --reading-column and --no-header say together.
 CommandLine check_list_options(CommandLine c, bool column_given) {
     if (c.action == CommandLine::Action::error) return c;
+    bool reading_given = c.reading_column > 0 || !c.reading_heading.empty();
     if (c.list_file.empty()) {
         if (column_given) return fail("option '--column' needs '--list FILE'");
+        if (reading_given) return fail("option '--reading-column' needs '--list FILE'");
         if (c.no_header) return fail("option '--no-header' needs '--list FILE'");
         return c;
     }
     if (roster_format(c.list_file) == RosterFormat::lines && (column_given || c.no_header))
         return fail("options '--column' and '--no-header' are for .csv and .tsv lists");
-    if (c.no_header && !c.heading.empty())
-        return fail("a heading for '--column' needs the header row that '--no-header' says is missing");
+    if (roster_format(c.list_file) == RosterFormat::lines && reading_given)
+        return fail(
+            "option '--reading-column' is for .csv and .tsv lists: a list of lines gives a name's "
+            "reading after a tab");
+    if (c.no_header && (!c.heading.empty() || !c.reading_heading.empty()))
+        return fail(
+            "a heading for '--column' or '--reading-column' needs the header row that '--no-header' says is "
+            "missing");
     return c;
 }
 
@@ -98,10 +113,12 @@ enum LongOnly : int {
     clicker_option,
     list_option,
     column_option,
+    reading_column_option,
     no_header_option,
     fair_option,
     room_number_option,
     verify_option,
+    say_option,
 };
 
 constexpr option long_options[] = {
@@ -116,10 +133,12 @@ constexpr option long_options[] = {
     {"replay", required_argument, nullptr, replay_option},
     {"list", required_argument, nullptr, list_option},
     {"column", required_argument, nullptr, column_option},
+    {"reading-column", required_argument, nullptr, reading_column_option},
     {"no-header", no_argument, nullptr, no_header_option},
     {"fair", no_argument, nullptr, fair_option},
     {"room-number", required_argument, nullptr, room_number_option},
     {"verify", required_argument, nullptr, verify_option},
+    {"say", no_argument, nullptr, say_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -190,6 +209,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                                 std::to_string(last_column) + " or a heading of the list's first row");
                 column_given = true;
                 break;
+            case reading_column_option:
+                if (!take_reading_column(c, optarg))
+                    return fail("'" + std::string(optarg) +
+                                "' is no column for '--reading-column': give a number from 1 to " +
+                                std::to_string(last_column) + " or a heading of the list's first row");
+                break;
             case no_header_option: c.no_header = true; break;
             case fair_option: c.fair = true; break;
             case room_number_option:
@@ -202,6 +227,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 c.verify_file = optarg;
                 c.action = CommandLine::Action::verify;
                 break;
+            case say_option: c.say = true; break;
             case ':': {
                 int missing = optopt != 0 ? optopt : opt;
                 std::string name = option_name(missing, argv[optind - 1]);
@@ -211,6 +237,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                 if (missing == column_option) return fail("option '--column' needs a column number or a heading");
                 if (missing == room_number_option) return fail("option '--room-number' needs a number");
                 if (missing == verify_option) return fail("option '--verify' needs a record file");
+                if (missing == reading_column_option)
+                    return fail("option '--reading-column' needs a column number or a heading");
                 return fail("option '" + name + "' needs a number");
             }
             default: {

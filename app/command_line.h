@@ -24,6 +24,11 @@ struct CommandLine {
     bool room_given = false;  // --room-number N
     std::int32_t room_number = 0;
     std::string verify_file;  // --verify RECORD
+    bool say = false;         // --say: each name spoken after it shows
+    // --reading-column N|HEADING: the field of the names' readings, by number
+    // from 1 (0 = none) or by its heading (UTF-8).
+    int reading_column = 0;
+    std::string reading_heading;
     std::int32_t replay_seed = 0;
     std::int32_t replay_count = 0;
     std::string error;  // Action::error: the message for standard error

@@ -17,6 +17,7 @@ Environment read_environment(Host& host) {
     e.escape_delay = host.environment("ZELTO_ESCDELAY");
     e.delay_unit = host.environment("MDELAY");
     e.sound_device = host.environment("ZELTO_SOUND_DEVICE");
+    e.speech = host.environment("ZELTO_SPEECH");
     e.screen_session = host.environment("STY");
     e.xterm_version = host.environment("XTERM_VERSION");
     e.graphics = host.environment("ZELTO_GRAPHICS");

@@ -19,6 +19,7 @@ struct Environment {
     const char* escape_delay = nullptr;    // ZELTO_ESCDELAY: milliseconds, 1 to 1000
     const char* delay_unit = nullptr;      // MDELAY: microseconds of a delay unit
     const char* sound_device = nullptr;    // ZELTO_SOUND_DEVICE: the ALSA PCM of the cues
+    const char* speech = nullptr;          // ZELTO_SPEECH: open_jtalk, espeak-ng or off
     const char* screen_session = nullptr;  // STY: set by GNU screen in its windows
     const char* xterm_version = nullptr;   // XTERM_VERSION: set by xterm for what runs in it
     const char* graphics = nullptr;        // ZELTO_GRAPHICS: sixel or off

@@ -34,6 +34,8 @@ Options:
                            room's number and name against the order (the
                            lists of this folder, or the --list file); exit 0
                            only when everything matches
+      --say                speak each name (its reading) after it shows:
+                           Open JTalk for Japanese, espeak-ng otherwise
       --replay SEED N      print the first N tokens that a fresh draw from
                            SEED gives for the list in this folder (or the
                            --list file), and exit
@@ -45,6 +47,10 @@ Options:
                            row is the header, and the names are one column
       --column N|HEADING   the column of the names in a .csv or .tsv list, by
                            number (default 1) or by its heading: --column 氏名
+      --reading-column N|HEADING
+                           the column of the names' readings (ふりがな),
+                           shown under each name: --reading-column ふりがな
+                           (a list of lines gives a reading after a tab)
       --no-header          the .csv or .tsv list has no header row
   -h, --help               print this help and exit
       --version            print the version and exit
@@ -92,7 +98,9 @@ Environment:
                       truecolor or 24bit, terminal otherwise
   ZELTO_ESCDELAY      milliseconds a lone Esc waits for the rest of a key,
                       1..1000 (default 10)
-  ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues (default "default")
+  ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues and voices (default
+                      "default")
+  ZELTO_SPEECH        open_jtalk, espeak-ng or off: the engine of --say
   ZELTO_GRAPHICS      sixel or off: the drawn name as a picture on a sixel
                       terminal, or block letters (default: asked at start)
 

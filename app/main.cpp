@@ -93,5 +93,10 @@ int main(int argc, char** argv) {
     program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;
+    if (command.say) {
+        program.settings.speech = platform::speech_setting(environment.speech);
+        static platform::Speech speech;
+        program.speech = &speech;
+    }
     run(program);
 }

@@ -5,6 +5,7 @@
 #include "app/list_file.h"
 #include "app/record.h"
 #include "app/resume_file.h"
+#include "app/speech_control.h"
 
 #include <optional>
 
@@ -29,6 +30,7 @@ void ProgramExits::on_stop(int) {
 // On every way out: the last tone may finish (at most 200 ms), except when a
 // stop from outside ends the program, which never waits for sound.
 void ProgramExits::on_exit(bool at_once) {
+    stop_speech(p);
     if (p.sound == nullptr || !p.sound->is_open()) return;
     if (at_once)
         p.sound->close_at_once();
@@ -41,9 +43,12 @@ namespace {
 // The sound output for /B. Without one the program runs as without /B, and
 // says so once on the title screen.
 // False when /B finds no sound output.
+// --say opens it too; without one, speech says so itself, at the first name.
 bool open_sound(Program& p) {
-    if (!p.ui.cue_on || p.sound == nullptr) return true;
-    if (!p.sound->open(p.settings.sound_device)) return false;
+    bool speech = p.speech != nullptr && p.settings.speech != platform::SpeechSetting::off;
+    if ((!p.ui.cue_on && !speech) || p.sound == nullptr) return true;
+    if (!p.sound->open(p.settings.sound_device)) return !p.ui.cue_on;
+    if (!p.ui.cue_on) return true;
     p.cue_player.sound = p.sound;
     p.ui.cues = &p.cue_player;
     return true;
@@ -81,6 +86,7 @@ void start_up_work(Program& p) {
     }
     if (p.timing.units_per_second == 0) calibrate_delay(p.con, p.timing);
     load_name_list(p);
+    start_speech(p);
 }
 
 // What the prompt offers: the file, or the draw a failed copy could not save.
@@ -136,6 +142,14 @@ void show_over_main_screen(Program& p, Action what) {
 // A notice on the main screen (the record could not be written) goes after
 // its time; only then does the idle screen wait with a deadline.
 void wait_on_main_screen(Program& p) {
+    if (std::int64_t look = voice_look_time(p); look != 0) {
+        p.con.wait_for_input(p.notice_until != 0 && p.notice_until < look ? p.notice_until : look);
+        look_at_voice(p);
+        if (p.notice_until == 0 || p.con.now_us() < p.notice_until) return;
+        p.notice_until = 0;
+        clear_notice_row(p.ui);
+        return;
+    }
     if (p.notice_until == 0) {
         p.con.wait_for_input();
         return;
@@ -164,13 +178,20 @@ void polling_loop(Program& p) {
     }
 }
 
+// The other style; the name on the screen keeps its reading under it.
+void switch_style(Program& p) {
+    toggle_scroll_mode(p.ui, p.draw);
+    show_reading(p.ui, p.draw.reveal_style, p.load.list, p.main_screen);
+    park_cursor(p.con);
+}
+
 // What a key does on the main screen; nothing for Key::none (none typed).
 std::optional<Action> key_action(Program& p, Key key) {
     switch (key) {
         case Key::none: return std::nullopt;
         case Key::enter: return Action::advance;
         case Key::esc: return Action::menu;
-        case Key::space: toggle_scroll_mode(p.ui, p.draw); return Action::handled;
+        case Key::space: switch_style(p); return Action::handled;
         // A remote's "next" button, and the keys a remote uses for it.
         case Key::page_down:
         case Key::right:
@@ -191,6 +212,7 @@ void advance(Program& p) {
     if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
     if (!may_draw(p)) return;            // the room's number comes first
     bool first_of_pledge = pledge_untouched(p);
+    hush_speech(p);
     erase_grid_number(p.ui, p.main_screen.drawn_number);
     // Keys pressed at the end of a cycle do not run on into the next one.
     // The wait comes before the draw: a stop in it finds nothing of the new
@@ -202,6 +224,7 @@ void advance(Program& p) {
     record_draw(p, step);
     after_recorded_draw(p, first_of_pledge);
     show_drawn_name(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
+    say_shown_name(p, step.number);
     // The draw is kept on disk after every name shown, so that a crash, a
     // kill or a power cut loses at most the name being revealed.
     keep_draw_after_name(p);
@@ -216,7 +239,7 @@ Action poll_action(Program& p) {
     if (p.con.left_down()) return Action::advance;
     if (p.con.right_down()) {
         if (right_held_long(p.con, p.timing)) return Action::menu;
-        toggle_scroll_mode(p.ui, p.draw);
+        switch_style(p);
         return Action::handled;
     }
     return Action::idle;

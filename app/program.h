@@ -56,6 +56,7 @@ struct Settings {
     bool fair = false;                      // --fair: the room's number before each cycle's first name
     std::optional<RoomNumber> room_number;  // --room-number N: that number, for every cycle
     const char* sound_device = nullptr;     // ZELTO_SOUND_DEVICE
+    platform::SpeechSetting speech = platform::SpeechSetting::off;  // --say, and ZELTO_SPEECH
 };
 
 struct Program {
@@ -71,7 +72,8 @@ struct Program {
     platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
     SoundCuePlayer cue_player;
     ProgramExits exits{*this};
-    NamePictures pictures;  // the names as pictures, where the terminal shows them
+    NamePictures pictures;               // the names as pictures, where the terminal shows them
+    platform::Speech* speech = nullptr;  // --say: the names' voices; none without it
 
     // For the list in use: its names, the draw, what the main screen shows.
     ListLoad load;         // the name list and what its loading reported
@@ -98,6 +100,10 @@ struct Program {
     ListChoices choices;
     ScreenModel covered_screen;     // the main screen while another picture covers it
     std::int64_t notice_until = 0;  // a notice on the main screen goes at this time; 0 = none
+    // --say: the name shown whose voice is not ready yet (0 = none), and
+    // whether the list's "no speech" was said.
+    int voice_due = 0;
+    bool no_speech_said = false;
 };
 
 // Runs the program; it ends only in the ending or a fatal stop.

@@ -20,6 +20,14 @@ void add_field(RecordLine& line, std::int64_t n) {
     append_number(line, n);
 }
 
+// A field of its own after the name, for a list with readings: empty for a
+// name without one, so that every line of the list has as many fields.
+void add_reading(RecordLine& line, std::optional<std::string_view> reading) {
+    if (!reading) return;
+    line.append("\t");
+    line.append(printable(*reading).view());
+}
+
 void write_line(Program& p, const RecordLine& line) { write_record_line(p, line.view()); }
 
 }  // namespace
@@ -63,7 +71,7 @@ RecordLine record_start_line(std::string_view stamp, std::string_view roster_pat
 }
 
 RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int64_t draw, std::int64_t number,
-                            std::string_view name) {
+                            std::string_view name, std::optional<std::string_view> reading) {
     RecordLine line;
     line.append(printable(stamp).view());
     add_field(line, cycle);
@@ -71,8 +79,16 @@ RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int
     add_field(line, number);
     line.append("\t");
     line.append(printable(name).view());
+    add_reading(line, reading);
     line.append("\n");
     return line;
+}
+
+// The reading field of name n: none at all for a list without readings,
+// whose record stays as it always was.
+std::optional<std::string_view> recorded_reading(const NameList& list, int n) {
+    if (!list.has_readings()) return std::nullopt;
+    return list.reading(n);
 }
 
 void record_start(Program& p, bool continued) {
@@ -88,7 +104,7 @@ void record_draw(Program& p, DrawStep step) {
     char stamp[32];
     p.con.host().timestamp(stamp);
     write_line(p, record_draw_line(stamp, p.draw.cycle, p.load.list.count - p.draw.remaining, step.number,
-                                   p.load.list.name(step.number)));
+                                   p.load.list.name(step.number), recorded_reading(p.load.list, step.number)));
 }
 
 }  // namespace zelto

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "app/program.h"
@@ -20,9 +21,11 @@ RecordLine record_start_line(std::string_view stamp, std::string_view roster_pat
 // of a "#" line (a path of at most 256 bytes, a source of 63).
 using ListField = Text<272>;
 ListField list_field(std::string_view roster_path, std::string_view list_source);
-// "<stamp>\t<cycle>\t<draw in the cycle>\t<number>\t<name>"
+// "<stamp>\t<cycle>\t<draw in the cycle>\t<number>\t<name>", and
+// "\t<reading>" when the list has readings (empty for a name without one).
 RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int64_t draw, std::int64_t number,
-                            std::string_view name);
+                            std::string_view name, std::optional<std::string_view> reading = std::nullopt);
+std::optional<std::string_view> recorded_reading(const NameList& list, int n);
 
 // Appends a line to the record, when there is one; a failure shows the
 // notice and never stops the draw.

@@ -110,8 +110,10 @@ std::optional<PledgeStart> start_kind(std::string_view word) {
     return std::nullopt;
 }
 
+// A list with readings gives its draws a sixth field, the name's reading:
+// no part of the order.
 RecordEntry draw_entry(const Fields& f, int count) {
-    if (count != 5) return damaged("not a line of a record");
+    if (count != 5 && count != 6) return damaged("not a line of a record");
     RecordEntry e;
     std::optional<std::int64_t> cycle = decimal(f[1], 1, 2147483647), draw = decimal(f[2], 1, pool_capacity),
                                 number = decimal(f[3], 1, pool_capacity);

@@ -60,6 +60,9 @@ std::string problem_message(const Roster& roster, RosterOutcome outcome, RosterM
                             "' in the first row (a name's column is one of 1 to " + last + ")"
                       : "見出し「" + roster.heading + "」の列が 1～" + last + " 列目にありません";
         }
+        case RosterProblem::unknown_reading_heading:
+            return en ? "no column has the heading '" + roster.reading_heading + "' in the first row"
+                      : "見出し「" + roster.reading_heading + "」の列がありません";
     }
     return {};
 }
@@ -99,6 +102,8 @@ Roster roster_from(const CommandLine& command) {
     roster.request.format = roster_format(file_part(roster.path));
     roster.request.header = !command.no_header;
     roster.request.column = command.column;
+    roster.reading_heading = command.reading_heading;
+    roster.request.reading_column = command.reading_column;
     return roster;
 }
 
@@ -129,6 +134,7 @@ std::string read_roster(Roster& roster, ListLoad& load, RosterMessages language)
     if (file.more) text = text.substr(0, text.rfind('\n') + 1);
     RosterRequest request = roster.request;
     request.heading = roster.heading;
+    request.reading_heading = roster.reading_heading;
     RosterOutcome outcome = load_roster(text, request, load);
     if (cut_short(file, load, outcome)) {
         load = ListLoad{};

@@ -18,6 +18,8 @@ struct Roster {
     std::string absolute;  // `path` made absolute, for the saved draw
     std::string folder;    // the folder of the file, as given ("." when none)
     std::string heading;   // --column HEADING (UTF-8)
+    // --reading-column HEADING (UTF-8)
+    std::string reading_heading;
     RosterRequest request;
     std::uint64_t digest = 0;  // of the names loaded last
     // The same names' digests as a draw saved before names were kept whole

@@ -54,9 +54,10 @@ struct ListWarning {
         characters_lost,  // characters without a Shift-JIS form were left out (once)
         undrawable,       // a name has characters no font has (kept, drawn as boxes)
         short_rows,       // a spreadsheet export: `count` records lacked the name's field (once)
+        no_reading,       // a spreadsheet export: `count` names' records lacked the reading's field (once)
     };
     Kind kind;
-    std::int32_t count = 0;         // undrawable: such characters in the name; short_rows: the records
+    std::int32_t count = 0;         // undrawable: such characters in the name; short_rows, no_reading: the records
     std::int32_t number = 0;        // cut_name, undrawable: the name's number in the list
     Text<name_capacity> name;       // cut_name: the name as kept; undrawable: the name
     Text<4> character;              // cut_name: the first character left out
@@ -67,7 +68,7 @@ struct ListWarning {
 // In the order they arose: for each name a cut and the characters no font
 // has, and a cut of its picture; the end of the list and the warnings given
 // once.
-constexpr std::size_t list_warnings_max = 3 * max_names + 3;
+constexpr std::size_t list_warnings_max = 3 * max_names + 4;
 
 struct ListLoad {
     NameList list;

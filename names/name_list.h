@@ -17,6 +17,10 @@ constexpr int width_limit = 12;  // a ZELTO.ZLT name's weight: the 72 columns of
 // character hold any 40; twelve units of weight are far less.
 constexpr int name_characters_max = 40;
 constexpr std::size_t name_capacity = 4 * name_characters_max;
+// A name's reading (ふりがな) from the list, in any script: as long as a name
+// may be, so that a reading in romaji fits as well as one in kana.
+constexpr int reading_characters_max = 40;
+constexpr std::size_t reading_capacity = 4 * reading_characters_max;
 
 // Where the names come from: ZELTO.ZLT (and the *.ZLT files copied over
 // it), whose names keep the big letters they have always had, or a list the
@@ -27,11 +31,24 @@ struct NameList {
     std::array<Text<name_capacity>, max_names + 1> slots{};  // index 0 unused
     std::int32_t count = 0;                                  // names loaded, 0..75
     NameSource source = NameSource::list_file;
+    // How to say slot k's name, when the list gives it; empty otherwise. Apart
+    // from the names so that the digest of a saved draw never sees them.
+    std::array<Text<reading_capacity>, max_names + 1> readings{};
 
     // Slot k's name; empty outside 1..count (a resume file written for a
     // longer list names slots this list does not have).
     std::string_view name(int k) const {
         return k >= 1 && k <= count ? slots[static_cast<std::size_t>(k)].view() : std::string_view{};
+    }
+    std::string_view reading(int k) const {
+        return k >= 1 && k <= count ? readings[static_cast<std::size_t>(k)].view() : std::string_view{};
+    }
+    // Any name of the list has a reading: only then do the screens and the
+    // record make room for one.
+    bool has_readings() const {
+        for (int k = 1; k <= count; ++k)
+            if (!reading(k).empty()) return true;
+        return false;
     }
 };
 

@@ -88,6 +88,7 @@ struct Loading {
     bool utf8;
     bool done = false;
     int short_rows = 0;
+    int no_reading_rows = 0;
 
     ListWarning& warn(ListWarning::Kind kind) { return add_warning(load, kind); }
 
@@ -119,8 +120,22 @@ struct Loading {
         }
     }
 
+    // The reading of the name just taken; the characters past the slot's
+    // 40 are left out (a reading says how to call the name, not all of it).
+    void take_reading(std::string_view text) {
+        if (done || load.list.count == 0) return;
+        Text<reading_capacity>& reading = load.list.readings[static_cast<std::size_t>(load.list.count)];
+        reading.clear();
+        for (int kept = 0; !text.empty() && kept < reading_characters_max; ++kept) {
+            Decoded d = decode(text, utf8);
+            text.remove_prefix(d.length);
+            if (!append_char(reading, shown(d.ch))) break;
+        }
+    }
+
     void finish() {
         if (short_rows > 0) warn(ListWarning::Kind::short_rows).count = short_rows;
+        if (no_reading_rows > 0) warn(ListWarning::Kind::no_reading).count = no_reading_rows;
     }
 };
 
@@ -138,9 +153,15 @@ void load_lines(std::string_view bytes, Loading& loading) {
                             : bytes.substr(end).starts_with("\r\n") ? end + 2
                                                                     : end + 1;
         bytes.remove_prefix(after);
-        std::string_view name = trimmed(line, loading.utf8);
-        if (name.empty() || name.starts_with('#')) continue;
+        std::string_view whole = trimmed(line, loading.utf8);
+        if (whole.empty() || whole.starts_with('#')) continue;
+        // A tab is no byte of a Shift-JIS or UTF-8 character: the first one
+        // ends the name, and what follows it is the name's reading.
+        std::size_t tab = line.find('\t');
+        std::string_view name = trimmed(line.substr(0, tab), loading.utf8);
+        if (name.empty()) continue;
         loading.take(name);
+        if (tab != std::string_view::npos) loading.take_reading(trimmed(line.substr(tab + 1), loading.utf8));
     }
 }
 
@@ -159,11 +180,24 @@ int heading_field(const CsvRecord& header, std::string_view heading, bool utf8) 
     return -1;
 }
 
+constexpr std::size_t no_field = static_cast<std::size_t>(-1);
+
+// The reading of the record's name, when the list has a reading column.
+void take_record_reading(const CsvRecord& record, std::size_t field, Loading& loading) {
+    if (field == no_field) return;
+    if (record.fields <= field) {
+        ++loading.no_reading_rows;
+        return;
+    }
+    loading.take_reading(trimmed(record.field(field), loading.utf8));
+}
+
 RosterOutcome load_records(std::string_view bytes, const RosterRequest& request, Loading& loading) {
     CsvReader reader{bytes, request.format == RosterFormat::tsv ? '\t' : ','};
     CsvRecord record;
     std::size_t field = static_cast<std::size_t>(request.column > 0 ? request.column - 1 : 0);
-    bool header = request.header || !request.heading.empty();
+    std::size_t reading = request.reading_column > 0 ? static_cast<std::size_t>(request.reading_column - 1) : no_field;
+    bool header = request.header || !request.heading.empty() || !request.reading_heading.empty();
     while (!loading.done) {
         CsvStatus status = read_record(reader, record);
         if (status == CsvStatus::end) break;
@@ -178,6 +212,11 @@ RosterOutcome load_records(std::string_view bytes, const RosterRequest& request,
                             record.line};
                 field = static_cast<std::size_t>(found);
             }
+            if (!request.reading_heading.empty()) {
+                int found = heading_field(record, request.reading_heading, loading.utf8);
+                if (found < 0) return {RosterProblem::unknown_reading_heading, record.line};
+                reading = static_cast<std::size_t>(found);
+            }
             continue;
         }
         if (record.fields <= field) {
@@ -188,8 +227,10 @@ RosterOutcome load_records(std::string_view bytes, const RosterRequest& request,
         std::string_view name = trimmed(record.field(field), loading.utf8);
         if (name.empty()) continue;
         loading.take(name);
+        take_record_reading(record, reading, loading);
     }
     if (header && !request.heading.empty()) return {RosterProblem::unknown_heading, 0};
+    if (header && !request.reading_heading.empty()) return {RosterProblem::unknown_reading_heading, 0};
     return {};
 }
 

@@ -12,6 +12,11 @@
 //   `column`, or the field under the heading `heading`. An empty (or blank)
 //   field is skipped; a record with fewer fields than the column is skipped
 //   and counted in one warning.
+// - A reading (ふりがな) may go with each name: in a file of lines, after the
+//   first tab of the name's line; in a .csv or .tsv file, field
+//   `reading_column` or the field under `reading_heading`. It is kept as a
+//   name is, up to 40 characters. A record too short for the reading gives
+//   its name none, counted in one warning.
 // - A name is kept whole, in any script: no character is dropped or
 //   changed (a control character stays, one for one; the screen and the
 //   record show it as "?"). Only a name longer than the slot's 40 characters
@@ -42,6 +47,10 @@ struct RosterRequest {
     bool header = true;        // csv, tsv: the first record is the header
     int column = 1;            // csv, tsv: the field of the name, from 1
     std::string_view heading;  // csv, tsv: when not empty, the field under this heading (UTF-8)
+    // csv, tsv: the field of the names' readings, from 1 (0 = none), or when
+    // not empty the field under `reading_heading`.
+    int reading_column = 0;
+    std::string_view reading_heading;
 };
 
 enum class RosterProblem : std::uint8_t {
@@ -50,6 +59,8 @@ enum class RosterProblem : std::uint8_t {
     unterminated_quote,  // a quoted field runs to the end of the file: refused
     unknown_heading,     // no field of the header is `heading`: refused
     heading_beyond,      // none of the fields a record holds is `heading`, and the header has more: refused
+    // No field of the header is `reading_heading`: refused.
+    unknown_reading_heading,
 };
 
 struct RosterOutcome {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/speech.h"
+
 namespace zelto::platform {
 
 // The cue value's tone: 220 x 2^((36 - value) / 12) Hz, so that the reveal's
@@ -66,6 +68,12 @@ public:
     // the queue full, or that could only start too late, is dropped.
     // Call play, close and close_at_once from one thread.
     void play(std::uint16_t value) noexcept;
+    // Plays a name's voice after the tones queued before it, in place of any
+    // voice still sounding. The clip's samples must stay until hush().
+    void speak(const Clip& clip) noexcept;
+    // Ends the voice at once; after it returns the sound thread reads no
+    // sample of the clip it had.
+    void hush() noexcept;
     // Lets what is queued or sounding finish, then ends the sound thread;
     // returns within 200 ms whatever the device does. Tones that would not
     // end in time are dropped.

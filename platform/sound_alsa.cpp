@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <semaphore>
 #include <string>
@@ -209,11 +210,21 @@ struct SoundCues::Engine {
     std::atomic<int> mode{running};
     std::atomic<std::int64_t> deadline_us{0};  // when closing
     std::atomic<bool> failed{false};
+    // The voice to play: set by speak() and hush(), read a slice at a time
+    // by the sound thread, never while it waits on the device.
+    std::mutex voice_lock;
+    Clip voice;
+    std::uint32_t voice_serial = 0;  // a new voice, or a hush, makes it another
+    std::uint32_t voice_played = 0;  // the serial the thread has taken up
+    double voice_at = 0;             // the next frame of the voice, at its own rate
 
     static void thread_main(std::shared_ptr<Engine> self);
     bool open_device();
     void run();
     bool play_tone(const CueRing::Entry& entry);
+    bool voice_waiting();
+    std::size_t render_voice();
+    bool play_voice();
     std::size_t render(std::uint16_t value);
     bool write_frames(std::size_t frames);
     void let_sound_finish();
@@ -264,11 +275,57 @@ void SoundCues::Engine::run() {
             }
             continue;
         }
+        if (voice_waiting()) {
+            if (!play_voice()) {
+                failed.store(true, std::memory_order_relaxed);
+                return;
+            }
+            continue;
+        }
         if (mode.load(std::memory_order_acquire) == closing) {
             let_sound_finish();
             return;
         }
         wake.acquire();
+    }
+}
+
+bool SoundCues::Engine::voice_waiting() {
+    std::lock_guard<std::mutex> hold(voice_lock);
+    return voice_serial != voice_played && !voice.empty();
+}
+
+// The voice's next slice into the samples, resampled to the device's rate;
+// 0 frames when it has ended or was hushed.
+std::size_t SoundCues::Engine::render_voice() {
+    std::lock_guard<std::mutex> hold(voice_lock);
+    if (voice.empty()) return 0;
+    if (voice_played != voice_serial) {
+        voice_played = voice_serial;
+        voice_at = 0;
+    }
+    const double step = static_cast<double>(voice.rate) / rate;
+    // Slices of 10 ms, so that a hush is heard at once.
+    const std::size_t room = std::min<std::size_t>(samples.size() / channels, rate / 100);
+    std::size_t frames = 0;
+    for (; frames < room && voice_at + 1 < static_cast<double>(voice.frames); ++frames, voice_at += step) {
+        const auto i = static_cast<std::size_t>(voice_at);
+        const double t = voice_at - static_cast<double>(i);
+        const auto sample =
+            static_cast<std::int16_t>(std::lround(voice.samples[i] * (1.0 - t) + voice.samples[i + 1] * t));
+        for (unsigned c = 0; c < channels; ++c) samples[frames * channels + c] = sample;
+    }
+    if (frames == 0) voice = Clip{};
+    return frames;
+}
+
+// False when the device has failed for good.
+bool SoundCues::Engine::play_voice() {
+    for (;;) {
+        if (ending()) return true;
+        const std::size_t frames = render_voice();
+        if (frames == 0) return true;
+        if (!write_frames(frames)) return false;
     }
 }
 
@@ -376,6 +433,25 @@ void SoundCues::play(std::uint16_t value) noexcept {
     const bool queued = engine->ring.push({value, now_us()});
     engine->writing.clear(std::memory_order_release);
     if (queued) engine->wake.release();
+}
+
+void SoundCues::speak(const Clip& clip) noexcept {
+    Engine* engine = engine_.get();
+    if (engine == nullptr || engine->failed.load(std::memory_order_relaxed) || clip.empty()) return;
+    {
+        std::lock_guard<std::mutex> hold(engine->voice_lock);
+        engine->voice = clip;
+        ++engine->voice_serial;
+    }
+    engine->wake.release();
+}
+
+void SoundCues::hush() noexcept {
+    Engine* engine = engine_.get();
+    if (engine == nullptr) return;
+    std::lock_guard<std::mutex> hold(engine->voice_lock);
+    engine->voice = Clip{};
+    ++engine->voice_serial;
 }
 
 void SoundCues::close() { finish(false); }

@@ -23,6 +23,9 @@ constexpr std::string_view more_mark = "…";
 constexpr std::string_view absent_mark = " 欠";
 constexpr Columns absent_mark_width{3};
 static_assert(columns_of(absent_mark) == absent_mark_width && sjis_safe(absent_mark));
+// Around a name's reading.
+constexpr std::string_view reading_open = " (";
+constexpr std::string_view reading_close = ")";
 
 // The hints, with " (n/m)" after them when there are pages, fit the row.
 constexpr Columns page_number_width{6};
@@ -154,6 +157,29 @@ Pages paginate(const Sections& sections, int per_row) {
     return pages;
 }
 
+// " (reading)" after the name, in what is left of its entry's room; cut with
+// the mark when it does not fit, left out when not even its first character does.
+void put_reading(Output& out, Columns room, std::string_view reading) {
+    if (reading.empty()) return;
+    Text<reading_capacity> text = printable<reading_capacity>(reading);
+    Columns inside = room - out.text_columns(reading_open) - out.text_columns(reading_close);
+    ShownName shown = shown_name(out, text.view(), inside);
+    if (shown.text.empty()) return;
+    out.put_text(reading_open);
+    out.put_text(shown.text);
+    if (shown.cut) out.put_text(more_mark);
+    out.put_text(reading_close);
+}
+
+// The columns of a name's entry: the name, and its reading when it has one.
+Columns entry_columns(const Output& out, const NameList& list, int k) {
+    Columns name = out.text_columns(list.name(k));
+    std::string_view reading = list.reading(k);
+    if (reading.empty()) return name;
+    return name + out.text_columns(reading_open) + out.text_columns(printable<reading_capacity>(reading).view()) +
+           out.text_columns(reading_close);
+}
+
 void put_entry(Ui& ui, int row, int column, Columns room, int n, const NameList& list, bool latest, bool absent) {
     Output& out = ui.con.out;
     ShownName name = shown_name(out, list.name(n), absent ? room - absent_mark_width : room);
@@ -171,6 +197,8 @@ void put_entry(Ui& ui, int row, int column, Columns room, int n, const NameList&
     out.put_styled(name_style, name.text);
     if (name.cut) out.put_styled(name_style, more_mark);
     if (absent) out.put_styled(Style::bright_on_red, absent_mark);
+    Columns left = room - out.text_columns(name.text) - (absent ? absent_mark_width : Columns{0});
+    if (!name.cut) put_reading(out, left, list.reading(n));
 }
 
 // A piece's entries from `row` down, filling each column before the next;
@@ -230,7 +258,7 @@ void show_page(Ui& ui, const Sections& sections, const Pages& pages, int p, RowL
 
 Columns widest_name(const Output& out, const NameList& list) {
     Columns widest;
-    for (int k = 1; k <= list.count; ++k) widest = std::max(widest, out.text_columns(list.name(k)));
+    for (int k = 1; k <= list.count; ++k) widest = std::max(widest, entry_columns(out, list, k));
     return widest;
 }
 

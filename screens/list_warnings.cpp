@@ -20,6 +20,8 @@ constexpr std::string_view too_many_cut_text = "      ★ 切り捨て発生 ★
 constexpr std::string_view lost_text = " ★ 表示できない文字を除きました ★ ";
 constexpr std::string_view undrawable_text = " ★ 表示できない文字があります：";
 constexpr std::string_view short_rows_text = " ★ 名前の列がない行を除きました：";
+constexpr std::string_view no_reading_text = " ★ ふりがなの列がない行：";
+constexpr std::string_view no_reading_detail = "その名前はふりがななしです";
 constexpr std::string_view key_hint = " ★ キーをおすと、つづきます ★ ";
 constexpr std::string_view mouse_hint = " ★ クリックすると、つづきます ★ ";
 static_assert(columns_of(key_hint) <= warnings_hint_width && columns_of(mouse_hint) <= warnings_hint_width);
@@ -168,6 +170,11 @@ void compose(const ListWarning& w, PageLine& line) {
             counted_text(line.counted, short_rows_text, w.count, " 行");
             line.add(Style::bright_on_red, line.counted.view());
             break;
+        case ListWarning::Kind::no_reading:
+            counted_text(line.counted, no_reading_text, w.count, " 行");
+            line.add(Style::bright_on_red, line.counted.view());
+            line.add(Style::plain, no_reading_detail);
+            break;
     }
 }
 
@@ -239,7 +246,8 @@ void show_list_warnings(Ui& ui, const ListLoad& load, bool bells) {
             case ListWarning::Kind::cut_name: show_cut(ui.con.out, w, bells, load.list.source); break;
             case ListWarning::Kind::too_many: show_too_many(ui.con.out, bells); break;
             case ListWarning::Kind::characters_lost: show_loss(ui.con.out, bells); break;
-            case ListWarning::Kind::undrawable: break;  // the page of warnings names them
+            case ListWarning::Kind::undrawable:  // the page of warnings names them
+            case ListWarning::Kind::no_reading: break;
             case ListWarning::Kind::short_rows:
                 show_counted(ui.con.out, short_rows_warning, short_rows_text, w.count, " 行", bells);
                 break;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "screens/called_names.h"
 #include "screens/layout.h"
 #include "screens/title.h"
 #include "text/width.h"
@@ -74,6 +75,10 @@ constexpr std::array<std::string_view, 75> grid_labels{
 };
 static_assert(columns_of(grid_labels[0]) == 2_cols && columns_of(grid_labels[74]) == 2_cols);
 
+// The reading under the name, with a blank either side, within the field.
+constexpr Columns reading_room = layout::field_width - 2_cols;
+constexpr std::string_view reading_more = "…";
+
 bool on_grid(int n) { return n >= 1 && n <= static_cast<int>(grid_labels.size()); }
 
 }  // namespace
@@ -90,6 +95,26 @@ void paint_counter_boxes(Ui& ui) {
         out.move_cursor(counter_box_top + 2, column);
         out.put_styled(style, box_edge);
     }
+}
+
+void paint_reading_row(Ui& ui, RevealStyle style, std::string_view reading) {
+    Output& out = ui.con.out;
+    const FrameStyle& f = style == RevealStyle::rising ? dotted : starred;
+    const int row = layout::frame_bottom - 1;
+    out.move_cursor(row, layout::field_left);
+    out.put_styled(f.filler, field_blanks);
+    if (reading.empty()) return;
+    // Reverse video reads on every palette, as the terminal's own colours
+    // swapped: on the white filler and on the green one alike.
+    Text<reading_capacity> shown = printable<reading_capacity>(reading);
+    ShownName fitting = shown_name(out, shown.view(), reading_room);
+    Columns width =
+        out.text_columns(fitting.text) + (fitting.cut ? out.text_columns(reading_more) : Columns{}) + 2_cols;
+    out.move_cursor(row, layout::field_left + (layout::field_width - width).value / 2);
+    out.put_styled(Style::reverse, " ");
+    out.put_styled(Style::reverse, fitting.text);
+    if (fitting.cut) out.put_styled(Style::reverse, reading_more);
+    out.put_styled(Style::reverse, " ");
 }
 
 void paint_instruction_lines(Ui& ui) {

@@ -39,6 +39,10 @@ void mark_grid_number(Ui& ui, int n);
 // be quiet. `drawn_number` is 0 afterwards.
 void build_main_screen(Ui& ui, const Draw& draw, const NameList& list, MainScreen& screen);
 
+// The row under the big letters, inside the frame: the reading centred on
+// it, or the frame's blanks alone for a name without one.
+void paint_reading_row(Ui& ui, RevealStyle style, std::string_view reading);
+
 // Flips the style and redraws the title and the frame in it; a name already
 // shown keeps the style in which it was revealed.
 void toggle_scroll_mode(Ui& ui, Draw& draw);

@@ -59,6 +59,7 @@ void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& li
     // Slots above the list's count hold nothing of this list: a blank field.
     build_sheet(sheet, list.name(step.number), sharpest_pixel_rows(ui.con.out), list.source);
     reveal_name(ui, sheet, draw.reveal_style);
+    show_reading(ui, draw.reveal_style, list, screen);
     mark_grid_number(ui, step.number);
     write_draw_counter(ui, draw, list.count, Style::bright_on_yellow);
     write_remaining_counter(ui, draw, Style::bright_on_white);
@@ -72,6 +73,11 @@ void pause_after_draw(Ui& ui, const Draw& draw, DrawStep step) {
     write_remaining_counter(ui, draw, Style::bright_on_yellow);
     if (step.new_cycle) paint_number_grid(ui, draw);
     park_cursor(ui.con);
+}
+
+void show_reading(Ui& ui, RevealStyle style, const NameList& list, const MainScreen& screen) {
+    if (screen.drawn_number == 0 || !list.has_readings()) return;
+    paint_reading_row(ui, style, list.reading(screen.drawn_number));
 }
 
 void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {

@@ -26,5 +26,9 @@ void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, Ma
 // then the pause and the rest.
 void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet);
 void pause_after_draw(Ui& ui, const Draw& draw, DrawStep step);
+// The reading of the name shown last under its big letters, in the frame of
+// `style`; nothing at all for a list without readings, whose screen stays
+// as it always was.
+void show_reading(Ui& ui, RevealStyle style, const NameList& list, const MainScreen& screen);
 
 }  // namespace zelto

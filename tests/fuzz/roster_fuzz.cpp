@@ -5,7 +5,8 @@
 // long the line or its blanks; the same bytes load the same way twice.
 //
 // First byte: bits 0-1 the format (lines, csv, tsv), bit 2 no header, bits
-// 3-4 the column less one, bit 5 the column by the heading "name".
+// 3-4 the column less one, bit 5 the column by the heading "name", bit 6 the
+// readings from the column after the name's, bit 7 by the heading "reading".
 #include <memory>
 
 #include "names/roster_loader.h"
@@ -35,6 +36,7 @@ int name_lines(std::string_view file, bool utf8) {
         // them holds no name.
         std::size_t end = file.find_first_of("\r\n");
         std::string_view line = zelto::trim_line_end(file.substr(0, end));
+        line = line.substr(0, line.find('\t'));  // after a tab: the name's reading
         file.remove_prefix(end == std::string_view::npos ? file.size() : end + 1);
         while (!line.empty()) {
             std::size_t length = 1;
@@ -69,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.header = (data[0] & 4) == 0;
     request.column = ((data[0] >> 3) & 3) + 1;
     if ((data[0] & 32) != 0) request.heading = "name";
+    if ((data[0] & 64) != 0) request.reading_column = request.column + 1;
+    if ((data[0] & 128) != 0) request.reading_heading = "reading";
     std::string_view file = fuzz::bytes_of(data + 1, size - 1);
     auto first = std::make_unique<ListLoad>();
     zelto::RosterOutcome outcome = zelto::load_roster(file, request, *first);
@@ -92,10 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(characters <= zelto::name_characters_max);
         if (characters == zelto::name_characters_max) ++full;
         FUZZ_CHECK(!blank);
+        // A reading is well-formed, within its 40 characters, without the
+        // blanks around it.
+        std::string_view reading = load.list.reading(k);
+        FUZZ_CHECK(zelto::is_utf8(reading) && reading.size() <= zelto::reading_capacity);
+        FUZZ_CHECK(!reading.starts_with(' ') && !reading.ends_with(' ') && !reading.starts_with('\t'));
     }
 
     FUZZ_CHECK(load.warning_count >= 0 && load.warning_count <= static_cast<int>(load.warnings.size()));
-    int cut = 0, too_many = 0, short_rows = 0;
+    int cut = 0, too_many = 0, short_rows = 0, no_reading = 0;
     for (int i = 0; i < load.warning_count; ++i) {
         const ListWarning& w = load.warnings[static_cast<std::size_t>(i)];
         switch (w.kind) {
@@ -106,6 +115,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case ListWarning::Kind::short_rows:
                 FUZZ_CHECK(short_rows == 0 && w.count > 0 && request.format != zelto::RosterFormat::lines);
                 short_rows = w.count;
+                break;
+            case ListWarning::Kind::no_reading:
+                FUZZ_CHECK(no_reading == 0 && w.count > 0 && w.count <= load.list.count &&
+                           request.format != zelto::RosterFormat::lines);
+                no_reading = w.count;
                 break;
         }
     }
