@@ -27,6 +27,11 @@ TEST(RecordReader, ReadsEveryLineAsWritten) {
     EXPECT_EQ(draw.number, 17);
     EXPECT_EQ(draw.name.view(), "山田 花子");
     EXPECT_EQ(draw.instant, 1797807600);  // 2026-12-20T23:00:00Z
+    // A list with readings: the reading is a sixth field, no part of the order.
+    RecordEntry read = read_record_line(
+        without_lf(record_draw_line(stamp, 2, 5, 17, "山田 花子", std::string_view("やまだ はなこ")).view()));
+    ASSERT_EQ(read.kind, EntryKind::draw) << read.problem;
+    EXPECT_EQ(read.name.view(), "山田 花子");
 
     RecordEntry old = read_record_line(without_lf(record_start_line(stamp, "", "クラス.ZLT", 12, 4711, true).view()));
     ASSERT_EQ(old.kind, EntryKind::old_start) << old.problem;
@@ -85,17 +90,17 @@ TEST(RecordReader, LinesCutOrEditedAreDamaged) {
     const std::string_view damaged[] = {
         "",
         "earlier",
-        "2026-12-21T08:00:00+09:00\t2\t5\t17",        // no name
-        "2026-12-21T08:00:00+09:00\t2\t5\t17\t",      // an empty name
-        "2026-12-21T08:00:00+09:00\t2\t5\t17\ta\tb",  // a field more
-        "2026-12-21T08:00:00+09:00\t2\t5\t76\ta",     // no number of a list
-        "2026-12-21T08:00:00+09:00\t2\t0\t7\ta",      // draw 0
-        "2026-12-21T08:00:00+09:00\t02\t5\t7\ta",     // a leading zero
-        "2026-12-21T08:00:00+09:00\t-2\t5\t7\ta",     // a sign
-        "2026-12-21T08:00:00\t2\t5\t7\ta",            // no offset
-        "2026-12-21 08:00:00+09:00\t2\t5\t7\ta",      // no T
-        "2026-13-21T08:00:00+09:00\t2\t5\t7\ta",      // month 13
-        "2026-12-21T24:00:00+09:00\t2\t5\t7\ta",      // hour 24
+        "2026-12-21T08:00:00+09:00\t2\t5\t17",           // no name
+        "2026-12-21T08:00:00+09:00\t2\t5\t17\t",         // an empty name
+        "2026-12-21T08:00:00+09:00\t2\t5\t17\ta\tb\tc",  // a field more than a reading
+        "2026-12-21T08:00:00+09:00\t2\t5\t76\ta",        // no number of a list
+        "2026-12-21T08:00:00+09:00\t2\t0\t7\ta",         // draw 0
+        "2026-12-21T08:00:00+09:00\t02\t5\t7\ta",        // a leading zero
+        "2026-12-21T08:00:00+09:00\t-2\t5\t7\ta",        // a sign
+        "2026-12-21T08:00:00\t2\t5\t7\ta",               // no offset
+        "2026-12-21 08:00:00+09:00\t2\t5\t7\ta",         // no T
+        "2026-13-21T08:00:00+09:00\t2\t5\t7\ta",         // month 13
+        "2026-12-21T24:00:00+09:00\t2\t5\t7\ta",         // hour 24
         "#2026-12-21T08:00:00+09:00\tlist ZELTO.ZLT\tnames 12\tseed 4711\tfresh",
         "#2026-12-21T08:00:00+09:00\tlist ZELTO.ZLT\tnames 76\tseed 4711\tfresh draw",
         "#2026-12-21T08:00:00+09:00\tlist ZELTO.ZLT\tnames 12\tseed 1000000\tfresh draw",
