@@ -18,18 +18,6 @@ using namespace e2e::zelto_support;
 using e2e::Session;
 using e2e::TempDir;
 
-std::string to_sjis(std::string_view utf8) {
-    iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
-    std::string in(utf8), out(utf8.size() * 2 + 4, '\0');
-    char* from = in.data();
-    char* to = out.data();
-    std::size_t left = in.size(), room = out.size();
-    iconv(cd, &from, &left, &to, &room);
-    iconv_close(cd);
-    out.resize(out.size() - room);
-    return out;
-}
-
 // Columns of the test's readings: kana two, ASCII one.
 int columns(std::string_view utf8) {
     int n = 0;

@@ -23,20 +23,6 @@ using e2e::Session;
 using e2e::TempDir;
 using e2e::zelto_support::zelto;  // the options, not the program's namespace
 
-// UTF-8 text as a spreadsheet program writes it in Shift-JIS.
-std::string to_sjis(std::string_view utf8) {
-    iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
-    std::string in(utf8), out(utf8.size() * 2 + 4, '\0');
-    char* from = in.data();
-    char* to = out.data();
-    std::size_t left = in.size(), room = out.size();
-    std::size_t done = iconv(cd, &from, &left, &to, &room);
-    iconv_close(cd);
-    EXPECT_NE(done, static_cast<std::size_t>(-1)) << "not Shift-JIS: " << utf8;
-    out.resize(out.size() - room);
-    return out;
-}
-
 std::string counter_word(int n) { return n <= 9 ? " " + wide_digit(n) + " " : wide_digit(n / 10) + wide_digit(n % 10); }
 
 bool counters_read(const Session& s, int nth, int left) {

@@ -2,6 +2,8 @@
 // model, its lists, and the waits for its screens.
 #pragma once
 
+#include <iconv.h>
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -293,6 +295,20 @@ inline std::string sjis_picture_row(std::string_view row, bool reversed) {
         out += row[i] != 'F' ? " " : reversed ? "\x1b[27m \x1b[7m" : "\x1b[7m \x1b[27m";
         ++i;
     }
+    return out;
+}
+
+// UTF-8 text as a spreadsheet program writes it in Shift-JIS.
+inline std::string to_sjis(std::string_view utf8) {
+    iconv_t cd = iconv_open("SHIFT_JIS", "UTF-8");
+    std::string in(utf8), out(utf8.size() * 2 + 4, '\0');
+    char* from = in.data();
+    char* to = out.data();
+    std::size_t left = in.size(), room = out.size();
+    std::size_t done = iconv(cd, &from, &left, &to, &room);
+    iconv_close(cd);
+    EXPECT_NE(done, static_cast<std::size_t>(-1)) << "not Shift-JIS: " << utf8;
+    out.resize(out.size() - room);
     return out;
 }
 
