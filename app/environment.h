@@ -21,7 +21,7 @@ struct Environment {
     const char* sound_device = nullptr;    // ZELTO_SOUND_DEVICE: the ALSA PCM of the cues
     const char* screen_session = nullptr;  // STY: set by GNU screen in its windows
     const char* xterm_version = nullptr;   // XTERM_VERSION: set by xterm for what runs in it
-    const char* graphics = nullptr;        // ZELTO_GRAPHICS: sixel or off
+    const char* graphics = nullptr;        // ZELTO_GRAPHICS: sixel, kitty or off
     const char* tmux = nullptr;            // TMUX: set by tmux in its panes
 };
 

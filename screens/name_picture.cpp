@@ -25,11 +25,15 @@ bool NamePictures::start(Graphics graphics, std::span<const char* const> fonts) 
     encoder_.reset();
     if (graphics.protocol == GraphicsProtocol::none) return true;
     if (!font_.is_open() && !font_.open(fonts)) return false;
-    auto encoder = std::make_unique<SixelEncoder>();
-    if (!encoder->ready()) return true;  // no encoder: block letters, as on any other terminal
     cell_ = graphics.cell;
     width_ = layout::field_width.value * cell_.width;
     height_ = layout::field_rows * cell_.height;
+    std::unique_ptr<PictureEncoder> encoder;
+    if (graphics.protocol == GraphicsProtocol::kitty)
+        encoder = std::make_unique<KittyEncoder>(width_, height_, layout::field_width.value, layout::field_rows);
+    else
+        encoder = std::make_unique<SixelEncoder>();
+    if (!encoder->ready()) return true;  // no encoder: block letters, as on any other terminal
     auto pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     coverage_.assign(pixels, 0);
     indices_.assign(pixels, 0);

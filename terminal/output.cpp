@@ -251,6 +251,7 @@ void Output::clear_screen() {
 }
 
 void Output::erase_terminal() {
+    erase_kept_graphic();
     frame_.append("\x1b[2J");
     if (!own_colours(palette_)) return;
     // GNU screen clears to the terminal's own background whatever colour is
@@ -463,6 +464,7 @@ void Output::repaint() {
 }
 
 void Output::put_graphic(int row, int column, std::string_view bytes) {
+    erase_kept_graphic();
     model_.graphic = !bytes.empty();
     model_.graphic_row = row;
     model_.graphic_column = column;
@@ -475,6 +477,13 @@ void Output::emit_graphic() {
     if (!model_.graphic || graphic_.empty()) return;
     write_cursor_move(model_.graphic_row, model_.graphic_column);
     emit(graphic_);
+    graphic_kept_ = !graphic_erase_.empty();
+}
+
+void Output::erase_kept_graphic() {
+    if (!graphic_kept_) return;
+    frame_.append(graphic_erase_);  // even when too small: the picture would stay over the notice
+    graphic_kept_ = false;
 }
 
 }  // namespace zelto

@@ -65,6 +65,9 @@ public:
     // on the cell given: sent now and by every repaint, until the screen is
     // cleared. The bytes must stay as they are while it is shown.
     void put_graphic(int row, int column, std::string_view bytes);
+    // Bytes that delete the picture where a clear does not (kitty's): sent
+    // before the next picture and with each clear. A constant, kept as given.
+    void set_graphic_erase(std::string_view bytes) { graphic_erase_ = bytes; }
     // Bytes that bypass the model (probes, mode switches); they go out with
     // the frame, in order.
     void put_raw(std::string_view bytes);
@@ -135,6 +138,9 @@ private:
     Screen screen_ = Screen::user;
     Style drawing_ = Style::plain;  // style of the write in progress
     std::string_view graphic_;      // the picture the model's flag stands for
+    std::string_view graphic_erase_;
+    bool graphic_kept_ = false;  // a picture was sent that only graphic_erase_ removes
+    void erase_kept_graphic();
 };
 
 }  // namespace zelto
