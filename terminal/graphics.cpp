@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <sixel.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -107,7 +108,8 @@ KittyEncoder::KittyEncoder(int width, int height, int columns, int rows)
     if (width <= 0 || height <= 0) return;
     std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     rgb_.resize(3 * pixels);
-    std::size_t chunks = (rgb_.size() + kitty_chunk - 1) / kitty_chunk;
+    packed_.resize(compressBound(static_cast<uLong>(rgb_.size())));
+    std::size_t chunks = (packed_.size() + kitty_chunk - 1) / kitty_chunk;
     // Each chunk: its text, its keys and its end; EVP_EncodeBlock adds a NUL.
     bytes_.resize(kitty_keys_room + chunks * (kitty_chunk_text + kitty_more.size() + kitty_end.size()) + 1);
 }
@@ -125,10 +127,14 @@ std::string_view KittyEncoder::encode(const std::uint8_t* indices, int width, in
         rgb_[3 * i + 1] = c.g;
         rgb_[3 * i + 2] = c.b;
     }
+    // Deflated (o=z): a picture that is mostly paper packs to a few percent.
+    auto packed = static_cast<uLongf>(packed_.size());
+    if (compress2(packed_.data(), &packed, rgb_.data(), static_cast<uLong>(rgb_.size()), Z_BEST_SPEED) != Z_OK)
+        return {};
     size_ = 0;
     // Transmitted and placed at once, over the cells, the cursor kept where
     // it is, with no answer asked for.
-    append("\x1b_Ga=T,f=24,C=1,q=2,i=");
+    append("\x1b_Ga=T,f=24,o=z,C=1,q=2,i=");
     auto number = [this](int n) {
         auto [end, error] = std::to_chars(bytes_.data() + size_, bytes_.data() + bytes_.size(), n);
         (void)error;
@@ -143,15 +149,15 @@ std::string_view KittyEncoder::encode(const std::uint8_t* indices, int width, in
     number(columns_);
     append(",r=");
     number(rows_);
-    for (std::size_t at = 0; at < rgb_.size(); at += kitty_chunk) {
-        std::size_t n = std::min(kitty_chunk, rgb_.size() - at);
-        bool last = at + n == rgb_.size();
+    for (std::size_t at = 0; at < packed; at += kitty_chunk) {
+        std::size_t n = std::min(kitty_chunk, packed - at);
+        bool last = at + n == packed;
         if (at == 0)
             append(last ? ",m=0;" : ",m=1;");
         else
             append(last ? kitty_last : kitty_more);
         auto* to = reinterpret_cast<unsigned char*>(bytes_.data() + size_);
-        size_ += static_cast<std::size_t>(EVP_EncodeBlock(to, rgb_.data() + at, static_cast<int>(n)));
+        size_ += static_cast<std::size_t>(EVP_EncodeBlock(to, packed_.data() + at, static_cast<int>(n)));
         append(kitty_end);
     }
     return {bytes_.data(), size_};

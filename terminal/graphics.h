@@ -105,7 +105,7 @@ private:
 };
 
 // Turns pictures of one size into kitty graphics commands: the RGB pixels,
-// base64 by OpenSSL's encoder, in chunks, placed at the cursor over the
+// deflated by zlib, base64 by OpenSSL's encoder, in chunks, placed at the cursor over the
 // cells given without moving it. Its buffers are made once, for that size.
 class KittyEncoder final : public PictureEncoder {
 public:
@@ -120,7 +120,7 @@ private:
 
     int width_, height_;
     int columns_, rows_;  // the cells the picture covers
-    std::vector<unsigned char> rgb_;
+    std::vector<unsigned char> rgb_, packed_;
     std::vector<char> bytes_;
     std::size_t size_ = 0;
 };

@@ -1,10 +1,11 @@
 // End to end: the names as pictures in kitty's graphics protocol, on a
 // terminal that answers kitty's graphics query and gives cells of 10 x 20
-// pixels. The base64 the program sends is decoded with libcrypto and
-// compared with the name drawn by the same font, pixel for pixel: kitty's
+// pixels. The base64 the program sends is decoded with libcrypto, inflated
+// with zlib and compared with the name drawn by the same font, pixel for pixel: kitty's
 // colours are exact.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <zlib.h>
 
 #include <csignal>
 #include <string>
@@ -23,16 +24,25 @@ using namespace e2e::zelto_support;
 constexpr std::string_view the_name = "齋藤 結衣";
 constexpr std::string_view field_corner = "\x1b[10;5H";  // row 10, column 5 of the 80 x 25 screen
 constexpr int field_width = 720, field_height = 140;
-constexpr std::string_view picture_keys = "a=T,f=24,C=1,q=2,i=7,s=720,v=140,c=72,r=7";
+constexpr std::string_view picture_keys = "a=T,f=24,o=z,C=1,q=2,i=7,s=720,v=140,c=72,r=7";
 constexpr std::string_view deletion = "\x1b_Ga=d,d=I,i=7,q=2\x1b\\";
 
 // One picture sent: its first command's keys, the cursor move before it, and
-// its pixels, the chunks' base64 decoded.
+// its pixels, the chunks' base64 decoded and inflated.
 struct Picture {
     std::string corner, keys;
-    std::vector<unsigned char> rgb;
+    std::vector<unsigned char> packed, rgb;
     std::size_t end = 0;  // where its last command ends in the output
 };
+
+// At most the field's pixels: anything longer is a fault.
+std::vector<unsigned char> inflated(const std::vector<unsigned char>& packed) {
+    std::vector<unsigned char> rgb(std::size_t{3} * 720 * 140 + 1);
+    auto size = static_cast<uLongf>(rgb.size());
+    if (uncompress(rgb.data(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK) return {};
+    rgb.resize(size);
+    return rgb;
+}
 
 std::vector<unsigned char> base64(std::string_view text) {
     std::vector<unsigned char> out(text.size() / 4 * 3 + 3);
@@ -58,7 +68,7 @@ std::vector<Picture> pictures_in(std::string_view out) {
         std::string_view payload = semicolon == std::string_view::npos ? "" : command.substr(semicolon + 1);
         if (keys.starts_with("a=T")) {
             std::size_t move = out.rfind("\x1b[", at - 1);
-            found.push_back({std::string(out.substr(move, at - move)), std::string(keys), {}, 0});
+            found.push_back({std::string(out.substr(move, at - move)), std::string(keys), {}, {}, 0});
             open = &found.back();
         } else if (!keys.starts_with("m=")) {
             open = nullptr;  // a query or a deletion
@@ -66,9 +76,12 @@ std::vector<Picture> pictures_in(std::string_view out) {
         }
         if (open == nullptr) continue;
         std::vector<unsigned char> part = base64(payload);
-        open->rgb.insert(open->rgb.end(), part.begin(), part.end());
+        open->packed.insert(open->packed.end(), part.begin(), part.end());
         open->end = end + 2;
-        if (keys.ends_with("m=0")) open = nullptr;
+        if (keys.ends_with("m=0")) {
+            open->rgb = inflated(open->packed);
+            open = nullptr;
+        }
     }
     return found;
 }
