@@ -80,8 +80,9 @@ Environment:
   ZELTO_ESCDELAY      milliseconds a lone Esc waits for the rest of a key,
                       1..1000 (default 10)
   ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues (default "default")
-  ZELTO_GRAPHICS      sixel or off: the drawn name as a picture on a sixel
-                      terminal, or block letters (default: asked at start)
+  ZELTO_GRAPHICS      kitty, sixel or off: the drawn name as a picture in
+                      kitty's graphics protocol or as sixel, or block letters
+                      (default: asked at start, kitty's where both answer)
 
 Exit status: 0 after a normal end, 1 after a fatal error (the reason is
 shown), a --list file that cannot be used, or when another Zelto runs in the
