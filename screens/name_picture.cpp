@@ -52,7 +52,8 @@ void NamePictures::set_letters(std::string_view letters) {
 
 void NamePictures::show(Output& out, Style style, int rows) {
     if (!on()) return;
-    out.put_graphic(layout::field_top, layout::field_left, encode(style, out.backgrounds(), rows));
+    out.put_graphic(layout::field_top, layout::field_left, layout::field_rows, layout::field_width.value,
+                    encode(style, out.backgrounds(), rows));
 }
 
 std::string_view NamePictures::encode(Style style, Backgrounds backgrounds, int rows) {

@@ -185,7 +185,16 @@ TEST(KittyPicturesE2e, TheRisingRevealSendsSevenPicturesEachDeletingTheOneBefore
     EXPECT_EQ(again[0].corner, field_corner);
     EXPECT_EQ(again[0].rgb, sent.back().rgb);
     EXPECT_LT(repaint.find(deletion), repaint.find("\x1b_Ga=T"));
-    EXPECT_EQ(end_program(s), 0);
+    // The menu's box lies over the field: kitty would show the picture over
+    // its text, so the picture goes first.
+    mark = s.output().size();
+    ASSERT_TRUE(step(s, key::esc));
+    std::string menu = s.output_since(mark);
+    ASSERT_NE(menu.find("◆"), std::string::npos);
+    EXPECT_LT(menu.find(deletion), menu.find("◆"));
+    EXPECT_TRUE(s.has_text(10, 10, " ◆ ◆ ◆"));
+    s.type(key::esc);
+    EXPECT_EQ(s.wait_exit(5000), 0);
 }
 
 // Ended from outside, or by a fatal stop, the program still deletes the
