@@ -53,6 +53,7 @@ GraphicsWish graphics_wish(const Environment& e) {
     std::string_view told = e.graphics != nullptr ? e.graphics : "";
     if (told == "off") return GraphicsWish::off;
     if (told == "sixel") return GraphicsWish::sixel;
+    if (told == "kitty") return GraphicsWish::kitty;
     std::string_view term = e.term != nullptr ? e.term : "";
     bool multiplexed = set(e.screen_session) || set(e.tmux) || term.starts_with("screen") || term.starts_with("tmux");
     if (multiplexed || term == "linux") return GraphicsWish::off;

@@ -22,7 +22,7 @@ struct Environment {
     const char* speech = nullptr;          // ZELTO_SPEECH: open_jtalk, espeak-ng or off
     const char* screen_session = nullptr;  // STY: set by GNU screen in its windows
     const char* xterm_version = nullptr;   // XTERM_VERSION: set by xterm for what runs in it
-    const char* graphics = nullptr;        // ZELTO_GRAPHICS: sixel or off
+    const char* graphics = nullptr;        // ZELTO_GRAPHICS: sixel, kitty or off
     const char* tmux = nullptr;            // TMUX: set by tmux in its panes
 };
 

@@ -101,8 +101,9 @@ Environment:
   ZELTO_SOUND_DEVICE  ALSA PCM for the sound cues and voices (default
                       "default")
   ZELTO_SPEECH        open_jtalk, espeak-ng or off: the engine of --say
-  ZELTO_GRAPHICS      sixel or off: the drawn name as a picture on a sixel
-                      terminal, or block letters (default: asked at start)
+  ZELTO_GRAPHICS      kitty, sixel or off: the drawn name as a picture in
+                      kitty's graphics protocol or as sixel, or block letters
+                      (default: asked at start, kitty's where both answer)
 
 Exit status: 0 after a normal end, 1 after a fatal error (the reason is
 shown), a --list file that cannot be used, a record --verify finds wrong, or

@@ -1,5 +1,6 @@
 // bench: the CPU time and bytes of one picture of a name over the field
-// (drawn by the font once, then encoded), at a few cell sizes.
+// (drawn by the font once, then encoded), at a few cell sizes, in sixel and
+// in kitty's protocol.
 #include <cstdio>
 #include <ctime>
 
@@ -17,20 +18,22 @@ double cpu_ms() {
 
 int main() {
     using namespace zelto;
-    for (CellPixels cell : {CellPixels{10, 20}, CellPixels{10, 19}, CellPixels{20, 40}, CellPixels{48, 96}}) {
-        NamePictures pictures;
-        if (!pictures.start({GraphicsProtocol::sixel, cell})) return 1;
-        for (const char* name : {"齋藤 結衣", "ALEXANDER"}) {
-            constexpr int runs = 20;
-            double start = cpu_ms();
-            for (int i = 0; i < runs; ++i) pictures.set_letters(name);
-            double letters = (cpu_ms() - start) / runs;
-            std::size_t bytes = 0;
-            start = cpu_ms();
-            for (int i = 0; i < runs; ++i) bytes = pictures.encode(Style::reverse, Backgrounds::codes, 7).size();
-            double encode = (cpu_ms() - start) / runs;
-            std::printf("cell %2dx%-3d %-16s font %6.2f ms  encode %6.2f ms  %7zu bytes\n", cell.width, cell.height,
-                        name, letters, encode, bytes);
+    for (GraphicsProtocol protocol : {GraphicsProtocol::sixel, GraphicsProtocol::kitty})
+        for (CellPixels cell : {CellPixels{10, 20}, CellPixels{10, 19}, CellPixels{20, 40}, CellPixels{48, 96}}) {
+            NamePictures pictures;
+            if (!pictures.start({protocol, cell})) return 1;
+            for (const char* name : {"齋藤 結衣", "ALEXANDER"}) {
+                constexpr int runs = 20;
+                double start = cpu_ms();
+                for (int i = 0; i < runs; ++i) pictures.set_letters(name);
+                double letters = (cpu_ms() - start) / runs;
+                std::size_t bytes = 0;
+                start = cpu_ms();
+                for (int i = 0; i < runs; ++i) bytes = pictures.encode(Style::reverse, Backgrounds::codes, 7).size();
+                double encode = (cpu_ms() - start) / runs;
+                std::printf("%-5s cell %2dx%-3d %-16s font %6.2f ms  encode %6.2f ms  %8zu bytes\n",
+                            protocol == GraphicsProtocol::kitty ? "kitty" : "sixel", cell.width, cell.height, name,
+                            letters, encode, bytes);
+            }
         }
-    }
 }

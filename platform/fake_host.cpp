@@ -97,10 +97,15 @@ int FakeHost::take_stop_signal() {
     return s;
 }
 
+void FakeHost::set_alternate_screen(bool on) {
+    if (!on && alternate_screen) output += picture_erase;
+    alternate_screen = on;
+}
+
 void FakeHost::restore_terminal() {
     restored = true;
     mouse_reports = false;
-    alternate_screen = false;
+    set_alternate_screen(false);
     if (own_colours) output += "\x1b[0m";
     own_colours = false;
 }

@@ -44,6 +44,7 @@ public:
     bool mouse_reports = false;                // mouse reporting is on
     bool own_colours = false;                  // the program paints colours of its own
     bool alternate_screen = false;             // the terminal shows the alternate screen
+    std::string_view picture_erase;            // written as the alternate screen is left
     std::int64_t slept_us = 0;                 // total time spent in sleeps
     int sleeps = 0;                            // sleep requests
     std::vector<std::int64_t> read_deadlines;  // the deadline of every read that could wait
@@ -78,7 +79,8 @@ public:
         return in_foreground;
     }
     void set_own_colours(bool on) override { own_colours = on; }
-    void set_alternate_screen(bool on) override { alternate_screen = on; }
+    void set_alternate_screen(bool on) override;
+    void set_picture_erase(std::string_view bytes) override { picture_erase = bytes; }
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;
     const char* environment(const char* name) override;

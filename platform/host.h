@@ -68,6 +68,10 @@ public:
     // user's own (false); restoring the terminal also goes back, so that the
     // shell's screen returns as it was on every way out.
     virtual void set_alternate_screen(bool on) = 0;
+    // Bytes that delete a picture the terminal keeps over a clear, sent
+    // before the alternate screen is left on every way out; a constant, kept
+    // as given (empty: none).
+    virtual void set_picture_erase(std::string_view bytes) = 0;
     [[noreturn]] virtual void exit(int status) = 0;
     // Ends the process as the signal would have, once the program has cleaned up.
     [[noreturn]] virtual void die_by_signal(int signal_number) = 0;

@@ -31,6 +31,7 @@ termios raw_modes;
 volatile sig_atomic_t modes_saved = 0;
 volatile sig_atomic_t mouse_on = 0;
 volatile sig_atomic_t own_colours = 0;
+std::string_view picture_erase;  // set once, before the alternate screen is first left
 volatile sig_atomic_t alternate_screen = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
@@ -87,7 +88,8 @@ void restore_now() {
         mouse_on = 0;
     }
     if (alternate_screen) {
-        ssize_t ignored = ::write(1, alternate_off_bytes, sizeof alternate_off_bytes - 1);
+        ssize_t ignored = ::write(1, picture_erase.data(), picture_erase.size());
+        ignored = ::write(1, alternate_off_bytes, sizeof alternate_off_bytes - 1);
         (void)ignored;
         alternate_screen = 0;
     }
@@ -422,11 +424,14 @@ bool PosixHost::resume_terminal() {
 
 void PosixHost::set_own_colours(bool on) { own_colours = on ? 1 : 0; }
 
+void PosixHost::set_picture_erase(std::string_view bytes) { picture_erase = bytes; }
+
 void PosixHost::set_alternate_screen(bool on) {
     if (on) {
         alternate_screen = 1;
         write({alternate_on_bytes, sizeof alternate_on_bytes - 1});
     } else if (alternate_screen) {
+        write(picture_erase);
         write({alternate_off_bytes, sizeof alternate_off_bytes - 1});
         alternate_screen = 0;
     }

@@ -35,6 +35,7 @@ public:
     void restore_terminal() override;
     bool resume_terminal() override;
     void set_own_colours(bool on) override;
+    void set_picture_erase(std::string_view bytes) override;
     void set_alternate_screen(bool on) override;
     [[noreturn]] void exit(int status) override;
     [[noreturn]] void die_by_signal(int signal_number) override;

@@ -25,11 +25,15 @@ bool NamePictures::start(Graphics graphics, std::span<const char* const> fonts) 
     encoder_.reset();
     if (graphics.protocol == GraphicsProtocol::none) return true;
     if (!font_.is_open() && !font_.open(fonts)) return false;
-    auto encoder = std::make_unique<SixelEncoder>();
-    if (!encoder->ready()) return true;  // no encoder: block letters, as on any other terminal
     cell_ = graphics.cell;
     width_ = layout::field_width.value * cell_.width;
     height_ = layout::field_rows * cell_.height;
+    std::unique_ptr<PictureEncoder> encoder;
+    if (graphics.protocol == GraphicsProtocol::kitty)
+        encoder = std::make_unique<KittyEncoder>(width_, height_, layout::field_width.value, layout::field_rows);
+    else
+        encoder = std::make_unique<SixelEncoder>();
+    if (!encoder->ready()) return true;  // no encoder: block letters, as on any other terminal
     auto pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     coverage_.assign(pixels, 0);
     indices_.assign(pixels, 0);
@@ -48,7 +52,8 @@ void NamePictures::set_letters(std::string_view letters) {
 
 void NamePictures::show(Output& out, Style style, int rows) {
     if (!on()) return;
-    out.put_graphic(layout::field_top, layout::field_left, encode(style, out.backgrounds(), rows));
+    out.put_graphic(layout::field_top, layout::field_left, layout::field_rows, layout::field_width.value,
+                    encode(style, out.backgrounds(), rows));
 }
 
 std::string_view NamePictures::encode(Style style, Backgrounds backgrounds, int rows) {

@@ -46,7 +46,7 @@ private:
     int width_ = 0, height_ = 0;
     OutlineFont font_;
     std::vector<std::uint8_t> coverage_, indices_;
-    std::unique_ptr<SixelEncoder> encoder_;
+    std::unique_ptr<PictureEncoder> encoder_;
     LineFit fit_;
     std::array<char32_t, 128> letters_{};  // more than a name fitted to the field holds
 };

@@ -36,8 +36,8 @@ void Console::start(const ConsoleSetup& setup) {
     }
     int ambiguous = setup.ambiguous_width != 0 ? setup.ambiguous_width : 1;
     bool measure_width = setup.ambiguous_width == 0 && encoding == Encoding::utf8;
-    bool ask_pictures =
-        setup.graphics != GraphicsWish::off && (encoding == Encoding::utf8 || setup.graphics == GraphicsWish::sixel);
+    bool ask_pictures = setup.graphics != GraphicsWish::off &&
+                        (encoding == Encoding::utf8 || setup.graphics != GraphicsWish::automatic);
     if (measure_width || !setup.palette.settled || ask_pictures) probe_terminal(setup, measure_width, ambiguous);
     host_.set_own_colours(own_colours(out.palette()));
     configure(encoding, ambiguous);
@@ -61,6 +61,7 @@ void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int&
     asking_graphics_ = false;
     add_kernel_pixels(graphics_answers_);
     graphics_ = choose_graphics(setup.graphics, graphics_answers_);
+    use_graphics(graphics_.protocol);
     if (measure_width && column == 3) ambiguous = 2;
     // Wiped: the character, and the query on a terminal that shows it as text.
     if (query)
@@ -70,14 +71,23 @@ void Console::probe_terminal(const ConsoleSetup& setup, bool measure_width, int&
     out.set_palette(palette_after_probe(setup.palette, colour_answered_));
 }
 
-// The device attributes (sixel is feature 4), and the cell size in pixels:
-// directly, or as the text area in pixels and in cells. None of it moves
-// the cursor or shows.
+// Kitty's graphics query, the device attributes (sixel is feature 4), and
+// the cell size in pixels: directly, or as the text area in pixels and in
+// cells. None of it moves the cursor or shows.
 void Console::ask_graphics(const ConsoleSetup& setup) {
     graphics_answers_ = {};
     if (setup.graphics == GraphicsWish::off) return;
     asking_graphics_ = true;
+    out.put_raw(kitty_query);
     out.put_raw("\x1b[16t\x1b[14t\x1b[18t\x1b[c");
+}
+
+// A kitty picture stays over a clear and after the end: each clear and
+// every way out deletes it.
+void Console::use_graphics(GraphicsProtocol protocol) {
+    std::string_view erase = protocol == GraphicsProtocol::kitty ? kitty_delete : std::string_view{};
+    out.set_graphic_erase(erase);
+    host_.set_picture_erase(erase);
 }
 
 // A terminal that keeps its sizes to itself (xterm, unless its window
@@ -104,6 +114,9 @@ void Console::terminal_report(const TerminalReport& report) {
         case TerminalReport::Kind::text_cells:
             a.text_rows = report.height;
             a.text_columns = report.width;
+            break;
+        case TerminalReport::Kind::kitty_graphics:
+            if (report.image == kitty_query_id) a.kitty = true;
             break;
     }
 }

@@ -138,6 +138,7 @@ private:
     // its position report.
     void ask_graphics(const ConsoleSetup& setup);
     void add_kernel_pixels(GraphicsAnswers& answers);
+    void use_graphics(GraphicsProtocol protocol);
     // The start-up probe: the colour query when the palette is not settled,
     // and the width of ambiguous characters when it is to be measured, both
     // answered before the one cursor position report.

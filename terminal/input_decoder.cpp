@@ -151,6 +151,26 @@ void report_size(const char* p, const char* end, InputSink& sink) {
     sink.terminal_report(report);
 }
 
+// G key=value,... ; message: kitty's answer, reported when its message is
+// OK and its keys name the image (i=).
+void report_kitty_graphics(std::string_view text, InputSink& sink) {
+    std::size_t semicolon = text.find(';');
+    if (!text.starts_with('G') || semicolon == std::string_view::npos || text.substr(semicolon + 1) != "OK") return;
+    std::string_view keys = text.substr(1, semicolon - 1);
+    while (!keys.empty()) {
+        std::size_t comma = keys.find(',');
+        std::string_view key = keys.substr(0, comma);
+        keys = comma == std::string_view::npos ? std::string_view{} : keys.substr(comma + 1);
+        if (!key.starts_with("i=")) continue;
+        const char* p = key.data() + 2;
+        const char* end = key.data() + key.size();
+        TerminalReport report;
+        report.kind = TerminalReport::Kind::kitty_graphics;
+        if (parse_number(p, end, report.image) && p == end) sink.terminal_report(report);
+        return;
+    }
+}
+
 bool is_parameter_byte(unsigned char b) { return b >= 0x20 && b <= 0x3F; }  // with the intermediates
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 
@@ -271,6 +291,7 @@ void InputDecoder::feed_sequence_byte(char ch, InputSink& sink) {
             string_introducer_ = ch;
             string_escape_ = false;
             string_length_ = 0;
+            string_cut_ = false;
             return;
         }
         // ESC and an ordinary byte: a lone Esc, then that byte.
@@ -330,7 +351,7 @@ void InputDecoder::feed_overlong_byte(char ch, InputSink& sink) {
 
 // Collects a string (OSC, DCS, APC, PM, SOS) up to BEL or ST (ESC
 // backslash), its first bytes kept; the colour query's answer is an OSC
-// that starts "4;16;".
+// that starts "4;16;", kitty's graphics answer a whole APC that starts "G".
 void InputDecoder::feed_string_byte(char ch, InputSink& sink) {
     bool ends = ch == '\a' || (string_escape_ && ch == '\\');
     if (string_escape_ && !ends) {
@@ -347,13 +368,17 @@ void InputDecoder::feed_string_byte(char ch, InputSink& sink) {
         string_escape_ = false;
         std::string_view text(sequence_, static_cast<std::size_t>(string_length_));
         if (string_introducer_ == ']' && text.starts_with("4;16;")) sink.colour_report();
+        if (string_introducer_ == '_' && !string_cut_) report_kitty_graphics(text, sink);
         return;
     }
     if (ch == '\x1b') {
         string_escape_ = true;
         return;
     }
-    if (string_length_ < static_cast<int>(sizeof sequence_)) sequence_[string_length_++] = ch;
+    if (string_length_ < static_cast<int>(sizeof sequence_))
+        sequence_[string_length_++] = ch;
+    else
+        string_cut_ = true;
 }
 
 void InputDecoder::feed_byte(char ch, InputSink& sink) {

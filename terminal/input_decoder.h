@@ -14,7 +14,8 @@
 // is still taken whole, up to its final byte. Cursor position reports
 // answer the program's width probe, and a string (OSC ESC ], DCS ESC P,
 // APC ESC _, PM ESC ^, SOS ESC X, up to BEL or ST) of any length is never
-// keys: the answer to the colour query is reported. ESC and the introducer
+// keys: the answer to the colour query and kitty's graphics answer are
+// reported. ESC and the introducer
 // alone at the end of the input are keys typed by hand (ESC ] one unnamed
 // key, the others Esc and the letter, the PC console's two-key form).
 #pragma once
@@ -27,12 +28,14 @@
 namespace zelto {
 
 // What the terminal tells about itself when asked: its device attributes
-// (CSI ? class ; feature ... c) and its sizes (CSI 6|4|8 ; height ; width t).
+// (CSI ? class ; feature ... c), its sizes (CSI 6|4|8 ; height ; width t)
+// and kitty's graphics answer that all went well (APC G i=id ; OK).
 struct TerminalReport {
-    enum class Kind : std::uint8_t { attributes, cell_pixels, text_pixels, text_cells };
+    enum class Kind : std::uint8_t { attributes, cell_pixels, text_pixels, text_cells, kitty_graphics };
     Kind kind = Kind::attributes;
     bool sixel = false;         // attributes: feature 4 is listed
     int height = 0, width = 0;  // the sizes: pixels, or rows and columns
+    int image = 0;              // kitty_graphics: the image the answer is for
 };
 
 struct MouseReport {
@@ -91,6 +94,7 @@ private:
     char string_introducer_ = 0;  // "]" (OSC), "P" (DCS), "_" (APC), "^" (PM) or "X" (SOS)
     bool string_escape_ = false;
     int string_length_ = 0;
+    bool string_cut_ = false;                // longer than `sequence_`: its end was not kept
     int utf8_length_ = 0, utf8_needed_ = 0;  // a UTF-8 character not yet complete
     char utf8_[4]{};                         // its bytes so far
     bool sjis_lead_ = false;                 // the first byte of a two-byte Shift-JIS character came

@@ -210,6 +210,7 @@ void Output::write_text(std::string_view text) {
         if (place_each && ambiguous && after_ambiguous) write_cursor_move(model_.row, model_.column);
         after_ambiguous = ambiguous;
         Columns columns = model_.text_columns(ch);
+        uncover_cursor_cell();
         model_.put(ch, columns, drawing_);
         emit_character(ch, columns.value);
     }
@@ -251,6 +252,7 @@ void Output::clear_screen() {
 }
 
 void Output::erase_terminal() {
+    erase_kept_graphic();
     frame_.append("\x1b[2J");
     if (!own_colours(palette_)) return;
     // GNU screen clears to the terminal's own background whatever colour is
@@ -307,6 +309,7 @@ void Output::put_picture(Style style, std::string_view row) {
 // A full or half cell of a picture: one column, whatever width the
 // terminal gives the block characters elsewhere.
 void Output::put_cell(char32_t ch) {
+    uncover_cursor_cell();
     model_.put(ch, Columns{1}, drawing_);
     emit_character(ch, 1);
 }
@@ -315,6 +318,7 @@ void Output::put_shadow(Style style, int count) {
     start_style(style);
     drawing_ = style;
     for (int i = 0; i < count; ++i) {
+        uncover_cursor_cell();
         model_.put_shadow(style);
         emit_shadow();
     }
@@ -462,7 +466,10 @@ void Output::repaint() {
     write_cursor_move(model_.row, model_.column);
 }
 
-void Output::put_graphic(int row, int column, std::string_view bytes) {
+void Output::put_graphic(int row, int column, int rows, int columns, std::string_view bytes) {
+    erase_kept_graphic();
+    graphic_rows_ = rows;
+    graphic_columns_ = columns;
     model_.graphic = !bytes.empty();
     model_.graphic_row = row;
     model_.graphic_column = column;
@@ -475,6 +482,20 @@ void Output::emit_graphic() {
     if (!model_.graphic || graphic_.empty()) return;
     write_cursor_move(model_.graphic_row, model_.graphic_column);
     emit(graphic_);
+    graphic_kept_ = !graphic_erase_.empty();
+}
+
+// Text written over a kept picture would lie under it: the picture goes.
+void Output::uncover_cursor_cell() {
+    if (!graphic_kept_) return;
+    int row = model_.row - model_.graphic_row, column = model_.column - model_.graphic_column;
+    if (row >= 0 && row < graphic_rows_ && column >= 0 && column < graphic_columns_) erase_kept_graphic();
+}
+
+void Output::erase_kept_graphic() {
+    if (!graphic_kept_) return;
+    frame_.append(graphic_erase_);  // even when too small: the picture would stay over the notice
+    graphic_kept_ = false;
 }
 
 }  // namespace zelto

@@ -64,7 +64,13 @@ public:
     // A picture in the terminal's own protocol (sixel), its top left corner
     // on the cell given: sent now and by every repaint, until the screen is
     // cleared. The bytes must stay as they are while it is shown.
-    void put_graphic(int row, int column, std::string_view bytes);
+    // The picture's top-left cell and the cells it covers.
+    void put_graphic(int row, int column, int rows, int columns, std::string_view bytes);
+    // Bytes that delete the picture where a clear does not (kitty's, which
+    // also lies over any text written on it): sent before the next picture,
+    // with each clear, and before text goes into its cells. A constant, kept
+    // as given.
+    void set_graphic_erase(std::string_view bytes) { graphic_erase_ = bytes; }
     // Bytes that bypass the model (probes, mode switches); they go out with
     // the frame, in order.
     void put_raw(std::string_view bytes);
@@ -135,6 +141,11 @@ private:
     Screen screen_ = Screen::user;
     Style drawing_ = Style::plain;  // style of the write in progress
     std::string_view graphic_;      // the picture the model's flag stands for
+    std::string_view graphic_erase_;
+    bool graphic_kept_ = false;  // a picture was sent that only graphic_erase_ removes
+    int graphic_rows_ = 0, graphic_columns_ = 0;
+    void erase_kept_graphic();
+    void uncover_cursor_cell();
 };
 
 }  // namespace zelto

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal/graphics.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/zelto_support.h"
 #include "tests/support/golden.h"
@@ -622,7 +623,11 @@ std::string loader_reports(const Session& s) {
 std::string after_probe(const Session& s) {
     const std::string& out = s.output();
     std::size_t query = out.find("\x1b]4;16;?\a");
-    return query == std::string::npos ? out : out.substr(query + 10);
+    std::string after = query == std::string::npos ? out : out.substr(query + 10);
+    // The probe's kitty graphics query, an APC string of its own.
+    if (std::size_t kitty = after.find(::zelto::kitty_query); kitty != std::string::npos)
+        after.erase(kitty, ::zelto::kitty_query.size());
+    return after;
 }
 
 TEST(DrawLoaderTest, WarningsAreShownWhereAndHowTheyBelong) {

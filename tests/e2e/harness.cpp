@@ -315,8 +315,8 @@ struct VtermFallbacks {
                    void* user) {
         auto* s = static_cast<Session*>(user);
         (void)leader, (void)intermed;
-        if (s->options_.sixel_terminal && command == 't' && argcount >= 1 && args[0] == 16)
-            s->to_program_.append("\x1b[6;20;10t");
+        bool pictures = s->options_.sixel_terminal || s->options_.kitty_terminal;
+        if (pictures && command == 't' && argcount >= 1 && args[0] == 16) s->to_program_.append("\x1b[6;20;10t");
         return 1;
     }
 };
@@ -529,13 +529,65 @@ void Session::feed_vterm(const char* bytes, std::size_t n) {
     if (n) vterm_input_write(vt_, bytes, n);
 }
 
+// The bytes without APC strings (ESC _ ... ESC \\), which are taken out and
+// answered as the terminal would; an ESC at the end waits for its next byte.
+std::string Session::without_apc(const char* bytes, std::size_t n) {
+    std::string out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = bytes[i];
+        switch (apc_) {
+            case Apc::outside:
+                if (c == '\x1b')
+                    apc_ = Apc::escape;
+                else
+                    out += c;
+                break;
+            case Apc::escape:
+                if (c == '_') {
+                    apc_ = Apc::inside;
+                    apc_start_.clear();
+                } else {
+                    out += '\x1b';
+                    if (c == '\x1b') break;
+                    out += c;
+                    apc_ = Apc::outside;
+                }
+                break;
+            case Apc::inside:
+            case Apc::inside_escape:
+                if (apc_ == Apc::inside_escape && c == '\\') {
+                    end_apc();
+                    apc_ = Apc::outside;
+                    break;
+                }
+                apc_ = c == '\x1b' ? Apc::inside_escape : Apc::inside;
+                if (c != '\x1b' && apc_start_.size() < 256) apc_start_ += c;
+                break;
+        }
+    }
+    return out;
+}
+
+// Kitty's graphics query is answered OK for its image.
+void Session::end_apc() {
+    std::string_view text = apc_start_;
+    if (!options_.kitty_terminal || !text.starts_with('G')) return;
+    std::string_view keys = text.substr(1, text.find(';') - 1);
+    if (keys.find("a=q") == std::string_view::npos) return;
+    std::size_t id = keys.find("i=");
+    if (id == std::string_view::npos) return;
+    std::string_view number = keys.substr(id + 2, keys.find(',', id) - id - 2);
+    to_program_.append("\x1b_Gi=").append(number).append(";OK\x1b\\");
+}
+
 // Replaces each ambiguous character by its wide stand-in when emulating a
 // CJK terminal. A character cut at the end of a read waits for the rest in
 // either mode: libvterm would show the two pieces as replacement characters.
 void Session::feed(const char* bytes, std::size_t n) {
     std::string in = std::move(pending_utf8_);
     pending_utf8_.clear();
-    in.append(bytes, n);
+    in.append(without_apc(bytes, n));
     std::string out;
     out.reserve(in.size() + 16);
     std::size_t i = 0;

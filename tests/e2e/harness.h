@@ -189,6 +189,10 @@ struct Options {
     // Answer as a sixel terminal with cells of 10 x 20 pixels: feature 4 in
     // the device attributes, and the cell size (CSI 16 t).
     bool sixel_terminal = false;
+    // Answer kitty's graphics query (APC G ... a=q) with OK, and the cell
+    // size as above. Every terminal here ignores APC strings, as xterm does
+    // (libvterm would show them as text).
+    bool kitty_terminal = false;
 };
 
 // Options for `/bin/sh -c script`.
@@ -270,6 +274,8 @@ public:
 private:
     void feed(const char* bytes, std::size_t n);
     void feed_vterm(const char* bytes, std::size_t n);
+    std::string without_apc(const char* bytes, std::size_t n);
+    void end_apc();
     void queue_input(std::string_view bytes);
     void flush_input();
     bool read_available();
@@ -294,7 +300,10 @@ private:
     VTermScreen* screen_ = nullptr;
     std::string raw_;
     std::string pending_utf8_;  // an incomplete UTF-8 sequence held back (ambiguous_wide)
-    std::string to_program_;    // typed bytes and terminal answers not yet written
+    enum class Apc : std::uint8_t { outside, escape, inside, inside_escape };
+    Apc apc_ = Apc::outside;
+    std::string apc_start_;   // the first bytes of the APC string being read
+    std::string to_program_;  // typed bytes and terminal answers not yet written
     std::chrono::steady_clock::time_point last_output_;
     int bells_ = 0;
     int mouse_mode_ = 0;

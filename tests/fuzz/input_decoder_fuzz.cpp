@@ -14,6 +14,7 @@ struct Event {
     enum Kind { key, mouse, cursor, terminal } kind;
     int a, b, c;
     bool release;
+    int d = 0;  // a kitty answer's image
     bool operator==(const Event&) const = default;
 };
 
@@ -26,7 +27,7 @@ public:
     }
     void cursor_report(int row, int column) override { events.push_back({Event::cursor, row, column, 0, false}); }
     void terminal_report(const zelto::TerminalReport& r) override {
-        events.push_back({Event::terminal, static_cast<int>(r.kind), r.height, r.width, r.sixel});
+        events.push_back({Event::terminal, static_cast<int>(r.kind), r.height, r.width, r.sixel, r.image});
     }
 };
 
@@ -51,7 +52,10 @@ void check_events(const std::vector<Event>& events, std::size_t byte_count) {
                 break;
             case Event::cursor: FUZZ_CHECK(on_screen(e.a) && on_screen(e.b)); break;
             // The terminal's sizes saturate: no answer gives a number past them.
-            case Event::terminal: FUZZ_CHECK(e.b >= 0 && e.b <= 1000000 && e.c >= 0 && e.c <= 1000000); break;
+            case Event::terminal:
+                FUZZ_CHECK(e.b >= 0 && e.b <= 1000000 && e.c >= 0 && e.c <= 1000000);
+                FUZZ_CHECK(e.d >= 0 && e.d <= 1000000);
+                break;
         }
     }
 }
@@ -86,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(decode(encoding, bytes, 0, true) == whole);
 
     // The same bytes but BEL and ESC inside any kind of string: no event at
-    // all, however long the string.
+    // all, however long the string, but kitty's answer to its graphics query
+    // when the bytes make one (an APC string).
     std::string inner, parameters;
     for (char c : bytes) {
         if (c != '\a' && c != '\x1b') inner += c;
@@ -94,7 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (char introducer : {']', 'P', '_', '^', 'X'}) {
         std::string string = std::string("\x1b") + introducer + inner + "\x1b\\";
-        FUZZ_CHECK(decode(encoding, string, string.size() / 2, false).empty());
+        std::vector<Event> events = decode(encoding, string, string.size() / 2, false);
+        auto kitty = static_cast<int>(zelto::TerminalReport::Kind::kitty_graphics);
+        bool answer =
+            introducer == '_' && events.size() == 1 && events[0].kind == Event::terminal && events[0].a == kitty;
+        FUZZ_CHECK(events.empty() || answer);
     }
     // Their parameter bytes in a CSI longer than the decoder keeps: one key
     // of no name, and nothing else.

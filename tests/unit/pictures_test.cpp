@@ -6,6 +6,7 @@
 
 #include "screens/name_picture.h"
 #include "terminal/graphics.h"
+#include "terminal/input_decoder.h"
 
 namespace zelto {
 namespace {
@@ -22,8 +23,12 @@ TEST(GraphicsChoice, TheAnswersAndTheWishDecide) {
     GraphicsAnswers huge_window{
         .attributes = true, .sixel = true, .window = {10000, 10000}, .text_rows = 1, .text_columns = 1};
     GraphicsAnswers no_text_size{.attributes = true, .sixel = true, .window = {800, 500}};
+    GraphicsAnswers kitty_cell{.kitty = true, .cell = {10, 20}};
+    GraphicsAnswers both_cell{.attributes = true, .sixel = true, .kitty = true, .cell = {10, 20}};
+    GraphicsAnswers kitty_only{.kitty = true};
     const Graphics none{};
     const Graphics sixel{GraphicsProtocol::sixel, {10, 20}};
+    const Graphics kitty{GraphicsProtocol::kitty, {10, 20}};
     struct Case {
         const char* what;
         GraphicsWish wish;
@@ -44,8 +49,59 @@ TEST(GraphicsChoice, TheAnswersAndTheWishDecide) {
         {"told off", GraphicsWish::off, sixel_cell, none},
         {"told sixel, a cell size given", GraphicsWish::sixel, size_only, sixel},
         {"told sixel, no cell size", GraphicsWish::sixel, {}, none},
+        {"kitty and its cell", GraphicsWish::automatic, kitty_cell, kitty},
+        {"kitty and sixel: kitty, exact in colour", GraphicsWish::automatic, both_cell, kitty},
+        {"kitty, nothing else", GraphicsWish::automatic, kitty_only, none},
+        {"told kitty, sixel answered", GraphicsWish::kitty, sixel_cell, kitty},
+        {"told kitty, a cell size given", GraphicsWish::kitty, size_only, kitty},
+        {"told kitty, no cell size", GraphicsWish::kitty, {}, none},
+        {"told sixel, kitty answered", GraphicsWish::sixel, both_cell, sixel},
+        {"told off, kitty answered", GraphicsWish::off, kitty_cell, none},
     };
     for (const Case& c : cases) EXPECT_EQ(choose_graphics(c.wish, c.answers), c.expected) << c.what;
+}
+
+// Kitty's answer to the query: only OK for an image counts, and none of it
+// is a key.
+TEST(GraphicsChoice, KittysAnswerIsReportedOnlyWhenItSaysOK) {
+    struct Sink final : InputSink {
+        int keys = 0, reports = 0, image = -1;
+        void key(Key) override { ++keys; }
+        void mouse(const MouseReport&) override {}
+        void cursor_report(int, int) override {}
+        void terminal_report(const TerminalReport& r) override {
+            if (r.kind != TerminalReport::Kind::kitty_graphics) return;
+            ++reports;
+            image = r.image;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int image;  // -1: no report
+    };
+    const Case cases[] = {
+        {"OK", "\x1b_Gi=31;OK\x1b\\", 31},
+        {"OK ended by BEL", "\x1b_Gi=31;OK\a", 31},
+        {"more keys", "\x1b_Gp=2,i=31;OK\x1b\\", 31},
+        {"another image", "\x1b_Gi=7;OK\x1b\\", 7},
+        {"an error", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\", -1},
+        {"no image", "\x1b_Gq=1;OK\x1b\\", -1},
+        {"not a number", "\x1b_Gi=x1;OK\x1b\\", -1},
+        {"no message", "\x1b_Gi=31\x1b\\", -1},
+        {"not G", "\x1b_Hi=31;OK\x1b\\", -1},
+        {"an OSC", "\x1b]Gi=31;OK\x1b\\", -1},
+        {"cut: longer than kept", "\x1b_Gi=31,a=" + std::string(100, 'x') + ";OK\x1b\\", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputDecoder decoder(Encoding::utf8);
+        Sink sink;
+        decoder.feed(c.bytes.data(), static_cast<int>(c.bytes.size()), sink);
+        EXPECT_EQ(sink.keys, 0);
+        EXPECT_EQ(sink.reports, c.image < 0 ? 0 : 1);
+        EXPECT_EQ(sink.image, c.image);
+    }
 }
 
 // The ink's extent in the field: the picture of the letters.
