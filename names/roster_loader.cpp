@@ -131,6 +131,9 @@ struct Loading {
             text.remove_prefix(d.length);
             if (!append_char(reading, shown(d.ch))) break;
         }
+        // Cut inside a run of blanks, the reading keeps none at its end.
+        Text<reading_capacity> whole = reading;
+        reading.assign(trimmed(whole.view(), true));
     }
 
     void finish() {

@@ -65,6 +65,8 @@ enum class Opt {
     fair,
     room_number,
     verify,
+    say,
+    reading_column,
     bad
 };
 
@@ -74,11 +76,23 @@ struct LongOption {
     bool value;
 };
 constexpr LongOption long_options[] = {
-    {"help", Opt::help, false},       {"version", Opt::version, false},        {"mouse", Opt::mouse, false},
-    {"cues", Opt::cues, false},       {"reverse-video", Opt::reverse, false},  {"units", Opt::units, true},
-    {"clicker", Opt::clicker, false}, {"record", Opt::record, true},           {"replay", Opt::replay, true},
-    {"list", Opt::list, true},        {"column", Opt::column, true},           {"no-header", Opt::no_header, false},
-    {"fair", Opt::fair, false},       {"room-number", Opt::room_number, true}, {"verify", Opt::verify, true},
+    {"help", Opt::help, false},
+    {"version", Opt::version, false},
+    {"mouse", Opt::mouse, false},
+    {"cues", Opt::cues, false},
+    {"reverse-video", Opt::reverse, false},
+    {"units", Opt::units, true},
+    {"clicker", Opt::clicker, false},
+    {"record", Opt::record, true},
+    {"replay", Opt::replay, true},
+    {"list", Opt::list, true},
+    {"column", Opt::column, true},
+    {"no-header", Opt::no_header, false},
+    {"fair", Opt::fair, false},
+    {"room-number", Opt::room_number, true},
+    {"verify", Opt::verify, true},
+    {"say", Opt::say, false},
+    {"reading-column", Opt::reading_column, true},
 };
 
 // The long option a name stands for: an exact name, or the prefix of one only.
@@ -120,6 +134,7 @@ bool act(Model& m, Opt opt, const std::string* value, Next&& next) {
         case Opt::clicker: m.line.clicker = true; return true;
         case Opt::no_header: m.line.no_header = true; return true;
         case Opt::fair: m.line.fair = true; return true;
+        case Opt::say: m.line.say = true; return true;
         case Opt::bad: m.line = error(); return false;
         default: break;
     }
@@ -177,20 +192,24 @@ bool act(Model& m, Opt opt, const std::string* value, Next&& next) {
             m.line.room_number = static_cast<std::int32_t>(number);
             return true;
         }
-        case Opt::column: {
+        case Opt::column:
+        case Opt::reading_column: {
             // A number of 1 to 64 (a sign makes no heading of it), or a heading.
+            bool names = opt == Opt::column;
+            int& column = names ? m.line.column : m.line.reading_column;
+            std::string& heading = names ? m.line.heading : m.line.reading_heading;
             std::string digits = *value;
             if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.erase(0, 1);
             bool number = !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
-            m.column_given = true;
+            if (names) m.column_given = true;
             if (number) {
                 if ((*value)[0] == '-' || !decimal(digits, 64, n) || n < 1) break;
-                m.line.column = n;
-                m.line.heading.clear();
+                column = n;
+                heading.clear();
                 return true;
             }
             if (value->empty()) break;
-            m.line.heading = zelto::is_utf8(*value) ? *value : "(converted)";
+            heading = zelto::is_utf8(*value) ? *value : "(converted)";
             return true;
         }
         case Opt::replay: {
@@ -251,11 +270,13 @@ CommandLine expected(const std::vector<std::string>& words) {
             }
         }
     }
-    // What --list, --column and --no-header say together.
+    // What --list, --column, --reading-column and --no-header say together.
     if (going && m.line.action != Action::error) {
         bool lines = !m.line.list_file.empty() && zelto::roster_format(m.line.list_file) == zelto::RosterFormat::lines;
-        if ((m.line.list_file.empty() && (m.column_given || m.line.no_header)) ||
-            (lines && (m.column_given || m.line.no_header)) || (m.line.no_header && !m.line.heading.empty()))
+        bool reading = m.line.reading_column > 0 || !m.line.reading_heading.empty();
+        bool no_header_heading = m.line.no_header && (!m.line.heading.empty() || !m.line.reading_heading.empty());
+        if ((m.line.list_file.empty() && (m.column_given || m.line.no_header || reading)) ||
+            (lines && (m.column_given || m.line.no_header || reading)) || no_header_heading)
             m.line = error();
     }
     if (m.line.action != Action::error)
@@ -269,7 +290,8 @@ bool same(const CommandLine& a, const CommandLine& b) {
     return a.tail == b.tail && a.record_file == b.record_file && a.clicker == b.clicker && a.list_file == b.list_file &&
            a.column == b.column && a.heading == b.heading && a.no_header == b.no_header &&
            a.replay_seed == b.replay_seed && a.replay_count == b.replay_count && a.fair == b.fair &&
-           a.room_given == b.room_given && a.room_number == b.room_number && a.verify_file == b.verify_file;
+           a.room_given == b.room_given && a.room_number == b.room_number && a.verify_file == b.verify_file &&
+           a.say == b.say && a.reading_column == b.reading_column && a.reading_heading == b.reading_heading;
 }
 
 }  // namespace
