@@ -218,6 +218,27 @@ TEST(RosterE2e, TheChooserOffersTheListsFolderAndSwitchesWithoutCopying) {
     EXPECT_EQ(fields_of(lines_of(dir.read("ZELTO.DAT"), "\r\n").at(4)).at(2), dir.file("lists/TWO.CSV"));
 }
 
+// From the main screen: the menu, the chooser (showing `label` at the
+// start of `row`), its second list chosen, and the refusal that says `why`
+// on row 13.
+::testing::AssertionResult choose_second_and_see_it_refused(Session& s, int row, std::string_view label,
+                                                            std::string_view why) {
+    if (!step(s, e2e::key::esc) || !step(s, e2e::key::enter, e2e::any_pos) ||
+        !s.wait_until([](const Session& t) { return row_has(t, 2, "上下し"); }, 5000, "the chooser") ||
+        !settle(s, e2e::any_pos))
+        return ::testing::AssertionFailure() << "no chooser\n" << s.dump();
+    if (s.text(row, 9, static_cast<int>(label.size())) != label)
+        return ::testing::AssertionFailure() << "the chooser's row " << row << " is no \"" << label << "\"\n"
+                                             << s.dump();
+    s.type(e2e::key::down);
+    if (!settle(s, e2e::any_pos)) return ::testing::AssertionFailure() << "the choice does not move";
+    s.type(e2e::key::enter);
+    if (!s.wait_until([](const Session& t) { return row_has(t, 2, "よみこめない"); }, 5000, "the refusal"))
+        return ::testing::AssertionFailure() << "no refusal";
+    if (!row_has(s, 13, why)) return ::testing::AssertionFailure() << "row 13 does not say " << why << "\n" << s.dump();
+    return ::testing::AssertionSuccess();
+}
+
 TEST(RosterE2e, AChosenListThatCannotBeUsedSaysWhyAndKeepsTheDraw) {
     TempDir dir;
     dir.write("a.csv", "氏名\nAnna\nBen\nCarl\n");
@@ -225,16 +246,7 @@ TEST(RosterE2e, AChosenListThatCannotBeUsedSaysWhyAndKeepsTheDraw) {
     Session s(zelto(dir, {"--list", "a.csv"}));
     ASSERT_TRUE(at_main_screen(s));
     int first = draw(s);
-    ASSERT_TRUE(step(s, e2e::key::esc));
-    ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
-    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "上下し"); }, 5000, "the chooser"));
-    ASSERT_TRUE(settle(s, e2e::any_pos));
-    EXPECT_EQ(s.text(4, 9, 2), "a ");
-    s.type(e2e::key::down);
-    ASSERT_TRUE(settle(s, e2e::any_pos));
-    s.type(e2e::key::enter);
-    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "よみこめない"); }, 5000, "the refusal"));
-    EXPECT_TRUE(row_has(s, 13, "2 行目の「\"」が閉じていません")) << s.dump();
+    ASSERT_TRUE(choose_second_and_see_it_refused(s, 4, "a ", "2 行目の「\"」が閉じていません"));
     // The draw of a.csv was saved for its own list, and is offered again.
     ASSERT_TRUE(at_prompt(s));
     ASSERT_TRUE(step(s, e2e::key::enter));
@@ -270,16 +282,7 @@ TEST(RosterE2e, AChosenListWhosePathTheSavedDrawCannotNameIsRefused) {
     Session s(zelto(dir, {"--list", list}));
     ASSERT_TRUE(at_main_screen(s));
     int first = draw(s);
-    ASSERT_TRUE(step(s, e2e::key::esc));
-    ASSERT_TRUE(step(s, e2e::key::enter, e2e::any_pos));
-    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "上下し"); }, 5000, "the chooser"));
-    ASSERT_TRUE(settle(s, e2e::any_pos));
-    EXPECT_EQ(s.text(5, 9, 3), "bb ");
-    s.type(e2e::key::down);
-    ASSERT_TRUE(settle(s, e2e::any_pos));
-    s.type(e2e::key::enter);
-    ASSERT_TRUE(s.wait_until([](const Session& t) { return row_has(t, 2, "よみこめない"); }, 5000, "the refusal"));
-    EXPECT_TRUE(row_has(s, 13, "パスが長すぎて続きを記録できません")) << s.dump();
+    ASSERT_TRUE(choose_second_and_see_it_refused(s, 5, "bb ", "パスが長すぎて続きを記録できません"));
     // The draw of a.txt is offered again: its line named it whole.
     ASSERT_TRUE(at_prompt(s));
     ASSERT_TRUE(step(s, e2e::key::enter));
