@@ -736,8 +736,16 @@ TEST(Utf8ColumnsE2e, EveryCharacterOnItsModelColumnOnBothWidths) {
         };
         grid_on_model_columns();
 
-        // One draw: counters and the big letter "A" from column 5.
+        // One draw: counters and the big letter "A" from column 5. The draw
+        // is over once the remaining counter has turned yellow: a key typed
+        // in the pause before that is dropped, as it must be.
+        std::size_t before_draw = s.output().size();
         s.type(e2e::key::enter);
+        ASSERT_TRUE(s.wait_until(
+            [before_draw](const Session& t) {
+                return t.output().find("\x1b[5;60H\x1b[1;43m", before_draw) != std::string::npos;
+            },
+            5000, "the remaining counter turned yellow"));
         ASSERT_TRUE(s.wait_text(5, 60, " あと２６回 "));
         ASSERT_TRUE(s.wait_quiet());
         EXPECT_TRUE(at_model_columns(s, 5, 10, " 今 １ 回目 ", w));
