@@ -127,12 +127,21 @@ void show_room_wanted(Ui& ui) {
 
 void clear_room_hint(Ui& ui) { clear_notice_row(ui); }
 
+namespace {
+
+// "<label><fingerprint><seed word><seed>": how every reveal begins.
+void append_revealed_seed(RowText& text, std::string_view label, const ShownReveal& reveal) {
+    text.append(label);
+    text.append(shown_fingerprint(reveal.fingerprint).view());
+    text.append(seed_word);
+    append_number(text, reveal.seed);
+}
+
+}  // namespace
+
 void show_last_reveal(Ui& ui, const ShownReveal& reveal) {
     RowText first;
-    first.append(reveal_word);
-    first.append(shown_fingerprint(reveal.fingerprint).view());
-    first.append(seed_word);
-    append_number(first, reveal.seed);
+    append_revealed_seed(first, reveal_word, reveal);
     RowText second;
     second.append(salt_word);
     second.append(hex_of(reveal.salt).view());
@@ -143,10 +152,7 @@ void show_last_reveal(Ui& ui, const ShownReveal& reveal) {
 
 void print_reveal_line(Ui& ui, const ShownReveal& reveal) {
     RowText line;
-    line.append(code_word);
-    line.append(shown_fingerprint(reveal.fingerprint).view());
-    line.append(seed_word);
-    append_number(line, reveal.seed);
+    append_revealed_seed(line, code_word, reveal);
     line.append("　");
     line.append(salt_word);
     line.append(hex_of(reveal.salt).view());
