@@ -187,7 +187,8 @@ constexpr std::size_t no_field = static_cast<std::size_t>(-1);
 
 // The reading of the record's name, when the list has a reading column.
 void take_record_reading(const CsvRecord& record, std::size_t field, Loading& loading) {
-    if (field == no_field) return;
+    // The record past the last slot named nobody: no reading of it is missed.
+    if (field == no_field || loading.done) return;
     if (record.fields <= field) {
         ++loading.no_reading_rows;
         return;

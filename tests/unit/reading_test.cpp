@@ -73,6 +73,19 @@ const std::vector<Case> cases = {
      "n,r\n,ぬし\nBen,べん\n",
      csv(2),
      {{"Ben", "べん"}}},
+    {"CSV: a row past the 75th names nobody, and lacks no reading that counts",
+     [] {
+         std::string rows = "n,r\n";
+         for (int k = 0; k < 76; ++k) rows += "N" + std::to_string(k) + "\n";
+         return rows;
+     }(),
+     csv(2),
+     [] {
+         Named v;
+         for (int k = 0; k < 75; ++k) v.emplace_back("N" + std::to_string(k), "");
+         return v;
+     }(),
+     75},
     {"TSV",
      "name\treading\nAnna\tアンナ\n",
      [] {
