@@ -2,7 +2,8 @@
 // from fonts read through FreeType. The build runs it, so the program
 // itself reads no font file and does no font work at start.
 //
-//   gen_pixel_font OUT.cpp --fourteen FONT... --condensed FONT... --seven FONT...
+//   gen_pixel_font OUT.cpp [--digests DIGESTS.txt]
+//                  --fourteen FONT... --condensed FONT... --seven FONT...
 //
 // FONT is a path, optionally followed by "@PIXELS" (the size at which to
 // render a scalable font; a bitmap font uses its first strike) and by
@@ -12,12 +13,18 @@
 // from its fourteen-row glyph. A bitmap font of a JIS X 0213 plane (charset
 // JISX0213.2000-2, JISX0213.2004-1 ...) is read by JIS code, the code
 // points of its characters taken from glibc's EUC-JISX0213 converter.
+//
+// DIGESTS.txt gets a SHA-256 of the glyphs of each face, block by block
+// (tests/golden/pixel_font_digests.txt is the committed copy): the table is
+// never committed itself, so a font or FreeType package that draws a glyph
+// otherwise shows there as a changed line.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_TRUETYPE_TABLES_H
 #include <iconv.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
@@ -417,13 +424,82 @@ void write_table(const std::vector<Entry>& entries, const char* path) {
     if (std::fclose(f) != 0) fail(std::string("cannot write ") + path);
 }
 
+// The file name of a font's path.
+std::string_view file_name(const Font& font) {
+    std::string_view name(font.path);
+    name.remove_prefix(name.rfind('/') + 1);
+    return name;
+}
+
+// For each face and each block of 256 code points that has glyphs of it:
+// their count and the SHA-256 of the glyphs one after another, each as its
+// code point (4 bytes, little-endian), its width (1 byte) and its rows (2
+// bytes each, little-endian, bit 15 the leftmost pixel; 14 rows, or 7).
+void write_digests(const std::vector<Entry>& entries, const char* path,
+                   const std::array<const std::vector<Font>*, 3>& fonts) {
+    std::FILE* f = std::fopen(path, "w");
+    if (f == nullptr) fail(std::string("cannot write ") + path);
+    std::fprintf(f,
+                 "# The glyphs of the big letters, as tools/gen_pixel_font draws them from the\n"
+                 "# installed fonts with FreeType while building. tools/check-generated draws them\n"
+                 "# anew and compares: a line that changes names a face and a block of 256 code\n"
+                 "# points whose glyphs are drawn otherwise (look at them with build/pixel_sheet).\n"
+                 "# face, block, glyphs in it, SHA-256 of each glyph's code point (4 bytes), width\n"
+                 "# (1 byte) and rows (2 bytes each, 14 or 7 rows), little-endian, in code point order.\n");
+    struct Face {
+        const char* name;
+        Glyph Entry::*glyph;
+        std::size_t rows;
+    };
+    const Face faces[] = {
+        {"fourteen", &Entry::regular, 14}, {"condensed", &Entry::condensed, 14}, {"seven", &Entry::seven, 7}};
+    for (std::size_t i = 0; i < std::size(faces); ++i) {
+        const Face& face = faces[i];
+        std::fprintf(f, "# %s from:", face.name);
+        const char* separator = " ";
+        for (const Font& font : *fonts[i]) {
+            std::string_view name = file_name(font);
+            std::fprintf(f, "%s%.*s %d", separator, static_cast<int>(name.size()), name.data(), font.drawn);
+            separator = ", ";
+        }
+        std::fprintf(f, "\n");
+    }
+    for (const Face& face : faces) {
+        for (std::size_t at = 0; at < entries.size();) {
+            char32_t block = entries[at].cp & ~char32_t{0xFF};
+            std::vector<std::uint8_t> bytes;
+            int glyphs = 0;
+            for (; at < entries.size() && (entries[at].cp & ~char32_t{0xFF}) == block; ++at) {
+                const Glyph& g = entries[at].*face.glyph;
+                if (g.width == 0) continue;
+                ++glyphs;
+                for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<std::uint8_t>(entries[at].cp >> (8 * k)));
+                bytes.push_back(static_cast<std::uint8_t>(g.width));
+                for (std::size_t y = 0; y < face.rows; ++y) {
+                    bytes.push_back(static_cast<std::uint8_t>(g.rows[y]));
+                    bytes.push_back(static_cast<std::uint8_t>(g.rows[y] >> 8));
+                }
+            }
+            if (glyphs == 0) continue;
+            std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+            unsigned int size = 0;
+            if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1)
+                fail("no SHA-256");
+            std::fprintf(f, "%-9s U+%05X..U+%05X %3d ", face.name, static_cast<unsigned>(block),
+                         static_cast<unsigned>(block + 0xFF), glyphs);
+            for (unsigned int k = 0; k < size; ++k) std::fprintf(f, "%02x", digest[k]);
+            std::fprintf(f, "\n");
+        }
+    }
+    if (std::fclose(f) != 0) fail(std::string("cannot write ") + path);
+}
+
 // How many glyphs of a face each of its fonts drew.
 void report(const char* face, const std::vector<Font>& fonts) {
     std::printf("  %s:", face);
     const char* separator = " ";
     for (const Font& font : fonts) {
-        std::string_view name(font.path);
-        name.remove_prefix(name.rfind('/') + 1);
+        std::string_view name = file_name(font);
         std::printf("%s%.*s %d", separator, static_cast<int>(name.size()), name.data(), font.drawn);
         separator = ", ";
     }
@@ -433,14 +509,20 @@ void report(const char* face, const std::vector<Font>& fonts) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) fail("usage: gen_pixel_font OUT.cpp --fourteen FONT... --condensed FONT... --seven FONT...");
+    if (argc < 2)
+        fail(
+            "usage: gen_pixel_font OUT.cpp [--digests DIGESTS.txt] --fourteen FONT... --condensed FONT... --seven "
+            "FONT...");
     FT_Library library;
     if (FT_Init_FreeType(&library) != 0) fail("cannot start FreeType");
     std::vector<Font> fonts14, fonts_condensed, fonts7;
     std::vector<Font>* into = nullptr;
+    const char* digests = nullptr;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--fourteen")
+        if (arg == "--digests" && i + 1 < argc)
+            digests = argv[++i];
+        else if (arg == "--fourteen")
             into = &fonts14;
         else if (arg == "--condensed")
             into = &fonts_condensed;
@@ -473,6 +555,7 @@ int main(int argc, char** argv) {
         }
     }
     write_table(entries, argv[1]);
+    if (digests != nullptr) write_digests(entries, digests, {&fonts14, &fonts_condensed, &fonts7});
     std::printf("gen_pixel_font: %zu characters, %d of them squeezed from 14 rows for 7; glyphs from\n", entries.size(),
                 reduced);
     report("fourteen", fonts14);

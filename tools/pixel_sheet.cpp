@@ -3,13 +3,17 @@
 // crossed box), glyph after glyph by their advances.
 //
 //   pixel_sheet [--rows 7|14] [--condensed] [--blocks] NAME...
+//   pixel_sheet [--rows 7|14] [--condensed] [--blocks] --block HEX
 //
-// Without --blocks each pixel is "#" or "." (the notation of the golden
+// --block draws the glyphs the face has of the 256 code points from HEX (a
+// line of tests/golden/pixel_font_digests.txt), sixteen code points to a
+// line, each line after the first of them. Without --blocks each pixel is "#" or "." (the notation of the golden
 // pictures); with it the name is drawn as on the screen: at 14 rows two
 // pixel rows to a line in half blocks, at 7 rows each pixel as "██".
 // --condensed draws the names in the condensed face.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -61,6 +65,22 @@ std::vector<std::string> picture(const std::vector<char32_t>& name, zelto::Pixel
     return lines;
 }
 
+void print(const std::vector<std::string>& lines, zelto::PixelRows rows, bool blocks);
+
+// The glyphs of a block of 256 code points that the face has.
+void print_block(char32_t first, zelto::PixelRows rows, zelto::PixelFace face, bool blocks) {
+    for (char32_t line = first; line < first + 0x100; line += 0x10) {
+        std::vector<char32_t> name;
+        for (char32_t cp = line; cp < line + 0x10; ++cp) {
+            zelto::PixelGlyph g;
+            if (zelto::find_pixel_glyph(cp, rows, g, face)) name.push_back(cp);
+        }
+        if (name.empty()) continue;
+        std::printf("U+%05X\n", static_cast<unsigned>(line));
+        print(picture(name, rows, face), rows, blocks);
+    }
+}
+
 void print_blocks(const std::vector<std::string>& lines, zelto::PixelRows rows) {
     if (rows == zelto::PixelRows::seven) {
         for (const auto& line : lines) {
@@ -78,6 +98,13 @@ void print_blocks(const std::vector<std::string>& lines, zelto::PixelRows rows) 
         }
         std::printf("%s\n", out.c_str());
     }
+}
+
+void print(const std::vector<std::string>& lines, zelto::PixelRows rows, bool blocks) {
+    if (blocks)
+        print_blocks(lines, rows);
+    else
+        for (const auto& line : lines) std::printf("%s\n", line.c_str());
 }
 
 }  // namespace
@@ -99,17 +126,24 @@ int main(int argc, char** argv) {
             face = zelto::PixelFace::condensed;
         } else if (std::strcmp(argv[i], "--blocks") == 0) {
             blocks = true;
-        } else {
-            auto lines = picture(decode(argv[i]), rows, face);
+        } else if (std::strcmp(argv[i], "--block") == 0 && i + 1 < argc) {
+            const char* hex = argv[++i];
+            if (std::strncmp(hex, "U+", 2) == 0) hex += 2;
+            char* end = nullptr;
+            unsigned long first = std::strtoul(hex, &end, 16);
+            if (end == hex || *end != '\0' || first > 0x10FFFF) {
+                std::fprintf(stderr, "pixel_sheet: --block takes a code point in hexadecimal\n");
+                return 2;
+            }
             if (names++ > 0) std::printf("\n");
-            if (blocks)
-                print_blocks(lines, rows);
-            else
-                for (const auto& line : lines) std::printf("%s\n", line.c_str());
+            print_block(static_cast<char32_t>(first & ~0xFFUL), rows, face, blocks);
+        } else {
+            if (names++ > 0) std::printf("\n");
+            print(picture(decode(argv[i]), rows, face), rows, blocks);
         }
     }
     if (names == 0) {
-        std::fprintf(stderr, "usage: pixel_sheet [--rows 7|14] [--condensed] [--blocks] NAME...\n");
+        std::fprintf(stderr, "usage: pixel_sheet [--rows 7|14] [--condensed] [--blocks] NAME... | --block HEX\n");
         return 2;
     }
     return 0;

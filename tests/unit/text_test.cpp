@@ -271,6 +271,42 @@ TEST(Width, ColumnsOnTheScreenAndOnATerminal) {
     EXPECT_EQ(columns_of(std::string_view("ｱ名■ ")), 6_cols);
 }
 
+// Unassigned code points are narrow except where EastAsianWidth.txt makes
+// them wide (the ideograph blocks, planes 2 and 3), so a line does not take
+// two columns for one a terminal draws in one. The characters new in Unicode
+// 15.0 have their class.
+TEST(Width, UnassignedCodePointsAndNewCharactersAsTheUnicodeDataSays) {
+    struct Case {
+        char32_t cp;
+        WidthClass kind;
+        int screen;    // columns_of
+        int terminal;  // terminal_columns with ambiguous characters 1 wide
+    };
+    const Case cases[] = {
+        {0x0378, WidthClass::narrow, 1, 1},       // unassigned, Greek
+        {0x0530, WidthClass::narrow, 1, 1},       // unassigned, Armenian
+        {0xFFFE, WidthClass::narrow, 1, 1},       // a noncharacter
+        {0xE0080, WidthClass::narrow, 1, 1},      // unassigned, after the tags
+        {0x40000, WidthClass::narrow, 1, 1},      // plane 4
+        {0x10FFFF, WidthClass::narrow, 1, 1},     // the last code point
+        {0x9FFF, WidthClass::wide, 2, 2},         // CJK Unified Ideographs
+        {0xFADA, WidthClass::wide, 2, 2},         // unassigned, CJK Compatibility Ideographs
+        {0x2FFFD, WidthClass::wide, 2, 2},        // unassigned, plane 2
+        {0x3FFFD, WidthClass::wide, 2, 2},        // unassigned, plane 3
+        {0x31350, WidthClass::wide, 2, 2},        // CJK Extension H (15.0)
+        {0x1FAE8, WidthClass::wide, 2, 2},        // shaking face (15.0)
+        {0x11F00, WidthClass::zero, 1, 0},        // Kawi sign candrabindu (15.0)
+        {0x1E4D0, WidthClass::narrow, 1, 1},      // Nag Mundari letter O (15.0)
+        {0x10FFFD, WidthClass::ambiguous, 2, 1},  // private use, plane 16
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("U+" + std::to_string(std::uint32_t(c.cp)));
+        EXPECT_EQ(width_class(c.cp), c.kind);
+        EXPECT_EQ(columns_of(c.cp), Columns{c.screen});
+        EXPECT_EQ(terminal_columns(c.cp, 1), Columns{c.terminal});
+    }
+}
+
 TEST(Width, OnlyPrintableCharactersReachATerminal) {
     for (char32_t cp : {0x00u, 0x1Bu, 0x1Fu, 0x7Fu, 0x85u, 0x9Fu, 0x200Bu, 0x0301u})
         EXPECT_TRUE(is_unprintable(cp)) << std::hex << std::uint32_t(cp);

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Writes text/width_table.inc (the output is committed): the width class of
+every code point that is not narrow, as ranges {first, last, class}:
+
+  1 ambiguous   East Asian width A: one column or two, as the terminal says
+  2 wide        East Asian width W or F
+  3 zero width  general category Mn, Me or Cf: a terminal draws them on the
+                character before them, in no cell of their own
+
+Everything else is narrow: N, Na and H, the surrogates, and every code
+point that EastAsianWidth.txt leaves at its default "N". Unassigned code
+points take the class the file gives them: W in the CJK ideograph blocks and
+in planes 2 and 3, where the ideographs to come will stand, N elsewhere.
+Three exceptions follow what terminals do (glibc's wcwidth): the conjoining
+Hangul vowels and final consonants join the syllable before them as
+combining marks do, and the Yijing hexagrams are drawn wide although
+Unicode calls them neutral.
+
+The data are the Unicode Character Database files of Debian's unicode-data
+package, so the table changes only when that package does (a new version
+shows as a diff of this file, which names the version):
+
+    python3 tools/gen_width_table.py [ROOT] [--ucd DIR]
+
+ROOT is the folder the table is written under (the project's root unless
+given); DIR holds the database (/usr/share/unicode unless given)."""
+import argparse
+import os
+import re
+import sys
+
+LAST = 0x10FFFF
+CLASS_OF_WIDTH = {"A": 1, "W": 2, "F": 2}
+ZERO_WIDTH_CATEGORIES = ("Mn", "Me", "Cf")
+CONJOINING_HANGUL = ((0x1160, 0x11FF), (0xD7B0, 0xD7FF))
+YIJING_HEXAGRAMS = (0x4DC0, 0x4DFF)
+SURROGATES = (0xD800, 0xDFFF)
+
+
+def fail(message):
+    sys.exit("gen_width_table: " + message)
+
+
+def version_of(path, name):
+    """The version in the first line of a database file: "# Name-15.0.0.txt"."""
+    with open(path, encoding="utf-8") as f:
+        first = f.readline()
+    m = re.match(r"# %s-(\d+\.\d+\.\d+)\.txt" % re.escape(name), first)
+    if not m:
+        fail("%s does not say its version in its first line" % path)
+    return m.group(1)
+
+
+def fill(values, first, last, value):
+    for cp in range(first, last + 1):
+        values[cp] = value
+
+
+def read_property(path, default):
+    """Every code point's value: first the "@missing" lines (the default of
+    the whole range and of the ranges whose unassigned code points default
+    otherwise), then the lines of the file."""
+    values = [default] * (LAST + 1)
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            missing = re.match(r"#\s*@missing:\s*([0-9A-F]+)\.\.([0-9A-F]+)\s*;\s*(\w+)", line)
+            if missing:
+                fill(values, int(missing.group(1), 16), int(missing.group(2), 16), missing.group(3))
+                continue
+            data = line.split("#", 1)[0].strip()
+            if not data:
+                continue
+            where, value = (part.strip() for part in data.split(";")[:2])
+            first, _, last = where.partition("..")
+            entries.append((int(first, 16), int(last or first, 16), value))
+    for first, last, value in entries:
+        fill(values, first, last, value)
+    return values
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description="Writes text/width_table.inc from the Unicode data.")
+    parser.add_argument("root", nargs="?", default=os.path.dirname(here))
+    parser.add_argument("--ucd", default="/usr/share/unicode")
+    args = parser.parse_args()
+
+    widths_file = os.path.join(args.ucd, "EastAsianWidth.txt")
+    categories_file = os.path.join(args.ucd, "extracted", "DerivedGeneralCategory.txt")
+    for path in (widths_file, categories_file):
+        if not os.path.exists(path):
+            fail("%s is missing: install the unicode-data package (apt-get install unicode-data)" % path)
+    version = version_of(widths_file, "EastAsianWidth")
+    if version_of(categories_file, "DerivedGeneralCategory") != version:
+        fail("EastAsianWidth.txt and DerivedGeneralCategory.txt are of different versions")
+
+    widths = read_property(widths_file, "N")
+    categories = read_property(categories_file, "Cn")
+
+    classes = [0] * (LAST + 1)
+    for cp in range(LAST + 1):
+        if categories[cp] in ZERO_WIDTH_CATEGORIES:
+            classes[cp] = 3
+        else:
+            classes[cp] = CLASS_OF_WIDTH.get(widths[cp], 0)
+    for first, last in CONJOINING_HANGUL:
+        fill(classes, first, last, 3)
+    fill(classes, *YIJING_HEXAGRAMS, 2)
+    fill(classes, *SURROGATES, 0)
+
+    ranges = []
+    start = 0
+    for cp in range(1, LAST + 2):
+        if cp > LAST or classes[cp] != classes[start]:
+            if classes[start] != 0:
+                ranges.append((start, cp - 1, classes[start]))
+            start = cp
+
+    path = os.path.join(args.root, "text", "width_table.inc")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write("// Generated by tools/gen_width_table.py from Unicode %s (EastAsianWidth.txt and\n" % version)
+        out.write("// DerivedGeneralCategory.txt of Debian's unicode-data): {first, last, class},\n")
+        out.write("// class 1 ambiguous, 2 wide, 3 zero width; every other code point is narrow.\n")
+        for i in range(0, len(ranges), 4):
+            out.write(" ".join("{0x%05X,0x%05X,%d}," % r for r in ranges[i:i + 4]) + "\n")
+    print("Unicode %s: %d width ranges" % (version, len(ranges)))
+
+
+main()
