@@ -44,7 +44,10 @@ inline constexpr Range ranges[] = {
 }  // namespace width_detail
 
 // The East Asian width of a code point, with combining marks and format
-// characters as zero width.
+// characters as zero width. The table is made by tools/gen_width_table.py
+// from the Unicode data files of the version it names; unassigned code
+// points have the width those files give them (narrow outside the ideograph
+// blocks and planes 2 and 3).
 constexpr WidthClass width_class(char32_t cp) {
     std::size_t lo = 0, hi = std::size(width_detail::ranges);
     while (lo < hi) {
