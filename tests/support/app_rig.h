@@ -7,6 +7,10 @@
 //   EXPECT_EQ(app.output(), ...);
 //
 // Program is large: the rig keeps it on the heap.
+//
+// The program writes its files (ZELTO.DAT) into the current folder. A test
+// that made a test_files::TempFolder gets that one; otherwise the rig makes
+// a temporary folder of its own, current while it lives.
 #pragma once
 
 #include <memory>
@@ -15,10 +19,13 @@
 #include "app/program.h"
 #include "platform/fake_host.h"
 #include "terminal/console.h"
+#include "tests/support/files.h"
 
 namespace test_app {
 
 struct AppRig {
+    std::unique_ptr<test_files::TempFolder> folder =
+        test_files::TempFolder::alive() == 0 ? std::make_unique<test_files::TempFolder>("zelto-app") : nullptr;
     zelto::FakeHost host;
     zelto::Console con{host};
     std::unique_ptr<zelto::Program> program = make_program(con);

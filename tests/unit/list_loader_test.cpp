@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -248,14 +249,19 @@ TEST(ListLoader, MissingFileWarnsWaitsTwoSecondsAndStops) {
     EXPECT_EQ(sj("  名前のファイルが見つかりません  "_sj).size(), 34u);
 }
 
+// A list nobody may read (root runs it as nobody: it reads every file).
 TEST(ListLoader, OpenFailureStopsWithTheFileMessage) {
     test_files::TempFolder temp("zelto-loader");
     test_files::put_file("ZELTO.ZLT", "A\n");
     fs::permissions("ZELTO.ZLT", fs::perms::none);
-    if (access("ZELTO.ZLT", R_OK) == 0) GTEST_SKIP() << "running with permission to read every file";
     test_app::AppRig app;
-    EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
-    EXPECT_EQ(app.output(), sj("ファイルのオープンに異常が有ります。"_sj) + "\r\n\a");
+    std::optional<std::string> stop = test_files::unprivileged([&] {
+        if (access("ZELTO.ZLT", R_OK) == 0) return std::string("read anyway");
+        int status = test_rig::exit_status([&] { load_name_list(app.p); });
+        return std::to_string(status) + " " + app.output();
+    });
+    ASSERT_TRUE(stop) << "root could not become nobody";
+    EXPECT_EQ(*stop, "1 " + sj("ファイルのオープンに異常が有ります。"_sj) + "\r\n\a");
 }
 
 // A failing read is no end of the list: the program stops with the read

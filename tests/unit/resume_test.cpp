@@ -262,12 +262,18 @@ TEST_F(ResumeFile, FitCheckAgainstTheLoadedList) {
     EXPECT_FALSE(none.fits);
 }
 
+// A saved draw nobody may read (root runs it as nobody: it reads every file).
 TEST_F(ResumeFile, ExistingFileThatCannotBeOpenedStops) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     p.load.list.count = 5;
     put_file("ZELTO.DAT", "0\r\n\r\n5\r\n0\r\n");
     fs::permissions("ZELTO.DAT", fs::perms::none);
-    EXPECT_EQ(test_rig::exit_status([&] { read_resume_file(p); }), 1);
+    std::optional<std::string> stop = test_files::unprivileged([&] {
+        if (access("ZELTO.DAT", R_OK) == 0) return std::string("read anyway");
+        int status = test_rig::exit_status([&] { read_resume_file(p); });
+        return std::to_string(status) + " " + app.output();
+    });
+    ASSERT_TRUE(stop) << "root could not become nobody";
+    EXPECT_EQ(*stop, "1 " + std::string("ファイルのオープンに異常が有ります。"_sj) + "\r\n\a");
 }
 
 // A file that opens but whose reading fails stops too, and is closed first.
