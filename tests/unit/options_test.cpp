@@ -52,12 +52,17 @@ TEST(Options, EveryFormAndSeparator) {
     EXPECT_EQ(parse_options("/M /m").mouse_inits, 2) << "the mouse is started for each /M";
 }
 
+// The parser receives UTF-8 only: the program converts a Shift-JIS
+// terminal's command line first (utf8_from_terminal, in main). The trail
+// byte of "う" (0x82 0xA4) is the byte of the half-width "､", a separator;
+// converted whole, "う" keeps "/Bう/M" one word, and /M is not seen.
 TEST(Options, TrailByteOfATwoByteCharacterIsNoSeparator) {
-    // 0x8A2C has trail byte 0x2C (a comma).
-    EXPECT_EQ(parse_options("/L1\x8a\x2c"
-                            "2")
-                  .units_per_second,
-              0);  // one word "/L1?2": not a number
+    const std::string tail = utf8_from_terminal("/B\x82\xA4/M", Encoding::sjis);
+    EXPECT_EQ(tail, "/Bう/M");
+    Options o = parse_options(tail);
+    EXPECT_TRUE(o.cue_on);
+    EXPECT_FALSE(o.mouse_mode);
+    EXPECT_TRUE(parse_options("/B?､/M").mouse_mode) << "read byte by byte, the trail byte would separate";
 }
 
 // A Shift-JIS terminal's command line and MDELAY are read as a UTF-8
