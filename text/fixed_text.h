@@ -1,5 +1,14 @@
-// Fixed-capacity byte strings: every text of the program lives in one, and
-// storing or appending a text that does not fit leaves it unchanged.
+// Fixed-capacity byte strings: storing or appending a text that does not fit
+// leaves it unchanged. The texts of the running program live in one (the
+// names, what the screens show, the resume file's and the record's lines),
+// so that drawing, waiting and saving allocate nothing.
+//
+// std::string holds a text made outside that loop: the command line and the
+// environment before the first screen, the path and the reading of a --list
+// file (at start, and when the chooser changes the list), the checks of a
+// --record file, --verify and --replay (which run without the screen), the
+// texts handed to the speech engines when a draw starts, and a fatal message
+// on its way out.
 #pragma once
 
 #include <array>

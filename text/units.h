@@ -1,6 +1,6 @@
-// Counts that must not be mixed: columns on the screen and bytes of text. A
-// two-column character is two bytes in Shift-JIS but three in UTF-8, so a sum
-// of the two is always a mistake; with these types it does not compile.
+// Columns on the screen as a count of their own type. A two-column character
+// is two bytes in Shift-JIS but three in UTF-8, so a sum of columns and bytes
+// (a size_t) is always a mistake; with this type it does not compile.
 #pragma once
 
 #include <compare>
@@ -30,7 +30,6 @@ struct Count {
 };
 
 using Columns = Count<struct ColumnsTag>;
-using Bytes = Count<struct BytesTag>;
 
 constexpr Columns operator""_cols(unsigned long long n) { return Columns{static_cast<int>(n)}; }
 
