@@ -59,9 +59,10 @@ struct TempFolder {
 
 // What `call` returns when it runs as a user whom file permissions stop: in
 // this process when it is not root, else in a child process that has made
-// the current folder searchable and dropped to the user nobody (root opens
-// every file whatever its permissions, and CI runs as root). The child sends
-// the text back through a pipe. Nothing when the child could not drop.
+// the current folder (a test's temporary one) searchable and dropped to the
+// user nobody: root opens every file whatever its permissions, and CI runs
+// as root. The child sends the text back through a pipe. Nothing when the
+// child could not drop its privileges.
 template <class F>
 std::optional<std::string> unprivileged(F call) {
     if (geteuid() != 0) return call();
@@ -75,7 +76,12 @@ std::optional<std::string> unprivileged(F call) {
         std::error_code ignored;
         fs::permissions(".", fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add, ignored);
         bool dropped = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
-        std::string text = dropped ? "+" + call() : "-";
+        std::string text = "-";
+        try {
+            if (dropped) text = "+" + call();
+        } catch (...) {
+            text = "+(an exception as the user nobody)";
+        }
         for (std::size_t at = 0; at < text.size();) {
             ssize_t n = write(pipe_fds[1], text.data() + at, text.size() - at);
             if (n <= 0) break;

@@ -260,7 +260,7 @@ TEST(ListLoader, OpenFailureStopsWithTheFileMessage) {
         int status = test_rig::exit_status([&] { load_name_list(app.p); });
         return std::to_string(status) + " " + app.output();
     });
-    ASSERT_TRUE(stop) << "root could not become nobody";
+    ASSERT_TRUE(stop) << "root could not become the user nobody";
     EXPECT_EQ(*stop, "1 " + sj("ファイルのオープンに異常が有ります。"_sj) + "\r\n\a");
 }
 

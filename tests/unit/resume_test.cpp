@@ -272,7 +272,7 @@ TEST_F(ResumeFile, ExistingFileThatCannotBeOpenedStops) {
         int status = test_rig::exit_status([&] { read_resume_file(p); });
         return std::to_string(status) + " " + app.output();
     });
-    ASSERT_TRUE(stop) << "root could not become nobody";
+    ASSERT_TRUE(stop) << "root could not become the user nobody";
     EXPECT_EQ(*stop, "1 " + std::string("ファイルのオープンに異常が有ります。"_sj) + "\r\n\a");
 }
 
