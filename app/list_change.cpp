@@ -68,6 +68,8 @@ ListChange install_roster_choice(const DrawWork& work, std::string_view file) {
     forget_draw();
     reveal_pledge(work);  // the draw is left: its seed and salt, while its names are still at hand
     list.roster = chosen;
+    list.load = *trial;  // the next pass takes it up as read
+    list.load_read = true;
     list.draw.remaining = 0;  // nothing of the old draw is left to save
     return ListChange::new_list;
 }

@@ -22,13 +22,11 @@ FileError read_list_file(ListLoad& load) {
     return lines.error();
 }
 
-void load_name_list(Ui& ui, Roster& roster, ListLoad& load) {
+void read_name_list(Ui& ui, Roster& roster, ListLoad& load) {
     if (roster.active()) {
-        // Checked before the terminal was set up; a file changed since ends here.
+        // Said in the user's language: the terminal is set up by now.
         std::string problem = read_roster(roster, load, RosterMessages::japanese);
         if (!problem.empty()) ui.con.fatal_stop(problem);
-        add_picture_warnings(load, sharpest_pixel_rows(ui.con.out));
-        show_list_warnings(ui, load);
         return;
     }
     if (!file_exists(list_file_name)) {
@@ -38,8 +36,16 @@ void load_name_list(Ui& ui, Roster& roster, ListLoad& load) {
     }
     FileError e = read_list_file(load);
     if (e != FileError::none) ui.con.fatal_stop(file_error_text(e));
+}
+
+void take_up_list(Ui& ui, ListLoad& load) {
     add_picture_warnings(load, sharpest_pixel_rows(ui.con.out));
     show_list_warnings(ui, load);
+}
+
+void load_name_list(Ui& ui, Roster& roster, ListLoad& load) {
+    read_name_list(ui, roster, load);
+    take_up_list(ui, load);
 }
 
 }  // namespace zelto

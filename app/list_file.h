@@ -13,8 +13,12 @@ namespace zelto {
 FileError read_list_file(ListLoad& load);
 
 // Reads the list in use (ZELTO.ZLT, or the --list file of `roster`) into
-// `load` and shows the loader's warnings; ends the program when it is
-// missing or cannot be read.
+// `load`; ends the program when it is missing or cannot be read.
+void read_name_list(Ui& ui, Roster& roster, ListLoad& load);
+// The list just read on this terminal: the warnings of its names' pictures
+// join the loader's, and the screen shows them as the list is read.
+void take_up_list(Ui& ui, ListLoad& load);
+// Both.
 void load_name_list(Ui& ui, Roster& roster, ListLoad& load);
 
 }  // namespace zelto

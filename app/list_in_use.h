@@ -14,7 +14,10 @@
 namespace zelto {
 
 struct ListInUse {
-    ListLoad load;         // the name list and what its loading reported
+    ListLoad load;  // the name list and what its loading reported
+    // The --list file is read once: before the terminal is set up, or as the
+    // chooser tries a choice. The pass that takes it up reads it no more.
+    bool load_read = false;
     Text<63> list_source;  // the list file the list was copied from, for the record
     // --list FILE: the list drawn from instead of ZELTO.ZLT.
     Roster roster;

@@ -9,6 +9,7 @@
 #include "app/speech_control.h"
 
 #include <optional>
+#include <utility>
 
 #include "draw/random.h"
 #include "platform/directory.h"
@@ -94,7 +95,8 @@ void start_up_work(Program& p) {
         }
     }
     if (p.timing.units_per_second == 0) calibrate_delay(p.con, p.timing);
-    load_name_list(p.ui, p.roster, p.load);
+    if (!std::exchange(p.load_read, false)) read_name_list(p.ui, p.roster, p.load);
+    take_up_list(p.ui, p.load);
     start_speech(p, p.voices, p.load.list);
 }
 
