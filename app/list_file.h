@@ -1,4 +1,4 @@
-// Reading the list file ZELTO.ZLT.
+// Reading the list in use: ZELTO.ZLT, or the --list file.
 #pragma once
 
 #include "app/roster_file.h"
