@@ -190,9 +190,9 @@ void polling_loop(Program& p) {
     }
 }
 
-// The other style; the name on the screen keeps its reading under it.
-void switch_style(Program& p) {
-    toggle_scroll_mode(p.ui, p.draw);
+// The other reveal style; the name on the screen keeps its reading under it.
+void switch_reveal_style(Program& p) {
+    toggle_reveal_style(p.ui, p.draw);
     show_reading(p.ui, p.draw.reveal_style, p.load.list, p.main_screen);
     park_cursor(p.con);
 }
@@ -203,7 +203,7 @@ std::optional<Action> key_action(Program& p, Key key) {
         case Key::none: return std::nullopt;
         case Key::enter: return Action::advance;
         case Key::esc: return Action::menu;
-        case Key::space: switch_style(p); return Action::handled;
+        case Key::space: switch_reveal_style(p); return Action::handled;
         // A remote's "next" button, and the keys a remote uses for it.
         case Key::page_down:
         case Key::right:
@@ -259,7 +259,7 @@ Action poll_action(Program& p) {
     if (p.con.left_down()) return Action::advance;
     if (p.con.right_down()) {
         if (right_held_long(p.con, p.timing)) return Action::menu;
-        switch_style(p);
+        switch_reveal_style(p);
         return Action::handled;
     }
     return Action::idle;
