@@ -2,7 +2,7 @@
 // shown once it is done.
 #include "app/list_file.h"
 
-#include "app/program.h"
+#include "app/folder_files.h"
 #include "names/list_loader.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
@@ -22,24 +22,30 @@ FileError read_list_file(ListLoad& load) {
     return lines.error();
 }
 
-void load_name_list(Program& p) {
-    if (p.roster.active()) {
-        // Checked before the terminal was set up; a file changed since ends here.
-        std::string problem = read_roster(p.roster, p.load, RosterMessages::japanese);
-        if (!problem.empty()) p.con.fatal_stop(problem);
-        add_picture_warnings(p.load, sharpest_pixel_rows(p.con.out));
-        show_list_warnings(p.ui, p.load);
+void read_name_list(Ui& ui, Roster& roster, ListLoad& load) {
+    if (roster.active()) {
+        // Said in the user's language: the terminal is set up by now.
+        std::string problem = read_roster(roster, load, RosterMessages::japanese);
+        if (!problem.empty()) ui.con.fatal_stop(problem);
         return;
     }
     if (!file_exists(list_file_name)) {
-        show_list_missing(p.ui);
+        show_list_missing(ui);
         // The alternate screen goes with the end: the user's own keeps why.
-        p.con.fatal_stop(list_missing_message);
+        ui.con.fatal_stop(list_missing_message);
     }
-    FileError e = read_list_file(p.load);
-    if (e != FileError::none) p.con.fatal_stop(file_error_text(e));
-    add_picture_warnings(p.load, sharpest_pixel_rows(p.con.out));
-    show_list_warnings(p.ui, p.load);
+    FileError e = read_list_file(load);
+    if (e != FileError::none) ui.con.fatal_stop(file_error_text(e));
+}
+
+void take_up_list(Ui& ui, ListLoad& load) {
+    add_picture_warnings(load, sharpest_pixel_rows(ui.con.out));
+    show_list_warnings(ui, load);
+}
+
+void load_name_list(Ui& ui, Roster& roster, ListLoad& load) {
+    read_name_list(ui, roster, load);
+    take_up_list(ui, load);
 }
 
 }  // namespace zelto

@@ -1,8 +1,10 @@
-// Reading the list file ZELTO.ZLT.
+// Reading the list in use: ZELTO.ZLT, or the --list file.
 #pragma once
 
+#include "app/roster_file.h"
 #include "names/list_loader.h"
 #include "platform/file_error.h"
+#include "screens/ui.h"
 
 namespace zelto {
 
@@ -10,9 +12,13 @@ namespace zelto {
 // of the file services, or none. `measure`: as load_list.
 FileError read_list_file(ListLoad& load);
 
-struct Program;
-// Reads ZELTO.ZLT into the program's name list and shows the loader's
-// warnings; ends the program when it is missing or cannot be read.
-void load_name_list(Program& p);
+// Reads the list in use (ZELTO.ZLT, or the --list file of `roster`) into
+// `load`; ends the program when it is missing or cannot be read.
+void read_name_list(Ui& ui, Roster& roster, ListLoad& load);
+// The list just read on this terminal: the warnings of its names' pictures
+// join the loader's, and the screen shows them as the list is read.
+void take_up_list(Ui& ui, ListLoad& load);
+// Both.
+void load_name_list(Ui& ui, Roster& roster, ListLoad& load);
 
 }  // namespace zelto

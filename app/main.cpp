@@ -14,7 +14,6 @@
 #include "platform/folder_lock.h"
 #include "platform/posix_host.h"
 #include "platform/temporary_files.h"
-#include "screens/big_letters.h"
 #include "screens/title.h"
 
 int main(int argc, char** argv) {
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
     }
     if (command.action == CommandLine::Action::replay)
         return replay_draw(command.replay_seed, command.replay_count, roster.active() ? roster_names.get() : nullptr);
-    roster_names.reset();
     if (roster.active()) {
         if (std::string problem = roster_path_problem(roster, RosterMessages::english); !problem.empty()) {
             report_error("zelto: " + problem + "\n");
@@ -90,6 +88,12 @@ int main(int argc, char** argv) {
     program.settings.record_file = command.record_file;
     take_fair_options(program.settings, command);
     program.roster = roster;
+    if (roster.active()) {
+        // Read once, above: the first pass takes these names up.
+        program.load = *roster_names;
+        program.load_read = true;
+    }
+    roster_names.reset();
     program.ui.clicker = command.clicker;
     static platform::SoundCues sound;
     program.sound = &sound;

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/fair.h"
+#include "app/folder_files.h"
 #include "app/list_change.h"
 #include "app/list_file.h"
 #include "app/record.h"
@@ -8,9 +9,11 @@
 #include "app/speech_control.h"
 
 #include <optional>
+#include <utility>
 
 #include "draw/random.h"
 #include "platform/directory.h"
+#include "screens/ending.h"
 #include "screens/list_warnings.h"
 #include "screens/menu.h"
 #include "screens/next_draw.h"
@@ -19,18 +22,25 @@
 #include "screens/title.h"
 
 namespace zelto {
+namespace {
+
+RecordOut record_out(Program& p) { return {p.settings.record_file, p.ui, p.notice}; }
+
+}  // namespace
+
+DrawWork draw_work(Program& p) { return {p.settings, p.ui, p.notice, p, p.last_reveal}; }
 
 // Stop from outside (window closed, kill): keep the draw as the ending would.
 void ProgramExits::on_stop(int) {
     if (!p.draw_in_progress) return;
-    reveal_pledge(p);
-    keep_or_forget_draw(p);
+    reveal_pledge(draw_work(p));
+    keep_or_forget_draw(p.con, p);
 }
 
 // On every way out: the last tone may finish (at most 200 ms), except when a
 // stop from outside ends the program, which never waits for sound.
 void ProgramExits::on_exit(bool at_once) {
-    stop_speech(p);
+    stop_speech(p, p.voices);
     if (p.sound == nullptr || !p.sound->is_open()) return;
     if (at_once)
         p.sound->close_at_once();
@@ -85,13 +95,14 @@ void start_up_work(Program& p) {
         }
     }
     if (p.timing.units_per_second == 0) calibrate_delay(p.con, p.timing);
-    load_name_list(p);
-    start_speech(p);
+    if (!std::exchange(p.load_read, false)) read_name_list(p.ui, p.roster, p.load);
+    take_up_list(p.ui, p.load);
+    start_speech(p, p.voices, p.load.list);
 }
 
 // What the prompt offers: the file, or the draw a failed copy could not save.
 SavedDrawFile saved_draw(Program& p) {
-    if (!p.draw_held) return read_resume_file(p);
+    if (!p.draw_held) return read_resume_file(p.con, p);
     p.draw_held = false;
     SavedDrawFile held{.present = true, .fits = true, .draw = p.draw};
     if (p.fair.active) held.pledge = p.fair;
@@ -121,10 +132,10 @@ void begin_draw(Program& p) {
         start_afresh(p.draw, p.load.list.count, seed_from_time(t.minute, t.second));
         forget_called(p.called);
     }
-    if (fingerprints_on(p))
-        begin_fair_draw(p, continued, saved.pledge, saved.draw);
+    if (fingerprints_on(p.settings))
+        begin_fair_draw(draw_work(p), continued, saved.pledge, saved.draw);
     else
-        record_start(p, continued);
+        record_start(record_out(p), p, continued);
 }
 
 // Another picture over the main screen until a key or a click, which does
@@ -142,21 +153,22 @@ void show_over_main_screen(Program& p, Action what) {
 // A notice on the main screen (the record could not be written) goes after
 // its time; only then does the idle screen wait with a deadline.
 void wait_on_main_screen(Program& p) {
-    if (std::int64_t look = voice_look_time(p); look != 0) {
-        p.con.wait_for_input(p.notice_until != 0 && p.notice_until < look ? p.notice_until : look);
-        look_at_voice(p);
-        if (p.notice_until == 0 || p.con.now_us() < p.notice_until) return;
-        p.notice_until = 0;
+    std::int64_t& until = p.notice.until;
+    if (std::int64_t look = voice_look_time(p.con, p.voices); look != 0) {
+        p.con.wait_for_input(until != 0 && until < look ? until : look);
+        look_at_voice(p, p.voices, p.notice);
+        if (until == 0 || p.con.now_us() < until) return;
+        until = 0;
         clear_notice_row(p.ui);
         return;
     }
-    if (p.notice_until == 0) {
+    if (until == 0) {
         p.con.wait_for_input();
         return;
     }
-    p.con.wait_for_input(p.notice_until);
-    if (p.con.now_us() < p.notice_until) return;
-    p.notice_until = 0;
+    p.con.wait_for_input(until);
+    if (p.con.now_us() < until) return;
+    until = 0;
     clear_notice_row(p.ui);
 }
 
@@ -167,9 +179,9 @@ void polling_loop(Program& p) {
             case Action::menu: return;
             case Action::advance: advance(p); break;
             case Action::absent:
-                if (mark_shown_absent(p)) advance(p);
+                if (mark_shown_absent(draw_work(p))) advance(p);
                 break;
-            case Action::room: ask_room_number(p); break;
+            case Action::room: ask_room_number(draw_work(p)); break;
             case Action::handled: break;
             case Action::history:
             case Action::blank: show_over_main_screen(p, action); break;
@@ -178,9 +190,9 @@ void polling_loop(Program& p) {
     }
 }
 
-// The other style; the name on the screen keeps its reading under it.
-void switch_style(Program& p) {
-    toggle_scroll_mode(p.ui, p.draw);
+// The other reveal style; the name on the screen keeps its reading under it.
+void switch_reveal_style(Program& p) {
+    toggle_reveal_style(p.ui, p.draw);
     show_reading(p.ui, p.draw.reveal_style, p.load.list, p.main_screen);
     park_cursor(p.con);
 }
@@ -191,7 +203,7 @@ std::optional<Action> key_action(Program& p, Key key) {
         case Key::none: return std::nullopt;
         case Key::enter: return Action::advance;
         case Key::esc: return Action::menu;
-        case Key::space: switch_style(p); return Action::handled;
+        case Key::space: switch_reveal_style(p); return Action::handled;
         // A remote's "next" button, and the keys a remote uses for it.
         case Key::page_down:
         case Key::right:
@@ -206,13 +218,25 @@ std::optional<Action> key_action(Program& p, Key key) {
     return Action::handled;
 }
 
+// What follows the drawn name at once: its voice, and the draw kept on
+// disk, so that a crash, a kill or a power cut loses at most the name
+// being revealed.
+struct AfterNameShown final : NameShownWork {
+    explicit AfterNameShown(Program& program) : p(program) {}
+    Program& p;
+    void name_shown(int number) override {
+        say_shown_name(p, p.voices, p.notice, number);
+        keep_draw_after_name(p.ui, p.notice, p);
+    }
+};
+
 }  // namespace
 
 void advance(Program& p) {
-    if (p.load.list.count == 0) return;  // nothing to draw: a press does nothing
-    if (!may_draw(p)) return;            // the room's number comes first
+    if (p.load.list.count == 0) return;        // nothing to draw: a press does nothing
+    if (!may_draw(p.ui, p.notice, p)) return;  // the room's number comes first
     bool first_of_pledge = pledge_untouched(p);
-    hush_speech(p);
+    hush_speech(p.sound, p.voices);
     erase_grid_number(p.ui, p.main_screen.drawn_number);
     // Keys pressed at the end of a cycle do not run on into the next one.
     // The wait comes before the draw: a stop in it finds nothing of the new
@@ -221,15 +245,11 @@ void advance(Program& p) {
     DrawStep step = take_next(p.draw, p.load.list.count);
     if (step.new_cycle) forget_called(p.called);
     note_called(p.called, step.number);
-    record_draw(p, step);
-    after_recorded_draw(p, first_of_pledge);
-    show_drawn_name(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet);
-    say_shown_name(p, step.number);
-    // The draw is kept on disk after every name shown, so that a crash, a
-    // kill or a power cut loses at most the name being revealed.
-    keep_draw_after_name(p);
-    pause_after_draw(p.ui, p.draw, step);
-    after_shown_draw(p);
+    record_draw(record_out(p), p, step);
+    after_recorded_draw(draw_work(p), first_of_pledge);
+    AfterNameShown after_shown(p);
+    next_draw(p.ui, p.draw, step, p.load.list, p.main_screen, p.sheet, after_shown);
+    after_shown_draw(p.ui, p.settings, p);
     if (p.ui.mouse_mode) p.con.wait_left_up();
 }
 
@@ -239,7 +259,7 @@ Action poll_action(Program& p) {
     if (p.con.left_down()) return Action::advance;
     if (p.con.right_down()) {
         if (right_held_long(p.con, p.timing)) return Action::menu;
-        switch_style(p);
+        switch_reveal_style(p);
         return Action::handled;
     }
     return Action::idle;
@@ -264,15 +284,25 @@ void run(Program& p) {
         if (font_missing) show_no_picture_font_notice(p.ui);
         font_missing = false;
         if (name_kind(resume_file_name) == NameKind::directory) show_resume_folder_notice(p.ui);
-        show_title_reveal(p);
+        show_title_reveal(p.ui, p.settings, p.last_reveal);
         begin_draw(p);
         p.draw_in_progress = true;
         build_main_screen(p.ui, p.draw, p.load.list, p.main_screen);
-        show_pledge(p);
+        show_pledge(p.ui, p.settings, p);
         polling_loop(p);
         if (change_or_end_menu(p.ui) == MenuChoice::end) finish(p);
-        pass = choose_list_file(p);
+        pass = choose_list_file(draw_work(p), p.choices);
     }
+}
+
+void finish(Program& p) {
+    show_ending_text(p.ui);
+    reveal_pledge(draw_work(p));
+    keep_or_forget_draw(p.con, p);
+    show_ending_banner(p.ui);
+    print_end_reveal(p.ui, p.settings, p.last_reveal);
+    if (p.ui.mouse_mode) p.con.end_mouse();
+    p.con.normal_exit();
 }
 
 }  // namespace zelto

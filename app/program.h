@@ -1,39 +1,20 @@
-// The program's spine: the state it owns, the start-up passes and the main
-// loop. Everything the screens and the draw work on is owned here and passed
-// down.
+// The program's spine: what it holds, by lifetime, the start-up passes and
+// the main loop. Each step gets the parts it works on; only the entry and
+// the spine see the whole.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include <cstdint>
 
-#include "app/options.h"
-#include "app/roster_file.h"
-#include "draw/draw.h"
-#include "draw/fair_draw.h"
-#include "names/list_loader.h"
-#include "platform/sound.h"
-#include "screens/called_names.h"
+#include "app/draw_work.h"
+#include "app/list_in_use.h"
+#include "app/main_notice.h"
+#include "app/run_context.h"
+#include "app/speech_control.h"
 #include "screens/chooser.h"
-#include "screens/fair_screen.h"
-#include "screens/main_screen.h"
-#include "screens/name_picture.h"
-#include "screens/reveal.h"
-#include "screens/ui.h"
 #include "terminal/console.h"
-#include "terminal/timing.h"
-#include "text/fixed_text.h"
+#include "terminal/screen_model.h"
 
 namespace zelto {
-
-inline constexpr std::string_view list_file_name = "ZELTO.ZLT";
-inline constexpr std::string_view resume_file_name = "ZELTO.DAT";
-
-// The sound output as the screens play cues on it.
-struct SoundCuePlayer final : CuePlayer {
-    platform::SoundCues* sound = nullptr;
-    void play(std::uint16_t value) override { sound->play(value); }
-};
 
 struct Program;
 
@@ -48,63 +29,22 @@ private:
     Program& p;
 };
 
-// What the command line and the environment set, once, at start.
-struct Settings {
-    Text<3072> command_tail;                // UTF-8: the DOS-style words, consumed by the first pass
-    Options options;                        // what they said
-    std::string record_file;                // --record FILE; empty = none
-    bool fair = false;                      // --fair: the room's number before each cycle's first name
-    std::optional<RoomNumber> room_number;  // --room-number N: that number, for every cycle
-    const char* sound_device = nullptr;     // ZELTO_SOUND_DEVICE
-    platform::SpeechSetting speech = platform::SpeechSetting::off;  // --say, and ZELTO_SPEECH
-};
-
-struct Program {
-    explicit Program(Console& console) : con(console), ui{console, timing} {}
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    // For the whole run: the terminal, the delays, the settings, the devices.
-    Console& con;
-    Timing timing;
-    Ui ui;
-    Settings settings;
-    platform::SoundCues* sound = nullptr;  // the sound output for /B; none in the tests
-    SoundCuePlayer cue_player;
-    ProgramExits exits{*this};
-    NamePictures pictures;               // the names as pictures, where the terminal shows them
-    platform::Speech* speech = nullptr;  // --say: the names' voices; none without it
-
-    // For the list in use: its names, the draw, what the main screen shows.
-    ListLoad load;         // the name list and what its loading reported
-    Text<63> list_source;  // the list file the list was copied from, for the record
-    // --list FILE: the list drawn from instead of ZELTO.ZLT.
-    Roster roster;
-    // A failed list copy could not save the draw either: the next prompt
-    // offers the draw as it is in memory instead of reading the file.
-    bool draw_held = false;
-    Draw draw;
-    MainScreen main_screen;
-    Sheet sheet;
-    CalledNames called;  // who has been called in this cycle, for "h"
-    // With --record or --fair: the pledge of the cycle in progress, the
-    // digest of the list it is made for, and the last one revealed in this run.
-    FairDraw fair;
-    ListDigest list_digest{};
-    std::optional<ShownReveal> last_reveal;
-    // From the moment a draw is set up on the main screen until the pass
-    // ends: only then does a stop from outside save or delete the resume file.
-    bool draw_in_progress = false;
-
-    // Working space of the screens.
+// The working space of the screens: nothing in it outlasts the screen that
+// uses it.
+struct ScreenSpace {
     ListChoices choices;
-    ScreenModel covered_screen;     // the main screen while another picture covers it
-    std::int64_t notice_until = 0;  // a notice on the main screen goes at this time; 0 = none
-    // --say: the name shown whose voice is not ready yet (0 = none), and
-    // whether the list's "no speech" was said.
-    int voice_due = 0;
-    bool no_speech_said = false;
+    ScreenModel covered_screen;  // the main screen while another picture covers it
+    MainNotice notice;
+    Voices voices;  // --say
 };
+
+struct Program : RunContext, ListInUse, ScreenSpace {
+    explicit Program(Console& console) : RunContext(console) {}
+    ProgramExits exits{*this};
+};
+
+// What the steps of a draw work on, taken from the whole.
+DrawWork draw_work(Program& p);
 
 // Runs the program; it ends only in the ending or a fatal stop.
 [[noreturn]] void run(Program& p);
@@ -124,5 +64,8 @@ Action poll_action(Program& p);
 // The advance: draws the next name and shows it. A press that finds every
 // name drawn begins the next cycle and draws its first name at once.
 void advance(Program& p);
+// The ending: the draw kept by the ending's rule, the pledge revealed, and
+// the way out.
+[[noreturn]] void finish(Program& p);
 
 }  // namespace zelto

@@ -3,9 +3,9 @@
 // cannot be written never stops the draw: a notice says so for 3 s, and the
 // next draw tries again.
 #include "app/record.h"
+
+#include "app/folder_files.h"
 #include "platform/append_file.h"
-#include "screens/layout.h"
-#include "screens/notice.h"
 #include "text/numbers.h"
 #include "text/width.h"
 
@@ -13,7 +13,6 @@ namespace zelto {
 namespace {
 
 constexpr std::string_view failure_notice = " ★ 記録のファイルに書けません ★ ";
-constexpr std::int64_t notice_us = 3000000;
 
 void add_field(RecordLine& line, std::int64_t n) {
     line.append("\t");
@@ -28,15 +27,14 @@ void add_reading(RecordLine& line, std::optional<std::string_view> reading) {
     line.append(printable(*reading).view());
 }
 
-void write_line(Program& p, const RecordLine& line) { write_record_line(p, line.view()); }
+void write_line(const RecordOut& out, const RecordLine& line) { write_record_line(out, line.view()); }
 
 }  // namespace
 
-void write_record_line(Program& p, std::string_view line) {
-    if (p.settings.record_file.empty()) return;
-    if (append_to_file(p.settings.record_file.c_str(), line) == FileError::none) return;
-    show_notice(p.ui, layout::notice_row, Style::bright_on_red, failure_notice);
-    p.notice_until = p.con.now_us() + notice_us;
+void write_record_line(const RecordOut& out, std::string_view line) {
+    if (out.file.empty()) return;
+    if (append_to_file(out.file.c_str(), line) == FileError::none) return;
+    show_main_notice(out.ui, out.notice, failure_notice);
 }
 
 ListField list_field(std::string_view roster_path, std::string_view list_source) {
@@ -91,20 +89,22 @@ std::optional<std::string_view> recorded_reading(const NameList& list, int n) {
     return list.reading(n);
 }
 
-void record_start(Program& p, bool continued) {
-    if (p.settings.record_file.empty()) return;
+void record_start(const RecordOut& out, const ListInUse& list, bool continued) {
+    if (out.file.empty()) return;
     char stamp[32];
-    p.con.host().timestamp(stamp);
-    std::string_view roster = p.roster.active() ? std::string_view(p.roster.path) : std::string_view();
-    write_line(p, record_start_line(stamp, roster, p.list_source.view(), p.load.list.count, p.draw.seed, continued));
+    out.ui.con.host().timestamp(stamp);
+    std::string_view roster = list.roster.active() ? std::string_view(list.roster.path) : std::string_view();
+    write_line(out, record_start_line(stamp, roster, list.list_source.view(), list.load.list.count, list.draw.seed,
+                                      continued));
 }
 
-void record_draw(Program& p, DrawStep step) {
-    if (p.settings.record_file.empty()) return;
+void record_draw(const RecordOut& out, const ListInUse& list, DrawStep step) {
+    if (out.file.empty()) return;
     char stamp[32];
-    p.con.host().timestamp(stamp);
-    write_line(p, record_draw_line(stamp, p.draw.cycle, p.load.list.count - p.draw.remaining, step.number,
-                                   p.load.list.name(step.number), recorded_reading(p.load.list, step.number)));
+    out.ui.con.host().timestamp(stamp);
+    const NameList& names = list.load.list;
+    write_line(out, record_draw_line(stamp, list.draw.cycle, names.count - list.draw.remaining, step.number,
+                                     names.name(step.number), recorded_reading(names, step.number)));
 }
 
 }  // namespace zelto

@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "app/list_in_use.h"
+#include "app/main_notice.h"
 #include "draw/draw.h"
+#include "screens/ui.h"
 #include "text/fixed_text.h"
 
 namespace zelto {
@@ -27,14 +30,22 @@ RecordLine record_draw_line(std::string_view stamp, std::int64_t cycle, std::int
                             std::string_view name, std::optional<std::string_view> reading = std::nullopt);
 std::optional<std::string_view> recorded_reading(const NameList& list, int n);
 
+// Where the record's lines go: the --record file (none when empty), and the
+// main screen, whose notice says a line that could not be written.
+struct RecordOut {
+    const std::string& file;
+    Ui& ui;
+    MainNotice& notice;
+};
+
 // Appends a line to the record, when there is one; a failure shows the
 // notice and never stops the draw.
-void write_record_line(Program& p, std::string_view line);
+void write_record_line(const RecordOut& out, std::string_view line);
 
 // "#" and the time, the list, its name count, the seed and whether the draw
 // continues a saved one.
-void record_start(Program& p, bool continued);
+void record_start(const RecordOut& out, const ListInUse& list, bool continued);
 // The time, cycle, draw in the cycle, number and name of the draw just made.
-void record_draw(Program& p, DrawStep step);
+void record_draw(const RecordOut& out, const ListInUse& list, DrawStep step);
 
 }  // namespace zelto

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
+#include "app/folder_files.h"
 #include "platform/directory.h"
 #include "platform/file_identity.h"
 

@@ -4,23 +4,18 @@
 #include <array>
 #include <optional>
 
-#include "app/fair.h"
+#include "app/folder_files.h"
 #include "draw/resume_data.h"
 #include "platform/directory.h"
 #include "platform/text_file.h"
-#include "screens/ending.h"
-#include "screens/layout.h"
 #include "screens/messages.h"
-#include "screens/notice.h"
 #include "text/lines.h"
 
 namespace zelto {
 namespace {
 
-constexpr std::int64_t notice_us = 3000000;  // how long a notice on the main screen stays
-
-void stop_on_error(Program& p, FileError error) {
-    if (error != FileError::none) p.con.fatal_stop(file_error_text(error));
+void stop_on_error(Console& con, FileError error) {
+    if (error != FileError::none) con.fatal_stop(file_error_text(error));
 }
 
 // The line after the four: what list the draw belongs to; empty when none.
@@ -35,13 +30,13 @@ std::string_view fifth_line(std::string_view file) {
 
 // The lines this version adds after the four and the list's: the pledge
 // and the names marked absent (a Zelto before them does not look there).
-void append_fair_lines(const Program& p, Text<resume_read_limit>& bytes) {
-    if (p.fair.active) {
-        bytes.append(format_pledge_line(p.fair).view());
+void append_fair_lines(const ListInUse& in_use, Text<resume_read_limit>& bytes) {
+    if (in_use.fair.active) {
+        bytes.append(format_pledge_line(in_use.fair).view());
         bytes.append("\r\n");
     }
     std::array<std::uint8_t, max_names> absent{};
-    int count = absent_numbers(p.called, absent);
+    int count = absent_numbers(in_use.called, absent);
     if (count > 0) {
         bytes.append(
             format_absent_line(std::span<const std::uint8_t>(absent).first(static_cast<std::size_t>(count))).view());
@@ -61,19 +56,20 @@ bool draw_fits_pledge(const Draw& draw, const FairDraw& fair, const ListDigest& 
 
 // The pledge and the absent names of the lines after the fourth; false when
 // a pledge is there that does not fit the list or the draw.
-bool read_fair_lines(const Program& p, std::string_view file, SavedDrawFile& saved) {
+bool read_fair_lines(const ListInUse& in_use, std::string_view file, SavedDrawFile& saved) {
     BytesLines lines(file);
     std::string_view line;
     bool cut = false;
     for (int i = 0; i < 4; ++i)
         if (!lines.next_line(line, cut)) return true;
-    ListDigest digest = names_sha256(p.load.list.count, [&](int k) { return p.load.list.name(k); });
+    ListDigest digest = names_sha256(in_use.load.list.count, [&](int k) { return in_use.load.list.name(k); });
     while (lines.next_line(line, cut)) {
         if (is_pledge_line(line)) {
             saved.pledge = parse_pledge_line(line, digest);
-            if (!saved.pledge || !draw_fits_pledge(saved.draw, *saved.pledge, digest, p.load.list.count)) return false;
+            if (!saved.pledge || !draw_fits_pledge(saved.draw, *saved.pledge, digest, in_use.load.list.count))
+                return false;
         } else if (is_absent_line(line)) {
-            saved.absent_count = std::max(0, parse_absent_line(line, p.load.list.count, saved.absent));
+            saved.absent_count = std::max(0, parse_absent_line(line, in_use.load.list.count, saved.absent));
         }
     }
     return true;
@@ -81,24 +77,24 @@ bool read_fair_lines(const Program& p, std::string_view file, SavedDrawFile& sav
 
 }  // namespace
 
-Text<resume_read_limit> resume_file_bytes(const Program& p) {
+Text<resume_read_limit> resume_file_bytes(const ListInUse& in_use) {
     Text<resume_read_limit> bytes;
-    bytes.append(format_resume(p.draw).view());
-    if (p.roster.active()) {
-        bytes.append(format_list_line(p.roster.absolute, p.roster.digest).view());
+    bytes.append(format_resume(in_use.draw).view());
+    if (in_use.roster.active()) {
+        bytes.append(format_list_line(in_use.roster.absolute, in_use.roster.digest).view());
         bytes.append("\r\n");
     }
-    append_fair_lines(p, bytes);
+    append_fair_lines(in_use, bytes);
     return bytes;
 }
 
 namespace {
 
-bool draw_belongs_to_list(const Program& p, std::string_view list_line) {
-    if (p.roster.active()) {
+bool draw_belongs_to_list(const ListInUse& in_use, std::string_view list_line) {
+    if (in_use.roster.active()) {
         // A draw saved before names were kept whole carries the digest of
         // the names as they were cut then; the next save writes today's.
-        const Roster& r = p.roster;
+        const Roster& r = in_use.roster;
         return list_line_matches(list_line, r.absolute, r.digest) ||
                list_line_matches(list_line, r.absolute, r.cut_digests[0]) ||
                list_line_matches(list_line, r.absolute, r.cut_digests[1]);
@@ -108,61 +104,50 @@ bool draw_belongs_to_list(const Program& p, std::string_view list_line) {
 
 }  // namespace
 
-SavedDrawFile read_resume_file(Program& p) {
+SavedDrawFile read_resume_file(Console& con, const ListInUse& in_use) {
     SavedDrawFile saved;
     if (!file_exists(resume_file_name)) return saved;
     saved.present = true;
     std::array<char, resume_read_limit> bytes;
     std::size_t length = 0;
-    stop_on_error(p, read_file_start(resume_file_name, bytes, length));
+    stop_on_error(con, read_file_start(resume_file_name, bytes, length));
     std::string_view file{bytes.data(), length};
-    std::optional<Draw> draw = parse_resume(file, p.load.list.count);
-    saved.fits = draw.has_value() && draw_belongs_to_list(p, fifth_line(file));
+    std::optional<Draw> draw = parse_resume(file, in_use.load.list.count);
+    saved.fits = draw.has_value() && draw_belongs_to_list(in_use, fifth_line(file));
     if (saved.fits) saved.draw = *draw;
-    if (saved.fits && !read_fair_lines(p, file, saved)) saved = {.present = true, .fits = false, .draw = {}};
+    if (saved.fits && !read_fair_lines(in_use, file, saved)) saved = {.present = true, .fits = false, .draw = {}};
     return saved;
 }
 
-void save_resume_file(Program& p) {
-    FileError error = replace_file(resume_file_name, resume_file_bytes(p).view());
+void save_resume_file(Console& con, const ListInUse& in_use) {
+    FileError error = replace_file(resume_file_name, resume_file_bytes(in_use).view());
     // Say which file is in the way, or the message names none.
-    if (error == FileError::is_directory) p.con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
+    if (error == FileError::is_directory) con.fatal_stop("ZELTO.DAT はフォルダなので、記録を保存できません。");
     // The write is atomic: a failure (a full disk) left the old file as it
     // was, which must not pass for the saved draw.
-    stop_on_error(p, error);
+    stop_on_error(con, error);
 }
 
-void keep_or_forget_draw(Program& p) {
-    if (p.draw.remaining == p.load.list.count || p.draw.remaining <= 0) {
+void keep_or_forget_draw(Console& con, const ListInUse& in_use) {
+    if (in_use.draw.remaining == in_use.load.list.count || in_use.draw.remaining <= 0) {
         // A file that stays although it had to go would offer a stale draw at
         // the next start: a failed delete is no success either.
-        if (file_exists(resume_file_name)) stop_on_error(p, delete_file(resume_file_name));
+        if (file_exists(resume_file_name)) stop_on_error(con, delete_file(resume_file_name));
     } else {
-        save_resume_file(p);
+        save_resume_file(con, in_use);
     }
 }
 
-void keep_draw_after_name(Program& p) {
+void keep_draw_after_name(Ui& ui, MainNotice& notice, const ListInUse& in_use) {
     FileError error = FileError::none;
     // A cycle all drawn is kept while the next cycle's pledge waits for its first name.
-    if (p.draw.remaining <= 0 && !p.fair.active) {
+    if (in_use.draw.remaining <= 0 && !in_use.fair.active) {
         if (file_exists(resume_file_name)) error = delete_file(resume_file_name);
     } else {
-        error = replace_file(resume_file_name, resume_file_bytes(p).view());
+        error = replace_file(resume_file_name, resume_file_bytes(in_use).view());
     }
     if (error == FileError::none) return;
-    show_notice(p.ui, layout::notice_row, Style::bright_on_red, " ★ 続きの記録を保存できません ★ ");
-    p.notice_until = p.con.now_us() + notice_us;
-}
-
-void finish(Program& p) {
-    show_ending_text(p.ui);
-    reveal_pledge(p);
-    keep_or_forget_draw(p);
-    show_ending_banner(p.ui);
-    print_end_reveal(p);
-    if (p.ui.mouse_mode) p.con.end_mouse();
-    p.con.normal_exit();
+    show_main_notice(ui, notice, " ★ 続きの記録を保存できません ★ ");
 }
 
 }  // namespace zelto

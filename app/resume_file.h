@@ -5,11 +5,14 @@
 
 #include <array>
 #include <optional>
-#include "app/program.h"
 
+#include "app/list_in_use.h"
+#include "app/main_notice.h"
 #include "draw/draw.h"
 #include "draw/fair_draw.h"
 #include "draw/resume_data.h"
+#include "screens/ui.h"
+#include "terminal/console.h"
 
 namespace zelto {
 
@@ -24,18 +27,18 @@ struct SavedDrawFile {
     std::array<std::uint8_t, pool_capacity> absent{};
     int absent_count = 0;
 };
-SavedDrawFile read_resume_file(Program& p);
+// A file that cannot be read or written ends the program on `con`, saying why.
+SavedDrawFile read_resume_file(Console& con, const ListInUse& list);
 // The file's bytes: the draw's four lines, with --list the fifth that names
 // the list, then the draw's pledge and its names marked absent, if any.
-Text<resume_read_limit> resume_file_bytes(const Program& p);
-void save_resume_file(Program& p);
+Text<resume_read_limit> resume_file_bytes(const ListInUse& list);
+void save_resume_file(Console& con, const ListInUse& list);
 // The ending's rule for the file: a partly drawn cycle is saved, nothing or
 // everything drawn deletes it.
-void keep_or_forget_draw(Program& p);
-[[noreturn]] void finish(Program& p);
+void keep_or_forget_draw(Console& con, const ListInUse& list);
 // After a name is shown: the file follows the draw, by the ending's rule. A
 // failure does not stop the draw; a notice says so and the next draw tries
 // again (the ending still reports it).
-void keep_draw_after_name(Program& p);
+void keep_draw_after_name(Ui& ui, MainNotice& notice, const ListInUse& list);
 
 }  // namespace zelto

@@ -54,6 +54,10 @@ void time_delay(const char* name, Console& con, Timing& timing, void (*delay)(Co
 // Draws the main screen with a name shown, into the console's model.
 // No delays (units_per_second 0) and no keys: standard input is an empty
 // pipe that stays open, so the program's key checks find nothing.
+struct NothingAfterTheName final : NameShownWork {
+    void name_shown(int) override {}
+};
+
 void build_screen(Ui& ui, Draw& draw, NameList& list, MainScreen& screen, Sheet& sheet) {
     static int keys[2] = {-1, -1};
     if (keys[0] < 0 && pipe(keys) == 0) dup2(keys[0], 0);
@@ -63,7 +67,8 @@ void build_screen(Ui& ui, Draw& draw, NameList& list, MainScreen& screen, Sheet&
     std::int32_t saved_units = ui.timing.units_per_second;
     ui.timing.units_per_second = 0;
     build_main_screen(ui, draw, list, screen);
-    next_draw(ui, draw, take_next(draw, list.count), list, screen, sheet);
+    NothingAfterTheName nothing;
+    next_draw(ui, draw, take_next(draw, list.count), list, screen, sheet, nothing);
     ui.timing.units_per_second = saved_units;
 }
 

@@ -1,5 +1,5 @@
 // The draw: the pool of names not yet drawn in this cycle, the generator's
-// seed, the cycle it is in, and the display style that is saved with them.
+// seed, the cycle it is in, and the reveal style that is saved with them.
 //
 // Every name is drawn exactly once per cycle, in random order: the pool
 // holds the number (1..75) of each name not yet drawn, always in ascending
@@ -15,7 +15,8 @@ namespace zelto {
 // The longest list: a pool holds at most this many numbers.
 inline constexpr int pool_capacity = 75;
 
-// How a drawn name appears, and the frame and title that go with it.
+// The reveal style: how a drawn name appears, and the frame and title that
+// go with it.
 enum class RevealStyle : std::uint8_t {
     still,   // all at once, in a frame of stars with "ちゃん"
     rising,  // rising into view in seven steps, in a frame of dots with " さん "

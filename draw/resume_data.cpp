@@ -59,7 +59,11 @@ Number sjis_number(std::string_view line) {
     return line.size() > 32 ? Number{0, false} : text_to_number(text.view());
 }
 
-// The seed and the style: a line that is missing or holds no number is 0,
+// The file's fourth line, its "mode": the reveal style as a digit.
+std::string_view mode_line(RevealStyle style) { return style == RevealStyle::rising ? "1" : "0"; }
+RevealStyle reveal_style_of_mode(std::int32_t mode) { return mode == 1 ? RevealStyle::rising : RevealStyle::still; }
+
+// The seed and the mode line: a line that is missing or holds no number is 0,
 // as the file has always been read; a number out of its range is damage.
 std::optional<std::int32_t> number_in(std::string_view line, std::int32_t low, std::int32_t high) {
     Number n = sjis_number(line);
@@ -92,7 +96,7 @@ ResumeBytes format_resume(const Draw& draw) {
     out.append("\r\n");
     out.append(number_to_text(draw.seed).view());
     out.append("\r\n");
-    out.append(draw.reveal_style == RevealStyle::rising ? "1" : "0");
+    out.append(mode_line(draw.reveal_style));
     out.append("\r\n");
     return out;
 }
@@ -108,7 +112,7 @@ std::optional<Draw> parse_resume(std::string_view bytes, int name_count) {
     std::optional<std::int32_t> mode = number_in(lines.lines[3], 0, 1);
     if (!seed || !mode) return std::nullopt;
     draw.seed = *seed;
-    draw.reveal_style = *mode == 1 ? RevealStyle::rising : RevealStyle::still;
+    draw.reveal_style = reveal_style_of_mode(*mode);
     return draw;
 }
 

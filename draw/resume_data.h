@@ -1,5 +1,6 @@
 // The resume file ZELTO.DAT: four CR LF lines, `remaining`, the pool as
-// tokens, `seed` and the display style ("0" or "1").
+// tokens, `seed` and the mode line, which holds the reveal style ("0" still,
+// "1" rising).
 //
 // A token is the 2-byte Shift-JIS text of a name's number: the full-width
 // digits "１".."９" for 1..9, the two ASCII digits "10".."75" for the rest.
@@ -32,7 +33,7 @@ inline constexpr std::size_t resume_read_limit = 4096;
 // nothing otherwise. Lines end at LF; CR, NUL and 0x1A at a line's end are
 // dropped. A file fits when it has a count equal to the tokens of the pool;
 // valid tokens, strictly ascending, none above `name_count`, at most 150
-// bytes; a seed 0..999999; a mode 0 or 1. A seed or mode line that is
+// bytes; a seed 0..999999; a mode line 0 or 1. A seed or mode line that is
 // missing or holds no number is 0. What follows the fourth line is not
 // looked at. The draw's cycle is 1: the file does not keep it.
 std::optional<Draw> parse_resume(std::string_view bytes, int name_count);

@@ -20,7 +20,7 @@ static_assert(columns_of(box_edge) == layout::counter_box_width && columns_of(bo
 struct Instructions {
     std::string_view advance;
     std::string_view menu;
-    std::string_view scroll;
+    std::string_view reveal_style;  // the key or click that switches it, as the user knows it
 };
 constexpr Instructions key_words{
     "〔ENTER〕をおしましょう",
@@ -34,7 +34,7 @@ constexpr Instructions mouse_words{
 };
 static_assert(columns_of(key_words.advance) == 23_cols && columns_of(mouse_words.advance) == 22_cols);
 static_assert(columns_of(key_words.menu) == 25_cols && columns_of(mouse_words.menu) == 29_cols);
-static_assert(columns_of(key_words.scroll) == 20_cols && columns_of(mouse_words.scroll) == 20_cols);
+static_assert(columns_of(key_words.reveal_style) == 20_cols && columns_of(mouse_words.reveal_style) == 20_cols);
 
 constexpr std::string_view empty_list_notice = " ★ 名前のリストに名前がありません ★ ";
 
@@ -126,7 +126,7 @@ void paint_instruction_lines(Ui& ui) {
     out.move_cursor(menu_instruction.row, menu_instruction.column);
     out.put_styled(Style::cyan, words.menu);
     out.move_cursor(style_instruction.row, style_instruction.column);
-    out.put_styled(Style::magenta, words.scroll);
+    out.put_styled(Style::magenta, words.reveal_style);
 }
 
 void paint_name_frame(Ui& ui, RevealStyle style) {
@@ -199,7 +199,7 @@ void build_main_screen(Ui& ui, const Draw& draw, const NameList& list, MainScree
     wait_key_quiet(ui.con, ui.timing);
 }
 
-void toggle_scroll_mode(Ui& ui, Draw& draw) {
+void toggle_reveal_style(Ui& ui, Draw& draw) {
     draw.reveal_style = draw.reveal_style == RevealStyle::rising ? RevealStyle::still : RevealStyle::rising;
     paint_title(ui, draw.reveal_style);
     paint_name_frame(ui, draw.reveal_style);

@@ -43,8 +43,8 @@ void build_main_screen(Ui& ui, const Draw& draw, const NameList& list, MainScree
 // it, or the frame's blanks alone for a name without one.
 void paint_reading_row(Ui& ui, RevealStyle style, std::string_view reading);
 
-// Flips the style and redraws the title and the frame in it; a name already
-// shown keeps the style in which it was revealed.
-void toggle_scroll_mode(Ui& ui, Draw& draw);
+// Flips the reveal style and redraws the title and the frame in it; a name
+// already shown keeps the reveal style in which it was revealed.
+void toggle_reveal_style(Ui& ui, Draw& draw);
 
 }  // namespace zelto

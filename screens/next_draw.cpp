@@ -53,6 +53,9 @@ Text<12> number_word(std::int32_t value) {
     return word;
 }
 
+namespace {
+
+// Everything up to the name shown and its counters, sent to the terminal.
 void show_drawn_name(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {
     write_draw_counter(ui, draw, list.count, Style::bright_on_white);
     screen.drawn_number = step.number;
@@ -75,13 +78,17 @@ void pause_after_draw(Ui& ui, const Draw& draw, DrawStep step) {
     park_cursor(ui.con);
 }
 
+}  // namespace
+
 void show_reading(Ui& ui, RevealStyle style, const NameList& list, const MainScreen& screen) {
     if (screen.drawn_number == 0 || !list.has_readings()) return;
     paint_reading_row(ui, style, list.reading(screen.drawn_number));
 }
 
-void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet) {
+void next_draw(Ui& ui, const Draw& draw, DrawStep step, const NameList& list, MainScreen& screen, Sheet& sheet,
+               NameShownWork& work) {
     show_drawn_name(ui, draw, step, list, screen, sheet);
+    work.name_shown(step.number);
     pause_after_draw(ui, draw, step);
 }
 

@@ -91,4 +91,32 @@ TEST(CommandLineE2e, ReplayPrintsTheDrawsOfAFreshDrawFromItsSeed) {
     EXPECT_EQ(r.out, expected);
 }
 
+// The lines go out in large writes: a long replay is whole across them, and
+// a write that fails, in the middle or at the end, is said as one line was.
+TEST(CommandLineE2e, ReplayOfManyDrawsIsWholeAndAWriteThatFailsIsSaid) {
+    TempDir dir;
+    dir.write("ZELTO.ZLT", names_list(75));
+    const int count = 20000;  // some 230 KB
+    Ran r = without_terminal(dir, "--replay 4711 " + std::to_string(count));
+    EXPECT_EQ(r.status, 0) << r.err;
+    Draw model = Draw::full(75, 4711);
+    std::string expected;
+    for (int i = 0; i < count; ++i) {
+        if (model.pool.empty()) model = Draw::full(75, model.seed);
+        int n = model.next();
+        expected += std::to_string(i / 75 + 1) + "\t" + std::to_string(i % 75 + 1) + "\t" + std::to_string(n) + "\tN" +
+                    std::to_string(n) + "\n";
+    }
+    EXPECT_EQ(r.out.size(), expected.size());
+    EXPECT_TRUE(r.out == expected);
+    for (int draws : {1, count}) {
+        SCOPED_TRACE(draws);
+        Session s(e2e::shell("cd '" + dir.path() + "' && '" ZELTO_BINARY "' --replay 4711 " + std::to_string(draws) +
+                             " </dev/null >/dev/full 2>err.txt; echo $? >status.txt"));
+        s.wait_exit();
+        EXPECT_EQ(dir.read("status.txt"), "1\n");
+        EXPECT_EQ(dir.read("err.txt"), "zelto: the draws cannot be written: No space left on device\n");
+    }
+}
+
 }  // namespace

@@ -3,7 +3,7 @@
 //
 //   AppRig app;                    // Shift-JIS console, 80 x 25, 20 units a second
 //   app.use_millisecond_units();   // one delay unit = 1 ms of fake time
-//   load_name_list(app.p);
+//   load_name_list(app.p.ui, app.p.roster, app.p.load);
 //   EXPECT_EQ(app.output(), ...);
 //
 // Program is large: the rig keeps it on the heap.

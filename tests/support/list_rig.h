@@ -77,7 +77,7 @@ struct Folder : ::testing::Test {
     Program& p() { return app->p; }
     // The chooser, and what it did to the list.
     ListChange last_change = ListChange::kept;
-    void choose() { last_change = choose_list_file(p()); }
+    void choose() { last_change = choose_list_file(draw_work(p()), p().choices); }
     FakeHost& host() { return app->host; }
     const Cell& cell(int row, int column) { return app->con.out.cell(row, column); }
 

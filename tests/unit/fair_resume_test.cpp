@@ -31,8 +31,8 @@ std::string crlf_joined(const std::vector<std::string>& lines) {
 
 SavedDrawFile read_back() {
     test_app::AppRig app;
-    load_name_list(app.p);
-    return read_resume_file(app.p);
+    load_name_list(app.p.ui, app.p.roster, app.p.load);
+    return read_resume_file(app.p.con, app.p);
 }
 
 TEST(FairResume, ThePledgeAndTheAbsentNamesAfterTheFourLines) {

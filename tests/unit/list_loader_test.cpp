@@ -87,7 +87,7 @@ void run_cases(const std::vector<Case>& cases) {
 
         test_files::put_file("ZELTO.ZLT", c.file);
         test_app::AppRig app;
-        load_name_list(app.p);
+        load_name_list(app.p.ui, app.p.roster, app.p.load);
         EXPECT_EQ(names_of(app.p.load.list), c.names) << "from the file";
         EXPECT_EQ(app.output(), c.screen) << "from the file";
         EXPECT_EQ(close_all_files(), 0) << "the list file was left open";
@@ -166,13 +166,13 @@ TEST(ListLoader, ReloadStartsTheCountAgain) {
     test_files::TempFolder temp("zelto-loader");
     test_app::AppRig app;
     test_files::put_file("ZELTO.ZLT", "A\nB\nC\n");
-    load_name_list(app.p);
+    load_name_list(app.p.ui, app.p.roster, app.p.load);
     EXPECT_EQ(app.p.load.list.count, 3);
     test_files::put_file("ZELTO.ZLT", sj("名簿"_sj) + "\nX\n");
-    load_name_list(app.p);
+    load_name_list(app.p.ui, app.p.roster, app.p.load);
     EXPECT_EQ(names_of(app.p.load.list), std::vector<std::string>{"X"});
     test_files::put_file("ZELTO.ZLT", "");
-    load_name_list(app.p);
+    load_name_list(app.p.ui, app.p.roster, app.p.load);
     EXPECT_EQ(app.p.load.list.count, 0);
 }
 
@@ -241,7 +241,7 @@ TEST(ListLoader, MissingFileWarnsWaitsTwoSecondsAndStops) {
     test_files::TempFolder temp("zelto-loader");
     test_app::AppRig app;
     app.use_millisecond_units();
-    EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
+    EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p.ui, app.p.roster, app.p.load); }), 1);
     // The message on the program's screen, then on the user's own after it.
     EXPECT_EQ(app.output(), at(13, 24) + "\a" + styled("1;41", "  名前のファイルが見つかりません  "_sj) +
                                 test_bytes::fatal_bytes("名前のファイル ZELTO.ZLT が見つかりません。"_sj));
@@ -257,7 +257,7 @@ TEST(ListLoader, OpenFailureStopsWithTheFileMessage) {
     test_app::AppRig app;
     std::optional<std::string> stop = test_files::unprivileged([&] {
         if (access("ZELTO.ZLT", R_OK) == 0) return std::string("read anyway");
-        int status = test_rig::exit_status([&] { load_name_list(app.p); });
+        int status = test_rig::exit_status([&] { load_name_list(app.p.ui, app.p.roster, app.p.load); });
         return std::to_string(status) + " " + app.output();
     });
     ASSERT_TRUE(stop) << "root could not become the user nobody";
@@ -271,7 +271,7 @@ TEST(ListLoader, ReadFailureStopsWithTheFileMessage) {
     test_files::TempFolder temp("zelto-loader");
     fs::create_symlink("/proc/self/mem", "ZELTO.ZLT");
     test_app::AppRig app;
-    EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p); }), 1);
+    EXPECT_EQ(test_rig::exit_status([&] { load_name_list(app.p.ui, app.p.roster, app.p.load); }), 1);
     EXPECT_EQ(app.output(), test_bytes::fatal_bytes(sj("ファイルの読み込みで異常が発生しました。"_sj)));
 }
 

@@ -485,7 +485,7 @@ TEST(Toggle, RedrawsTitleAndFrameThenParks) {
         Rig rig;
         Draw draw;
         draw.reveal_style = from;
-        toggle_scroll_mode(rig.ui, draw);
+        toggle_reveal_style(rig.ui, draw);
         EXPECT_EQ(draw.reveal_style, to);
         EXPECT_EQ(rig.output(), title_bytes(to) + test_golden::read(frame_golden(to)) + at(24, 79)) << style_name(from);
     }

@@ -200,11 +200,11 @@ TEST(ResumeData, AMissingOrNonNumericSeedOrModeIsZero) {
 TEST_F(ResumeFile, SavedBytesAreTheFormattedDraw) {
     p.load.list.count = 5;
     p.draw = draw_of({1, 3, 5}, 123456, true);
-    save_resume_file(p);
+    save_resume_file(p.con, p);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "3\r\n\x82\x50\x82\x52\x82\x54\r\n123456\r\n1\r\n");
 
     p.draw = draw_of({}, 7, false);
-    save_resume_file(p);  // replaces the old file
+    save_resume_file(p.con, p);  // replaces the old file
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "0\r\n\r\n7\r\n0\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "no temporary left";
 }
@@ -212,10 +212,10 @@ TEST_F(ResumeFile, SavedBytesAreTheFormattedDraw) {
 TEST_F(ResumeFile, ReadRestoresWhatWasSaved) {
     p.load.list.count = 10;
     p.draw = draw_of({1, 2, 4, 5, 7, 8, 10}, 900486, false);
-    save_resume_file(p);
+    save_resume_file(p.con, p);
     p.draw = Draw{};
     p.draw.reveal_style = RevealStyle::rising;
-    SavedDrawFile saved = read_resume_file(p);
+    SavedDrawFile saved = read_resume_file(p.con, p);
     EXPECT_TRUE(saved.present);
     EXPECT_TRUE(saved.fits);
     expect_same_draw(saved.draw, draw_of({1, 2, 4, 5, 7, 8, 10}, 900486, false));
@@ -227,7 +227,7 @@ TEST_F(ResumeFile, ShortOrDamagedFileGivesNoDraw) {
     p.load.list.count = 75;
     for (const std::string& bytes : {std::string("x7\r\n"), "76\r\n" + std::string(152, '1') + "\r\n12\r\n1\r\n"}) {
         put_file("ZELTO.DAT", bytes);
-        SavedDrawFile saved = read_resume_file(p);
+        SavedDrawFile saved = read_resume_file(p.con, p);
         EXPECT_TRUE(saved.present);
         EXPECT_FALSE(saved.fits);
         expect_same_draw(saved.draw, Draw{});
@@ -239,25 +239,25 @@ TEST_F(ResumeFile, ShortOrDamagedFileGivesNoDraw) {
 TEST_F(ResumeFile, OnlyTheStartOfALongFileIsRead) {
     p.load.list.count = 5;
     put_file("ZELTO.DAT", "3\r\n" + std::string("１３５"_sj) + "\r\n123456\r\n1\r\n" + std::string(100000, 'x'));
-    SavedDrawFile tail = read_resume_file(p);
+    SavedDrawFile tail = read_resume_file(p.con, p);
     EXPECT_TRUE(tail.fits);
     expect_same_draw(tail.draw, draw_of({1, 3, 5}, 123456, true));
 
     put_file("ZELTO.DAT", std::string(resume_read_limit, '0') + "\r\n\r\n5\r\n1\r\n");
-    EXPECT_FALSE(read_resume_file(p).fits);
+    EXPECT_FALSE(read_resume_file(p.con, p).fits);
 }
 
 TEST_F(ResumeFile, FitCheckAgainstTheLoadedList) {
     for (const FitCase& c : fit_cases()) {
         p.load.list.count = c.name_count;
         put_file("ZELTO.DAT", c.bytes);
-        SavedDrawFile saved = read_resume_file(p);
+        SavedDrawFile saved = read_resume_file(p.con, p);
         EXPECT_TRUE(saved.present) << c.what;
         EXPECT_EQ(saved.fits, c.fits) << c.what;
         EXPECT_EQ(file_bytes("ZELTO.DAT"), c.bytes) << c.what;  // checking never changes the file
     }
     fs::remove("ZELTO.DAT");
-    SavedDrawFile none = read_resume_file(p);
+    SavedDrawFile none = read_resume_file(p.con, p);
     EXPECT_FALSE(none.present);
     EXPECT_FALSE(none.fits);
 }
@@ -269,7 +269,7 @@ TEST_F(ResumeFile, ExistingFileThatCannotBeOpenedStops) {
     fs::permissions("ZELTO.DAT", fs::perms::none);
     std::optional<std::string> stop = test_files::unprivileged([&] {
         if (access("ZELTO.DAT", R_OK) == 0) return std::string("read anyway");
-        int status = test_rig::exit_status([&] { read_resume_file(p); });
+        int status = test_rig::exit_status([&] { read_resume_file(p.con, p); });
         return std::to_string(status) + " " + app.output();
     });
     ASSERT_TRUE(stop) << "root could not become the user nobody";
@@ -280,7 +280,7 @@ TEST_F(ResumeFile, ExistingFileThatCannotBeOpenedStops) {
 TEST_F(ResumeFile, ExistingFileThatCannotBeReadStops) {
     if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "needs a file whose reading fails";
     fs::create_symlink("/proc/self/mem", "ZELTO.DAT");
-    EXPECT_EQ(test_rig::exit_status([&] { read_resume_file(p); }), 1);
+    EXPECT_EQ(test_rig::exit_status([&] { read_resume_file(p.con, p); }), 1);
     EXPECT_EQ(app.output(), test_bytes::fatal_bytes("ファイルの読み込みで異常が発生しました。"_sj));
 }
 
@@ -302,7 +302,7 @@ struct Prompt : ::testing::Test {
 };
 
 TEST_F(ResumeFile, NoFileBlanksThePromptRowAndBeginsAfresh) {
-    ASSERT_FALSE(read_resume_file(p).present);
+    ASSERT_FALSE(read_resume_file(p.con, p).present);
     EXPECT_FALSE(ask_resume(p.ui, SavedDraw::none));
     EXPECT_EQ(app.output(), at(8, 20) + blank_42);
 }
@@ -368,7 +368,7 @@ TEST_F(ResumeFile, FileThatDoesNotFitIsNotOfferedAndStaysOnDisk) {
     p.load.list.count = 3;  // the file was written for a longer list
     const std::string bytes = "3\r\n" + std::string("１３５"_sj) + "\r\n123456\r\n1\r\n";
     put_file("ZELTO.DAT", bytes);
-    SavedDrawFile saved = read_resume_file(p);
+    SavedDrawFile saved = read_resume_file(p.con, p);
     ASSERT_TRUE(saved.present);
     ASSERT_FALSE(saved.fits);
     EXPECT_FALSE(ask_resume(p.ui, SavedDraw::unfit));
@@ -450,10 +450,10 @@ TEST_F(ResumeFile, SaveThatCannotCreateTheFileStopsAfterTheEndingText) {
 TEST_F(ResumeFile, KeepOrForgetReturnsAfterItsWork) {
     p.load.list.count = 10;
     p.draw = draw_of(one_to(7), 4711, false);
-    keep_or_forget_draw(p);
+    keep_or_forget_draw(p.con, p);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "7\r\n" + full_pool().substr(0, 14) + "\r\n4711\r\n0\r\n");
     p.draw.remaining = 0;
-    keep_or_forget_draw(p);
+    keep_or_forget_draw(p.con, p);
     EXPECT_FALSE(fs::exists("ZELTO.DAT"));
     EXPECT_EQ(app.output(), "") << "nothing is shown";
 }
@@ -486,11 +486,11 @@ TEST_F(ResumeFile, ADrawSavedWhenNamesWereCutIsStillOffered) {
     EXPECT_NE(p.roster.cut_digests[1], p.roster.digest);
     for (const Case& c : cases) {
         put_file("ZELTO.DAT", draw + std::string(format_list_line(p.roster.absolute, c.digest).view()) + "\r\n");
-        SavedDrawFile saved = read_resume_file(p);
+        SavedDrawFile saved = read_resume_file(p.con, p);
         EXPECT_EQ(saved.fits, c.fits) << c.what;
         if (!saved.fits) continue;
         p.draw = saved.draw;
-        save_resume_file(p);
+        save_resume_file(p.con, p);
         EXPECT_EQ(file_bytes("ZELTO.DAT"),
                   draw + std::string(format_list_line(p.roster.absolute, p.roster.digest).view()) + "\r\n")
             << c.what;

@@ -375,6 +375,50 @@ std::string counter(int label_column, std::string_view label, int number_column,
     return at(5, label_column) + styled(sgr, label) + at(5, number_column) + styled(sgr, word);
 }
 
+// The step's work, done where the program keeps the draw on disk and plays
+// the name's voice: here it notes the number, how much the terminal had been
+// sent by then, and the time (nothing that allocates).
+struct ShownSeen final : NameShownWork {
+    explicit ShownSeen(Rig& r) : rig(r) {}
+    Rig& rig;
+    int calls = 0;
+    int number = -1;
+    std::size_t sent = 0;
+    std::int64_t at = -1;
+    void name_shown(int n) override {
+        ++calls;
+        number = n;
+        sent = rig.host.output.size();
+        at = rig.host.now;
+    }
+};
+
+// The work comes once the name and its counters have reached the terminal,
+// and before the pause: a kill in the pause finds the name kept.
+TEST(NextDraw, TheWorkComesWithTheNameShownAndBeforeThePause) {
+    Rig rig;
+    rig.output();
+    NameList list = list_of({"A", "B", "C"});
+    MainScreen screen;
+    Sheet sheet;
+    Draw draw;
+    start_afresh(draw, list.count, 1);
+    draw.reveal_style = RevealStyle::still;
+    ShownSeen seen(rig);
+    DrawStep step = take_next(draw, list.count);
+    next_draw(rig.ui, draw, step, list, screen, sheet, seen);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.number, step.number);
+    std::string out = rig.output();
+    std::string by_then = out.substr(0, seen.sent);
+    const std::string draw_counter = counter(10, " 今　　回目 "_sj, 13, " １ "_sj, "1;43");
+    const std::string remaining_after_pause = counter(60, " あと　　回 "_sj, 65, " ２ "_sj, "1;43");
+    EXPECT_NE(by_then.find(draw_counter), std::string::npos) << "the name's counter was sent before the work";
+    EXPECT_EQ(by_then.find(remaining_after_pause), std::string::npos) << "the pause had not begun";
+    EXPECT_NE(out.find(remaining_after_pause, seen.sent), std::string::npos);
+    EXPECT_GT(rig.host.now, seen.at) << "the pause comes after the work";
+}
+
 TEST(NextDraw, CountersOfTheFirstAndLastDrawOfSeventyFive) {
     Rig rig;
     NameList list = list_of(std::vector<std::string_view>(75, "A"));
@@ -383,8 +427,9 @@ TEST(NextDraw, CountersOfTheFirstAndLastDrawOfSeventyFive) {
     Draw draw;
     start_afresh(draw, list.count, 1);
     draw.reveal_style = RevealStyle::still;
+    ShownSeen seen(rig);
     for (int k = 1; k <= 75; ++k) {
-        next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet);
+        next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet, seen);
         std::string out = rig.output();
         if (k == 1) {
             EXPECT_NE(out.find(counter(10, " 今　　回目 "_sj, 13, " １ "_sj, "1;43")), std::string::npos);
@@ -398,6 +443,7 @@ TEST(NextDraw, CountersOfTheFirstAndLastDrawOfSeventyFive) {
         }
     }
     EXPECT_EQ(draw.remaining, 0);
+    EXPECT_EQ(seen.calls, 75);
 }
 
 // Slot 2 is empty; slot 5, above the list's count, still holds a name of an
@@ -411,7 +457,8 @@ TEST(NextDraw, EmptyOrForeignSlotGivesABlankField) {
         MainScreen screen;
         Sheet sheet;
         Draw draw;
-        next_draw(rig.ui, draw, DrawStep{k, false}, list, screen, sheet);
+        ShownSeen seen(rig);
+        next_draw(rig.ui, draw, DrawStep{k, false}, list, screen, sheet, seen);
         EXPECT_EQ(field_text(rig), "\n\n\n\n\n\n\n\n") << k;
         EXPECT_EQ(field_styles(rig), field_of(std::vector<char>(7, 'G'))) << k;
         EXPECT_EQ(screen.drawn_number, k);
@@ -425,7 +472,8 @@ TEST(NextDraw, NothingDrawnShowsABlankFieldAndMarksNothing) {
     MainScreen screen;
     Sheet sheet;
     Draw draw;
-    next_draw(rig.ui, draw, DrawStep{}, list, screen, sheet);
+    ShownSeen seen(rig);
+    next_draw(rig.ui, draw, DrawStep{}, list, screen, sheet, seen);
     EXPECT_EQ(screen.drawn_number, 0);
     EXPECT_EQ(field_text(rig), "\n\n\n\n\n\n\n\n");
     EXPECT_EQ(field_styles(rig), field_of(std::vector<char>(7, 'G')));
@@ -448,6 +496,7 @@ TEST(NextDraw, HundredDrawsAllocateNothing) {
     rig.host.writes.reserve(1 << 16);
     rig.host.read_deadlines.reserve(1 << 16);
     start_afresh(draw, list.count, 900486);
+    ShownSeen seen(rig);
     counting = true;
     allocations = 0;
     ::operator delete(::operator new(16));  // the counter itself works
@@ -457,7 +506,7 @@ TEST(NextDraw, HundredDrawsAllocateNothing) {
     for (int i = 0; i < 100; ++i) {
         draw.reveal_style = i < 50 ? RevealStyle::rising : RevealStyle::still;
         erase_grid_number(rig.ui, screen.drawn_number);
-        next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet);
+        next_draw(rig.ui, draw, take_next(draw, list.count), list, screen, sheet, seen);
     }
     counting = false;
     EXPECT_EQ(allocations, 0);
