@@ -4,7 +4,6 @@
 // of the reveal's style, exactly over the field's 7 rows and 72 columns.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <span>
 #include <string_view>
