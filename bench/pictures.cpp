@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "screens/big_letters.h"
 #include "screens/name_picture.h"
 
 namespace {
@@ -24,8 +25,9 @@ int main() {
             if (!pictures.start({protocol, cell})) return 1;
             for (const char* name : {"齋藤 結衣", "ALEXANDER"}) {
                 constexpr int runs = 20;
+                NameLetters letters_of(name);
                 double start = cpu_ms();
-                for (int i = 0; i < runs; ++i) pictures.set_letters(name);
+                for (int i = 0; i < runs; ++i) pictures.set_letters(letters_of.view());
                 double letters = (cpu_ms() - start) / runs;
                 std::size_t bytes = 0;
                 start = cpu_ms();

@@ -6,6 +6,12 @@
 namespace zelto {
 namespace {
 
+// The pictures are written as text, one symbol a column, and made into
+// cells when the program is built:
+//   X      one column of a filled block (a block is always XX)
+//   O      one column of a filled circle (a dot is always OO)
+//   .      a blank column
+//   o R V  the maker's mark
 // Full-size rows have 10 columns, narrow rows 5. Strokes are one block thick;
 // curves and diagonals step by one or two columns from row to row.
 struct Picture {
@@ -1287,7 +1293,29 @@ consteval bool check_all() {
 }
 static_assert(check_all());
 
-constexpr std::string_view blank_row = "..........";
+constexpr PictureCell cell_of(char c) {
+    switch (c) {
+        case 'X': return PictureCell::block;
+        case 'O': return PictureCell::dot;
+        case 'o': return PictureCell::mark_o;
+        case 'R': return PictureCell::mark_r;
+        case 'V': return PictureCell::mark_v;
+        default: return PictureCell::paper;
+    }
+}
+
+// Every glyph's rows as cells, a row of `glyph_full_width` whatever its width.
+using GlyphCells = std::array<std::array<std::array<PictureCell, glyph_full_width>, glyph_rows>, glyph_count>;
+constexpr GlyphCells make_cells() {
+    GlyphCells cells{};
+    for (std::size_t g = 0; g < cells.size(); ++g)
+        for (std::size_t r = 0; r < glyph_rows; ++r)
+            for (std::size_t x = 0; x < pictures[g].row[r].size(); ++x) cells[g][r][x] = cell_of(pictures[g].row[r][x]);
+    return cells;
+}
+constexpr GlyphCells glyph_cells = make_cells();
+
+constexpr std::array<PictureCell, glyph_full_width> paper_row{};
 
 }  // namespace
 
@@ -1308,11 +1336,12 @@ bool glyph_narrow(int glyph) { return narrow(glyph); }
 
 int glyph_width(int glyph) { return narrow(glyph) ? glyph_narrow_width : glyph_full_width; }
 
-std::string_view glyph_row(int glyph, int row) {
+PictureCells glyph_row(int glyph, int row) {
     if (glyph < 1 || glyph > glyph_count) glyph = glyph_blank;
     const auto width = static_cast<std::size_t>(glyph_width(glyph));
-    if (row < 1 || row > glyph_rows) return blank_row.substr(0, width);
-    return pictures[glyph - 1].row[row - 1];
+    if (row < 1 || row > glyph_rows) return PictureCells(paper_row).first(width);
+    return PictureCells(glyph_cells[static_cast<std::size_t>(glyph - 1)][static_cast<std::size_t>(row - 1)])
+        .first(width);
 }
 
 }  // namespace zelto

@@ -1,15 +1,12 @@
-// The built-in big-letter font: 154 glyphs of 7 rows, each row a picture in
-// a notation of one symbol per display column:
-//   X      one column of a filled block "■" (a block is always XX)
-//   O      one column of a filled circle "●" (a dot is always OO)
-//   .      a blank column
-//   o R V  the maker's mark, as themselves
-// Glyph 1 is the blank glyph that stands in for every character the font has
-// no picture of.
+// The built-in big-letter font: 154 glyphs of 7 rows, each row a row of
+// picture cells, one a column: blocks (always two columns), dots (the same),
+// blanks, and the maker's mark. Glyph 1 is the blank glyph that stands in
+// for every character the font has no picture of.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "terminal/picture.h"
 
 namespace zelto {
 
@@ -28,10 +25,10 @@ std::uint16_t glyph_index(std::uint16_t code);
 // 0x5C) and the half-width katakana have pictures; everything else gives 1.
 std::uint16_t glyph_of(char32_t code_point);
 
-// Row 1..7 of a glyph's picture: exactly glyph_width(glyph) symbols. A glyph
-// outside 1..154 reads as the blank glyph; a row outside 1..7 reads as blank
-// columns of the glyph's own width.
-std::string_view glyph_row(int glyph, int row);
+// Row 1..7 of a glyph's picture: exactly glyph_width(glyph) cells. A glyph
+// outside 1..154 reads as the blank glyph; a row outside 1..7 reads as paper
+// of the glyph's own width.
+PictureCells glyph_row(int glyph, int row);
 
 // True for the narrow glyphs: 64 ("_"), 153 ("ﾞ") and 154 ("ﾟ").
 bool glyph_narrow(int glyph);

@@ -12,30 +12,31 @@ namespace {
 // A built-in glyph's row as drawn: a blank column before a full-size glyph,
 // one after every glyph.
 void put_built_in_row(LetterRow& out, int glyph, int text_row, bool half_blocks) {
-    auto put = [&out](char c) { out.symbols[out.length++] = c; };
-    if (!glyph_narrow(glyph)) put('.');
-    for (char c : glyph_row(glyph, text_row)) {
+    if (!glyph_narrow(glyph)) out.push(PictureCell::paper);
+    for (PictureCell c : glyph_row(glyph, text_row)) {
         // A block or a dot becomes 2 x 2 pixels: two full cells.
-        if (half_blocks && (c == 'X' || c == 'O')) c = 'F';
-        put(c);
+        if (half_blocks && (c == PictureCell::block || c == PictureCell::dot)) c = PictureCell::full;
+        out.push(c);
     }
-    put('.');
+    out.push(PictureCell::paper);
 }
 
 void put_pixel_row(LetterRow& out, const PixelGlyph& g, int text_row) {
-    auto put = [&out](char c) { out.symbols[out.length++] = c; };
     if (g.height == static_cast<int>(PixelRows::fourteen)) {
         int top = 2 * (text_row - 1);
         for (int x = 0; x < g.width; ++x) {
             bool upper = g.pixel(x, top), lower = g.pixel(x, top + 1);
-            put(upper && lower ? 'F' : upper ? 'T' : lower ? 'B' : '.');
+            out.push(upper && lower ? PictureCell::full
+                     : upper        ? PictureCell::upper
+                     : lower        ? PictureCell::lower
+                                    : PictureCell::paper);
         }
         return;
     }
     for (int x = 0; x < g.width; ++x) {
-        char c = g.pixel(x, text_row - 1) ? 'X' : '.';
-        put(c);
-        put(c);
+        PictureCell c = g.pixel(x, text_row - 1) ? PictureCell::block : PictureCell::paper;
+        out.push(c);
+        out.push(c);
     }
 }
 
@@ -51,10 +52,14 @@ PixelRows sharpest_pixel_rows(const Output& out) {
 // Control characters are built-in too: the blank glyph, as a space is.
 bool built_in_letter(char32_t ch) { return ch < 0x80 || glyph_of(ch) != glyph_blank; }
 
-PixelRows name_pixel_rows(std::string_view name, PixelRows sharpest) {
+NameLetters::NameLetters(std::string_view name) {
+    for (Utf8Reader r(name); !r.done() && count < code_points.size();) code_points[count++] = r.next();
+}
+
+PixelRows name_pixel_rows(const NameLetters& name, PixelRows sharpest) {
     if (sharpest == PixelRows::seven) return sharpest;
-    for (Utf8Reader r(name); !r.done();)
-        if (!built_in_letter(r.next())) return PixelRows::fourteen;
+    for (char32_t ch : name.view())
+        if (!built_in_letter(ch)) return PixelRows::fourteen;
     return PixelRows::seven;
 }
 
@@ -120,12 +125,16 @@ const Setting& setting_of(PixelRows rows, LetterSetting setting) {
     return all.back();
 }
 
-// A symbol's ink at fourteen rows: bit 0 the upper half, bit 1 the lower.
-int half_cells(char c) { return c == 'F' ? 3 : c == 'T' ? 1 : c == 'B' ? 2 : 0; }
-char half_cell_symbol(int bits) { return ".TBF"[bits & 3]; }
-bool ink_symbol(char c) { return c != '.'; }
+// A cell's ink at fourteen rows: bit 0 the upper half, bit 1 the lower.
+int half_cells(PictureCell c) {
+    return c == PictureCell::full ? 3 : c == PictureCell::upper ? 1 : c == PictureCell::lower ? 2 : 0;
+}
+PictureCell half_cell_of(int bits) {
+    constexpr PictureCell cells[] = {PictureCell::paper, PictureCell::upper, PictureCell::lower, PictureCell::full};
+    return cells[bits & 3];
+}
 
-// One letter in a setting: seven rows of `width` symbols.
+// One letter in a setting: seven rows of `width` cells.
 struct SetLetter {
     std::array<LetterRow, letter_text_rows> rows{};
     int width = 0;
@@ -144,15 +153,14 @@ void set_letter(SetLetter& out, char32_t ch, PixelRows rows, const Setting& s) {
     int first = -1, last = -1;
     for (const LetterRow& row : raw)
         for (std::size_t x = 0; x < row.length; ++x)
-            if (ink_symbol(row.symbols[x])) {
+            if (is_ink(row.cells[x])) {
                 if (first < 0 || static_cast<int>(x) < first) first = static_cast<int>(x);
                 last = std::max(last, static_cast<int>(x));
             }
     if (first < 0) {  // a blank, or a control character drawn as one
         out.width = s.blank;
         for (LetterRow& row : out.rows) {
-            for (int x = 0; x < s.blank; ++x) row.symbols[static_cast<std::size_t>(x)] = '.';
-            row.length = s.blank;
+            for (int x = 0; x < s.blank; ++x) row.push(PictureCell::paper);
         }
         return;
     }
@@ -163,23 +171,22 @@ void set_letter(SetLetter& out, char32_t ch, PixelRows rows, const Setting& s) {
         group = (group + 1) % s.group_count;
         for (std::size_t r = 0; r < raw.size(); ++r) {
             const LetterRow& in = raw[r];
-            char symbol = in.symbols[static_cast<std::size_t>(x)];
+            PictureCell cell = in.cells[static_cast<std::size_t>(x)];
             if (merged && rows == PixelRows::fourteen) {
                 int bits = 0;
-                for (int k = 0; k < n; ++k) bits |= half_cells(in.symbols[static_cast<std::size_t>(x + k)]);
-                symbol = half_cell_symbol(bits);
+                for (int k = 0; k < n; ++k) bits |= half_cells(in.cells[static_cast<std::size_t>(x + k)]);
+                cell = half_cell_of(bits);
             } else if (merged) {
                 // Seven rows: a two-column block no longer lines up, so ink
                 // becomes single full cells; the maker's mark does not survive.
                 bool ink = false;
                 for (int k = 0; k < n; ++k) {
-                    char c = in.symbols[static_cast<std::size_t>(x + k)];
-                    ink = ink || c == 'X' || c == 'O' || c == 'F';
+                    PictureCell c = in.cells[static_cast<std::size_t>(x + k)];
+                    ink = ink || c == PictureCell::block || c == PictureCell::dot || c == PictureCell::full;
                 }
-                symbol = ink ? 'F' : '.';
+                cell = ink ? PictureCell::full : PictureCell::paper;
             }
-            LetterRow& row = out.rows[r];
-            row.symbols[row.length++] = symbol;
+            out.rows[r].push(cell);
         }
         x += n;
         ++out.width;
@@ -194,12 +201,12 @@ struct Measured {
     int length = 0;
 };
 
-Measured measure_name(std::string_view name, PixelRows rows, const Setting& s) {
+Measured measure_name(const NameLetters& name, PixelRows rows, const Setting& s) {
     Measured m;
     SetLetter letter;
     bool fits = true;
-    for (Utf8Reader r(name); !r.done();) {
-        set_letter(letter, r.next(), rows, s);
+    for (char32_t ch : name.view()) {
+        set_letter(letter, ch, rows, s);
         ++m.length;
         int columns = m.columns + (m.letters > 0 ? s.gap : 0) + letter.width;
         if (!fits || columns > picture_columns_max) {
@@ -214,13 +221,13 @@ Measured measure_name(std::string_view name, PixelRows rows, const Setting& s) {
 
 }  // namespace
 
-NameFit fit_in(std::string_view name, PixelRows rows, LetterSetting setting) {
+NameFit fit_in(const NameLetters& name, PixelRows rows, LetterSetting setting) {
     const Setting& s = setting_of(rows, setting);
     Measured m = measure_name(name, rows, s);
     return {.rows = rows, .setting = s.setting, .columns = m.columns, .letters = m.letters, .length = m.length};
 }
 
-NameFit fit_name(std::string_view name, PixelRows sharpest, NameSource source) {
+NameFit fit_name(const NameLetters& name, PixelRows sharpest, NameSource source) {
     NameFit fit;
     PixelRows rows = name_pixel_rows(name, sharpest);
     for (const Setting& s : settings_of(rows)) {
@@ -231,20 +238,20 @@ NameFit fit_name(std::string_view name, PixelRows sharpest, NameSource source) {
     return fit;
 }
 
-void picture_rows(std::string_view name, const NameFit& fit, std::array<PictureRow, letter_text_rows>& rows) {
-    for (PictureRow& row : rows) row.length = 0;
+void picture_rows(const NameLetters& name, const NameFit& fit, LetterPicture& rows) {
+    for (PictureRow& row : rows) row.clear();
     const Setting& s = setting_of(fit.rows, fit.setting);
     SetLetter letter;
     int drawn = 0;
-    for (Utf8Reader r(name); !r.done() && drawn < fit.letters; ++drawn) {
-        set_letter(letter, r.next(), fit.rows, s);
+    for (char32_t ch : name.first(fit.letters)) {
+        set_letter(letter, ch, fit.rows, s);
         for (std::size_t y = 0; y < rows.size(); ++y) {
             PictureRow& row = rows[y];
             if (drawn > 0)
-                for (int g = 0; g < s.gap; ++g) row.symbols[row.length++] = '.';
-            const LetterRow& part = letter.rows[y];
-            for (std::size_t x = 0; x < part.length; ++x) row.symbols[row.length++] = part.symbols[x];
+                for (int g = 0; g < s.gap; ++g) row.push(PictureCell::paper);
+            for (PictureCell c : letter.rows[y].view()) row.push(c);
         }
+        ++drawn;
     }
 }
 
@@ -263,15 +270,16 @@ ListWarning* cut_of(ListLoad& load, int number) {
 // warning shows it whole, the bar where the picture ends. A name the slot
 // cut already has its warning: that one now says where the picture ends,
 // and what the slot cut follows what the picture leaves out.
-void warn_picture_cut(ListLoad& load, int number, std::string_view name, const NameFit& fit) {
+void warn_picture_cut(ListLoad& load, int number, const NameLetters& name, const NameFit& fit) {
     ListWarning* earlier = cut_of(load, number);
     ListWarning w;
     w.kind = ListWarning::Kind::cut_name;
     w.number = number;
-    Utf8Reader r(name);
-    for (int i = 0; i < fit.letters; ++i) append_char(w.name, r.next());
-    append_char(w.character, r.next());
-    while (!r.done()) append_char(w.rest, r.next());
+    Letters all = name.view();
+    auto shown = static_cast<std::size_t>(fit.letters);
+    for (char32_t ch : all.first(shown)) append_char(w.name, ch);
+    append_char(w.character, all[shown]);
+    for (char32_t ch : all.subspan(shown + 1)) append_char(w.rest, ch);
     if (earlier != nullptr) {
         w.rest.append(earlier->character.view());
         w.rest.append(earlier->rest.view());
@@ -286,13 +294,13 @@ void warn_picture_cut(ListLoad& load, int number, std::string_view name, const N
 void add_picture_warnings(ListLoad& load, PixelRows sharpest) {
     for (int k = 1; k <= load.list.count; ++k) {
         std::string_view name = load.list.name(k);
-        NameFit fit = fit_name(name, sharpest, load.list.source);
-        if (fit.cut()) warn_picture_cut(load, k, name, fit);
+        NameLetters letters(name);
+        NameFit fit = fit_name(letters, sharpest, load.list.source);
+        if (fit.cut()) warn_picture_cut(load, k, letters, fit);
         PixelRows rows = fit.rows;
         int missing = 0;
         Text<32> characters;
-        for (Utf8Reader r(name); !r.done();) {
-            char32_t ch = r.next();
+        for (char32_t ch : letters.view()) {
             if (big_letter(ch, rows).found) continue;
             ++missing;
             Text<4> one;

@@ -1,26 +1,32 @@
 // Big letters for every character: the built-in font's glyphs for ASCII, the
 // yen sign and half-width katakana, the bitmap fonts for everything else,
 // and a crossed box for a character that no font has. A letter is seven text
-// rows of Output::put_picture symbols at one of two resolutions:
+// rows of picture cells at one of two resolutions:
 //
-//   seven     one pixel row a text row, a pixel a block "XX" two columns
-//             wide: the built-in glyphs as they have always been drawn.
-//   fourteen  two pixel rows a text row as half blocks ("T", "B", "F"), a
-//             pixel one column wide; a built-in block becomes 2 x 2 pixels
-//             ("FF"), so built-in and bitmap letters stand the same height.
+//   seven     one pixel row a text row, a pixel a block two columns wide:
+//             the built-in glyphs as they have always been drawn.
+//   fourteen  two pixel rows a text row as half cells (upper, lower, full),
+//             a pixel one column wide; a built-in block becomes 2 x 2 pixels
+//             (two full cells), so built-in and bitmap letters stand the
+//             same height.
 //
 // Half blocks need a UTF-8 terminal that draws ambiguous characters one
 // column wide; elsewhere every letter is drawn at seven rows.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <string_view>
 
+#include "font/outline_font.h"
 #include "font/pixel_font.h"
 #include "names/letter_measure.h"
 #include "names/list_loader.h"
+#include "names/name_list.h"
 #include "terminal/output.h"
+#include "terminal/picture.h"
 
 namespace zelto {
 
@@ -33,10 +39,29 @@ PixelRows sharpest_pixel_rows(const Output& out);
 // and "{" to "~" as its blank glyph), the yen sign, half-width katakana.
 bool built_in_letter(char32_t ch);
 
+// A name's characters, decoded from UTF-8 once: what fitting, drawing and
+// the picture of a draw all read. A name holds at most name_capacity bytes,
+// so never more characters; one longer is cut there.
+struct NameLetters {
+    std::array<char32_t, name_capacity> code_points{};
+    std::size_t count = 0;
+
+    NameLetters() = default;
+    explicit NameLetters(std::string_view name);
+    // Not explicit, so that any text of a name can be given where letters
+    // are asked: a name reads as its letters.
+    template <typename Name>
+    requires std::convertible_to<const Name&, std::string_view> NameLetters(const Name& name)
+        : NameLetters(std::string_view(name)) {}
+    Letters view() const { return {code_points.data(), count}; }
+    // The first `n` of them.
+    Letters first(int n) const { return view().first(std::min(count, static_cast<std::size_t>(n < 0 ? 0 : n))); }
+};
+
 // The resolution a name is drawn at: fourteen rows only where the terminal
 // allows them and the name has a character outside the built-in font, so a
 // name of built-in characters keeps its seven-row picture on every terminal.
-PixelRows name_pixel_rows(std::string_view name, PixelRows sharpest);
+PixelRows name_pixel_rows(const NameLetters& name, PixelRows sharpest);
 
 // One character's big letter at a resolution, in one of its faces.
 struct BigLetter {
@@ -53,11 +78,12 @@ struct BigLetter {
 // Allocates nothing.
 BigLetter big_letter(char32_t ch, PixelRows rows, PixelFace face = PixelFace::regular);
 
-// Text row 1..7 of a letter: exactly columns() symbols.
+// Text row 1..7 of a letter: exactly columns() cells.
 struct LetterRow {
-    std::array<char, 2 * pixel_width_max> symbols{};  // a 16-pixel glyph at seven rows
+    std::array<PictureCell, 2 * pixel_width_max> cells{};  // a 16-pixel glyph at seven rows
     std::size_t length = 0;
-    std::string_view view() const { return {symbols.data(), length}; }
+    void push(PictureCell c) { cells[length++] = c; }
+    PictureCells view() const { return {cells.data(), length}; }
 };
 LetterRow letter_row(const BigLetter& letter, int text_row);
 
@@ -83,20 +109,16 @@ struct NameFit {
 };
 
 // The largest picture of the name that fits the field. Allocates nothing.
-NameFit fit_name(std::string_view name, PixelRows sharpest, NameSource source);
+NameFit fit_name(const NameLetters& name, PixelRows sharpest, NameSource source);
 // The name in one setting at a resolution (the last setting of a resolution
 // stands for those it lacks): how wide, and how many letters fit.
-NameFit fit_in(std::string_view name, PixelRows rows, LetterSetting setting);
+NameFit fit_in(const NameLetters& name, PixelRows rows, LetterSetting setting);
 
 // Text row 1..7 of the fitted picture, from the field's left edge: exactly
-// fit.columns symbols (at most 72).
+// fit.columns cells (at most 72).
 constexpr int picture_columns_max = 72;  // the field
-struct PictureRow {
-    std::array<char, picture_columns_max> symbols{};
-    std::size_t length = 0;
-    std::string_view view() const { return {symbols.data(), length}; }
-};
-void picture_rows(std::string_view name, const NameFit& fit, std::array<PictureRow, letter_text_rows>& rows);
+using LetterPicture = std::array<PictureRow, letter_text_rows>;
+void picture_rows(const NameLetters& name, const NameFit& fit, LetterPicture& rows);
 
 // The warnings of the names' pictures, after the loader's own: for each
 // name the characters that no font has (kept, drawn as boxes), and a cut

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "screens/layout.h"
-#include "text/utf8.h"
 
 namespace zelto {
 
@@ -41,13 +40,10 @@ bool NamePictures::start(Graphics graphics, std::span<const char* const> fonts) 
     return true;
 }
 
-void NamePictures::set_letters(std::string_view letters) {
+void NamePictures::set_letters(Letters letters) {
     if (!on()) return;
-    std::size_t count = 0;
-    for (Utf8Reader r(letters); !r.done() && count < letters_.size();) letters_[count++] = r.next();
-    Letters line(letters_.data(), count);
-    fit_ = font_.fit_line(line, width_, height_);
-    font_.draw_line(line, fit_, {coverage_.data(), width_, height_});
+    fit_ = font_.fit_line(letters, width_, height_);
+    font_.draw_line(letters, fit_, {coverage_.data(), width_, height_});
 }
 
 void NamePictures::show(Output& out, Style style, int rows) {

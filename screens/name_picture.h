@@ -4,7 +4,6 @@
 // of the reveal's style, exactly over the field's 7 rows and 72 columns.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -28,7 +27,7 @@ public:
     int height() const { return height_; }
 
     // Draws the letters once, for the reveal's steps to show.
-    void set_letters(std::string_view letters);
+    void set_letters(Letters letters);
     const LineFit& fit() const { return fit_; }
     // Coverage of the drawn letters, 0 to 255, row by row.
     std::uint8_t coverage(int x, int y) const {
@@ -48,7 +47,6 @@ private:
     std::vector<std::uint8_t> coverage_, indices_;
     std::unique_ptr<PictureEncoder> encoder_;
     LineFit fit_;
-    std::array<char32_t, 128> letters_{};  // more than a name fitted to the field holds
 };
 
 // The colours of a picture in a style: paper at 0, ink at 15, the shades of

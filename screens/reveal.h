@@ -11,19 +11,20 @@
 #include "screens/big_letters.h"
 #include "screens/layout.h"
 #include "screens/ui.h"
-#include "text/fixed_text.h"
 
 namespace zelto {
 
-// Rows 1..14 (index 0 unused), each a row of the picture in the notation of
-// Output::put_picture, one symbol a column: rows 1..7 empty, 8..14 the
-// picture. The empty upper half lets the rising reveal slide a 7-row window
-// up over it.
+// The name's big letters in the field: seven rows of 72 cells, the letters
+// from the field's left edge and paper after them. The rising reveal slides
+// a 7-row window up over seven empty rows (the field as it was) and these.
 struct Sheet {
-    std::array<Text<layout::field_width.value>, 15> rows{};
-    // The letters of the name that the picture shows (all of them unless
-    // the name is cut), for the terminals that show pictures.
-    std::string_view letters;
+    LetterPicture rows{};
+    // The name, decoded once for the draw, and how many of its letters the
+    // picture shows (all of them unless the name is cut): the picture of
+    // the terminals that show pictures draws the same ones.
+    NameLetters name;
+    int shown = 0;
+    Letters letters() const { return name.first(shown); }
 };
 
 // The big letters of a UTF-8 name from the field's left edge, then blanks to

@@ -78,31 +78,48 @@ void Output::write_sgr(std::string_view parameters) {
 }
 
 void Output::start_style(Style style) {
-    if (own_colours(palette_))
-        write_sgr(own_parameters(palette_, style, backgrounds_));
-    else
-        write_sgr(style_parameters(style, backgrounds_));
+    if (!own_colours(palette_)) write_sgr(style_parameters(style, backgrounds_));
+}
+
+void Output::end_style() {
+    if (!own_colours(palette_)) emit("\x1b[0m");
+}
+
+void Output::use_colours(Rgb foreground, Rgb background) {
+    if (too_small_) {  // nothing is sent: what the terminal has is not known
+        pen_.known = false;
+        return;
+    }
+    bool foreground_differs = !pen_.known || pen_.foreground != foreground;
+    bool background_differs = !pen_.known || pen_.background != background;
+    if (foreground_differs && background_differs)
+        write_sgr(colour_pair_parameters(palette_, foreground, background).view());
+    else if (foreground_differs)
+        write_sgr(foreground_parameters(palette_, foreground).view());
+    else if (background_differs)
+        write_sgr(background_parameters(palette_, background).view());
+    pen_ = {foreground, background, true};
 }
 
 // In the own palettes the plain style is light grey on black, never the
 // terminal's own colours.
-void Output::end_style() {
-    if (own_colours(palette_))
-        write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
-    else
-        emit("\x1b[0m");
+void Output::use_plain_colours() {
+    Colours c = style_colours(Style::plain, Backgrounds::codes);
+    use_colours(c.foreground, c.background);
 }
 
-void Output::write_background(Rgb c) { write_sgr(background_parameters(palette_, c).view()); }
+void Output::use_text_colours() {
+    Colours c = style_colours(drawing_, backgrounds_);
+    use_colours(c.foreground, c.background);
+}
 
 // `count` cells painted in the ink of the style being written: spaces on a
 // background of the style's foreground colour, which no font can leave
 // with a dot or a seam.
 void Output::emit_painted(int count) {
     Colours c = style_colours(drawing_, backgrounds_);
-    write_background(c.foreground);
+    use_colours(c.foreground, c.foreground);
     emit(count == 2 ? "  " : " ");
-    write_background(c.background);
 }
 
 namespace {
@@ -130,6 +147,7 @@ void Output::emit_character(char32_t ch, int columns) {
         emit_cell_block(ch);
         return;
     }
+    if (own_colours(palette_)) use_text_colours();
     if (encoding_ == Encoding::sjis) {
         char bytes[2];
         std::size_t n = encode_sjis(ch, bytes);
@@ -173,7 +191,7 @@ void Output::emit_cell_block(char32_t ch) {
         return;
     }
     char bytes[4];
-    if (!own_colours(palette_) || ch == U'█') {
+    if (!own_colours(palette_)) {
         emit({bytes, encode_utf8(ch, bytes)});
         return;
     }
@@ -181,10 +199,10 @@ void Output::emit_cell_block(char32_t ch) {
     // seam of paper at the row boundary. So in the own palettes the ink is
     // the cell's background and the paper the glyph of the other half: a
     // short glyph only thickens the stroke, and every boundary is ink on ink.
+    // (A full cell is painted: emit_character.)
     Colours c = style_colours(drawing_, backgrounds_);
-    write_sgr(colour_pair_parameters(palette_, c.background, c.foreground).view());
+    use_colours(c.background, c.foreground);
     emit({bytes, encode_utf8(ch == U'▀' ? U'▄' : U'▀', bytes)});
-    write_sgr(colour_pair_parameters(palette_, c.foreground, c.background).view());
 }
 
 void Output::emit_remnant(const Cell& cell) {
@@ -192,6 +210,7 @@ void Output::emit_remnant(const Cell& cell) {
         emit_painted(1);
         return;
     }
+    if (own_colours(palette_)) use_text_colours();
     Utf8Glyph g = utf8_glyph(cell.ch, ambiguous_width_, 2);
     if (cell.remnant == 1)
         emit({g.bytes, g.left_size});
@@ -209,10 +228,7 @@ void Output::write_text(std::string_view text) {
         bool ambiguous = width_class(ch) == WidthClass::ambiguous;
         if (place_each && ambiguous && after_ambiguous) write_cursor_move(model_.row, model_.column);
         after_ambiguous = ambiguous;
-        Columns columns = model_.text_columns(ch);
-        uncover_cursor_cell();
-        model_.put(ch, columns, drawing_);
-        emit_character(ch, columns.value);
+        put_one(ch, model_.text_columns(ch));
     }
 }
 
@@ -232,6 +248,8 @@ void Output::put_text(std::string_view text) {
 }
 
 void Output::new_line() {
+    // A scroll fills the new line in the colours set: the plain ones.
+    if (own_colours(palette_)) use_plain_colours();
     if (top_ == 0 && left_ == 0)
         emit("\r\n");
     else if (model_.row < screen_rows)
@@ -246,7 +264,7 @@ void Output::ring_bell() { emit("\a"); }
 void Output::clear_screen() {
     enter_alternate_screen();
     // The own palettes' clear paints the whole terminal black.
-    if (own_colours(palette_)) write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
+    if (own_colours(palette_)) use_plain_colours();
     if (!too_small_) erase_terminal();
     model_.clear();
 }
@@ -287,31 +305,40 @@ void Output::put_styled(Style style, std::string_view text) {
 
 void Output::put_reverse(std::string_view text) { put_styled(Style::reverse, text); }
 
-void Output::put_picture(Style style, std::string_view row) {
+namespace {
+
+// What each kind of picture cell is drawn with.
+constexpr char32_t picture_characters[] = {U' ', U'■', U'●', U'█', U'▀', U'▄', U'o', U'R', U'V'};
+static_assert(std::size(picture_characters) == static_cast<std::size_t>(PictureCell::mark_v) + 1);
+
+}  // namespace
+
+void Output::put_picture(Style style, PictureCells row) {
     start_style(style);
     drawing_ = style;
-    for (std::size_t i = 0; i < row.size();) {
-        switch (row[i]) {
-            case 'X': write_text("■"); break;
-            case 'O': write_text("●"); break;
-            case 'F': put_cell(U'█'); break;
-            case 'T': put_cell(U'▀'); break;
-            case 'B': put_cell(U'▄'); break;
-            case '.': write_text(" "); break;
-            default: write_text(row.substr(i, 1)); break;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        PictureCell c = row[i];
+        char32_t ch = picture_characters[static_cast<std::size_t>(c)];
+        switch (c) {
+            // A full or half cell is one column, whatever width the terminal
+            // gives the block characters elsewhere.
+            case PictureCell::full:
+            case PictureCell::upper:
+            case PictureCell::lower: put_one(ch, Columns{1}); break;
+            // A block or a dot is one character over its two columns.
+            case PictureCell::block:
+            case PictureCell::dot: ++i; [[fallthrough]];
+            default: put_one(ch, model_.text_columns(ch)); break;
         }
-        i += row[i] == 'X' || row[i] == 'O' ? 2 : 1;
     }
     drawing_ = Style::plain;
     end_style();
 }
 
-// A full or half cell of a picture: one column, whatever width the
-// terminal gives the block characters elsewhere.
-void Output::put_cell(char32_t ch) {
+void Output::put_one(char32_t ch, Columns columns) {
     uncover_cursor_cell();
-    model_.put(ch, Columns{1}, drawing_);
-    emit_character(ch, 1);
+    model_.put(ch, columns, drawing_);
+    emit_character(ch, columns.value);
 }
 
 void Output::put_shadow(Style style, int count) {
@@ -386,6 +413,7 @@ void Output::show_size_notice() {
     frame_.append("\x1b[");
     frame_.append(own_colours(palette_) ? own_parameters(palette_, Style::plain, Backgrounds::codes) : "0");
     frame_.append("m\x1b[H");
+    pen_.known = false;  // a repaint sets the colours afresh
     erase_terminal();
     for (int i = 0; i < notice.count && top + i <= rows; ++i) {
         std::string_view line = notice.lines[static_cast<std::size_t>(i)].view();
@@ -408,6 +436,9 @@ void Output::enter_alternate_screen() {
 }
 
 void Output::to_user_screen() {
+    // The colours were always the plain ones between two writes, and the
+    // user's screen is given back so.
+    if (own_colours(palette_)) use_plain_colours();
     frame_.flush();
     host_.set_alternate_screen(false);
     screen_ = Screen::left;
@@ -422,10 +453,13 @@ void Output::repaint() {
         return;
     }
     enter_alternate_screen();
-    if (own_colours(palette_))
-        write_sgr(own_parameters(palette_, Style::plain, Backgrounds::codes));
-    else
+    if (own_colours(palette_)) {
+        // Whatever happened to the terminal meanwhile, every colour is sent.
+        pen_.known = false;
+        use_plain_colours();
+    } else {
         emit("\x1b[0m");
+    }
     erase_terminal();
     Style saved = drawing_;
     for (int r = 1; r <= screen_rows && r <= terminal_rows_; ++r) {
@@ -443,12 +477,8 @@ void Output::repaint() {
             const Cell& cell = line[static_cast<std::size_t>(c - 1)];
             if (cell.columns == 0) continue;  // right half of a two-column character
             if (cell.style != current) {
-                if (own_colours(palette_)) {
-                    write_sgr(own_parameters(palette_, cell.style, backgrounds_));
-                } else {
-                    if (current != Style::plain) emit("\x1b[0m");
-                    if (cell.style != Style::plain) write_sgr(style_parameters(cell.style, backgrounds_));
-                }
+                if (current != Style::plain) end_style();
+                if (cell.style != Style::plain) start_style(cell.style);
                 current = cell.style;
             }
             drawing_ = cell.style;
@@ -480,6 +510,7 @@ void Output::put_graphic(int row, int column, int rows, int columns, std::string
 
 void Output::emit_graphic() {
     if (!model_.graphic || graphic_.empty()) return;
+    if (own_colours(palette_)) use_plain_colours();  // as the picture was always sent
     write_cursor_move(model_.graphic_row, model_.graphic_column);
     emit(graphic_);
     graphic_kept_ = !graphic_erase_.empty();

@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "terminal/encoding.h"
 #include "terminal/frame.h"
+#include "terminal/picture.h"
 #include "terminal/screen_model.h"
 #include "terminal/styles.h"
 #include "text/units.h"
@@ -27,7 +28,10 @@ public:
     // ambiguous characters.
     void configure(Encoding encoding, int ambiguous_width);
     void set_backgrounds(Backgrounds b) { backgrounds_ = b; }
-    void set_palette(Palette p) { palette_ = p; }
+    void set_palette(Palette p) {
+        palette_ = p;
+        pen_.known = false;
+    }
     // Each ambiguous character after another is placed with a cursor move of
     // its own where the terminal draws them two columns wide: xterm paints
     // such a run one column apart (the menu's edge of "◆" at half its length).
@@ -53,14 +57,13 @@ public:
     // `count` shadow cells: each one cell of the style's foreground colour
     // (a painted blank in the own palettes, a reversed one otherwise).
     void put_shadow(Style style, int count);
-    // A row of a big-letter picture, in the style given, one symbol a column:
-    //   XX  a filled block "■" (two columns)    OO  a filled circle "●"
-    //   F   a full cell "█"   T  its upper half "▀"   B  its lower half "▄"
-    //   .   a blank column    o R V  the maker's mark, as letters
+    // A row of a big-letter picture in the style given, one cell a column:
+    // a block "■" or a dot "●" over two columns, a full cell "█", its upper
+    // half "▀" or lower half "▄", a blank, the maker's mark as letters.
     // The picture's ink is the style's foreground colour. In the own
     // palettes blocks and full cells are painted (blanks on the ink), so
     // that no font leaves a dot or a seam; half cells have both colours set.
-    void put_picture(Style style, std::string_view row);
+    void put_picture(Style style, PictureCells row);
     // A picture in the terminal's own protocol (sixel), its top left corner
     // on the cell given: sent now and by every repaint, until the screen is
     // cleared. The bytes must stay as they are while it is shown.
@@ -109,17 +112,22 @@ private:
     void emit(std::string_view bytes);
     void write_cursor_move(int row, int column);
     void write_sgr(std::string_view parameters);
-    // A style's start, and the return to the plain style after it.
+    // A style's start, and the return to the plain style after it, in the
+    // terminal's palette; the own palettes set colours cell by cell.
     void start_style(Style style);
     void end_style();
-    // The background painted, in the own palettes, for a painted cell.
-    void write_background(Rgb colour);
+    // The own palettes' colours for what is written next: only those that
+    // differ from the pen's are sent.
+    void use_colours(Rgb foreground, Rgb background);
+    void use_plain_colours();
+    // The colours of the style being written, for text on its paper.
+    void use_text_colours();
     void write_text(std::string_view text);
     void emit_character(char32_t ch, int columns);
     void emit_shadow();
     void emit_painted(int count);
     void emit_cell_block(char32_t ch);
-    void put_cell(char32_t ch);
+    void put_one(char32_t ch, Columns columns);
     void emit_remnant(const Cell& cell);
     void show_size_notice();
     // The whole terminal blank, in the colours set, whatever its size.
@@ -140,7 +148,14 @@ private:
     enum class Screen : std::uint8_t { user, alternate, left };
     Screen screen_ = Screen::user;
     Style drawing_ = Style::plain;  // style of the write in progress
-    std::string_view graphic_;      // the picture the model's flag stands for
+    // The colours the terminal writes with now, in the own palettes; not
+    // known until set (at the start, after a repaint or a change of palette).
+    struct Pen {
+        Rgb foreground{}, background{};
+        bool known = false;
+    };
+    Pen pen_;
+    std::string_view graphic_;  // the picture the model's flag stands for
     std::string_view graphic_erase_;
     bool graphic_kept_ = false;  // a picture was sent that only graphic_erase_ removes
     int graphic_rows_ = 0, graphic_columns_ = 0;

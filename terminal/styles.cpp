@@ -199,17 +199,27 @@ ColourText colour_pair_parameters(Palette palette, Rgb foreground, Rgb backgroun
     return to_colour_text(pair_text(palette, foreground, background));
 }
 
-ColourText background_parameters(Palette palette, Rgb background) {
+namespace {
+
+// "38;..." or "48;...": one colour.
+ColourText one_colour(Palette palette, std::string_view which, Rgb colour) {
     FixedText t;
+    t.put(which);
     if (palette == Palette::cube) {
-        t.put("48;5;");
-        t.put(cube_of(background));
+        t.put(";5;");
+        t.put(cube_of(colour));
     } else {
-        t.put("48;2;");
-        t.put(background);
+        t.put(";2;");
+        t.put(colour);
     }
     return to_colour_text(t);
 }
+
+}  // namespace
+
+ColourText background_parameters(Palette palette, Rgb background) { return one_colour(palette, "48", background); }
+
+ColourText foreground_parameters(Palette palette, Rgb foreground) { return one_colour(palette, "38", foreground); }
 
 std::string_view style_parameters(Style style, Backgrounds backgrounds) {
     auto i = static_cast<std::size_t>(style);

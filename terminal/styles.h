@@ -99,5 +99,7 @@ struct ColourText {
 };
 ColourText colour_pair_parameters(Palette palette, Rgb foreground, Rgb background);
 ColourText background_parameters(Palette palette, Rgb background);
+// A foreground alone: "38;2;r;g;b" or "38;5;n".
+ColourText foreground_parameters(Palette palette, Rgb foreground);
 
 }  // namespace zelto

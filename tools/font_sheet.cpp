@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "font/font.h"
 
@@ -53,22 +52,20 @@ std::string label(int glyph, int& columns) {
 }
 
 // One glyph row in UTF-8; returns its columns.
-int row_to_utf8(std::string_view row, std::string& out) {
-    int columns = 0;
-    for (std::size_t i = 0; i < row.size();) {
-        auto b = static_cast<unsigned char>(row[i]);
-        if (b == 0x81 && i + 1 < row.size()) {
-            auto t = static_cast<unsigned char>(row[i + 1]);
-            out += t == 0xA1 ? "██" : t == 0x9C ? "● " : t == 0x40 ? "  " : "??";
-            columns += 2;
-            i += 2;
-        } else {
-            out += (b >= 0x20 && b < 0x7F) ? static_cast<char>(b) : '?';
-            columns += 1;
-            i += 1;
+int row_to_utf8(zelto::PictureCells row, std::string& out) {
+    using zelto::PictureCell;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        switch (row[i]) {
+            case PictureCell::block: out += "██"; break;
+            case PictureCell::dot: out += "● "; break;
+            case PictureCell::mark_o: out += 'o'; continue;
+            case PictureCell::mark_r: out += 'R'; continue;
+            case PictureCell::mark_v: out += 'V'; continue;
+            default: out += ' '; continue;
         }
+        ++i;  // a block or a dot is two columns
     }
-    return columns;
+    return static_cast<int>(row.size());
 }
 
 void pad(std::string& line, int& columns, int to) {

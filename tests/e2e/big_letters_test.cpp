@@ -280,11 +280,7 @@ TEST(BigLettersE2e, ARosterOfJapaneseNamesIsDrawnWholeWithInkInEveryLetter) {
 }
 
 // The same roster read with --list, where a name may begin with a kanji.
-// Skipped while the program has no --list.
 TEST(BigLettersE2e, ARosterReadWithListIsDrawnWhole) {
-    Session help({.args = {"--help"}});
-    help.wait_exit();
-    if (help.output().find("--list") == std::string::npos) GTEST_SKIP() << "this zelto has no --list";
     std::string list;
     for (const char* name : roster) list += std::string(name) + "\n";
     for (Terminal terminal : {Terminal::narrow, Terminal::wide}) {

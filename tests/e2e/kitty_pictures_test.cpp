@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/big_letters.h"
 #include "screens/name_picture.h"
 #include "terminal/styles.h"
 #include "tests/e2e/harness.h"
@@ -95,7 +96,7 @@ struct Expected {
     ::zelto::PicturePalette palette{};
     explicit Expected(::zelto::Style style) {
         EXPECT_TRUE(pictures.start({::zelto::GraphicsProtocol::kitty, {10, 20}}));
-        pictures.set_letters(the_name);
+        pictures.set_letters(::zelto::NameLetters(the_name).view());
         palette = ::zelto::picture_palette(style, ::zelto::Backgrounds::codes);
     }
     // Text rows `rows` of the picture risen into the bottom of the field.

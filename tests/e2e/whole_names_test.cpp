@@ -16,6 +16,7 @@
 #include "screens/reveal.h"
 #include "tests/e2e/harness.h"
 #include "tests/e2e/zelto_support.h"
+#include "tests/support/picture_text.h"
 #include "text/sjis.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::array<std::string, 7> picture_of(std::string_view name, Terminal t) {
     zelto::PixelRows sharpest = t == Terminal::narrow ? zelto::PixelRows::fourteen : zelto::PixelRows::seven;
     zelto::build_sheet(sheet, name, sharpest, zelto::NameSource::roster);
     std::array<std::string, 7> rows;
-    for (std::size_t r = 0; r < 7; ++r) rows[r] = std::string(sheet.rows[8 + r].view());
+    for (std::size_t r = 0; r < 7; ++r) rows[r] = test_picture::text(sheet.rows[r].view());
     return rows;
 }
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         LetterSetting last = fit.rows == PixelRows::fourteen ? LetterSetting::narrowest : LetterSetting::narrow;
         FUZZ_CHECK(fit.setting == last);
     }
-    std::array<PictureRow, letter_text_rows> rows;
+    LetterPicture rows;
     picture_rows(name.view(), fit, rows);
     for (const PictureRow& row : rows) FUZZ_CHECK(static_cast<int>(row.length) == fit.columns);
     return 0;

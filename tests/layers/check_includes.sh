@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every include between the program's folders points down the layers:
-# app > screens > draw, names, font > terminal > platform > text.
+# app > screens > draw, names, font > terminal > platform > text (font draws
+# its glyphs in the terminal's picture cells).
 # Prints each include that runs up or sideways and fails if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,7 +18,7 @@ allowed() {
     text) echo "" ;;
     platform) echo "text" ;;
     terminal) echo "platform text" ;;
-    font) echo "" ;;
+    font) echo "terminal" ;;
     names) echo "text" ;;
     draw) echo "text" ;;
     screens) echo "terminal font draw names platform text" ;;

@@ -18,6 +18,7 @@
 #include "names/list_loader.h"
 #include "screens/reveal.h"
 #include "tests/support/golden.h"
+#include "tests/support/picture_text.h"
 #include "tests/support/rig.h"
 #include "text/lines.h"
 #include "text/utf8.h"
@@ -32,7 +33,7 @@ std::string picture(std::string_view name, PixelRows sharpest) {
     Sheet sheet;
     build_sheet(sheet, name, sharpest);
     std::string out;
-    for (std::size_t r = 8; r <= 14; ++r) out += std::string(sheet.rows[r].view()) + "\n";
+    for (const PictureRow& row : sheet.rows) out += test_picture::text(row.view()) + "\n";
     return out;
 }
 
@@ -50,7 +51,7 @@ int name_columns(std::string_view name, PixelRows rows) {
 
 bool has_ink(const BigLetter& letter) {
     for (int r = 1; r <= letter_text_rows; ++r)
-        if (letter_row(letter, r).view().find_first_not_of('.') != std::string_view::npos) return true;
+        if (test_picture::text(letter_row(letter, r).view()).find_first_not_of('.') != std::string::npos) return true;
     return false;
 }
 
@@ -77,17 +78,16 @@ TEST(BigLetters, NamesAsPicturesAtBothResolutions) {
     }
 }
 
-TEST(BigLetters, EveryRowIsTheFieldWideInPutPictureSymbols) {
+TEST(BigLetters, EveryRowIsTheFieldWideInCellsOfItsResolution) {
     for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
         Sheet sheet;
         build_sheet(sheet, "Aya佐藤", rows);
-        for (std::size_t r = 8; r <= 14; ++r) {
-            std::string_view row = sheet.rows[r].view();
+        for (const PictureRow& cells : sheet.rows) {
+            std::string row = test_picture::text(cells.view());
             EXPECT_EQ(row.size(), 72U);
             std::string_view allowed = rows == PixelRows::fourteen ? ".FTB" : ".X";
-            EXPECT_EQ(row.find_first_not_of(allowed), std::string_view::npos) << row;
+            EXPECT_EQ(row.find_first_not_of(allowed), std::string::npos) << row;
         }
-        for (std::size_t r = 1; r <= 7; ++r) EXPECT_TRUE(sheet.rows[r].empty()) << "the rising reveal's empty half";
     }
 }
 
@@ -130,7 +130,7 @@ TEST(BigLetters, BuiltInNameKeepsTheBuiltInPictureOnEveryTerminal) {
             for (char32_t ch : code_points(name)) {
                 int g = glyph_of(ch);
                 if (!glyph_narrow(g)) row += ".";
-                row += glyph_row(g, r);
+                row += test_picture::text(glyph_row(g, r));
                 row += ".";
             }
             row.append(72 - row.size(), '.');
@@ -148,13 +148,14 @@ TEST(BigLetters, BuiltInLetterAtFourteenRowsIsItsBlocksAsFullCells) {
     BigLetter at7 = big_letter(U'A', PixelRows::seven);
     EXPECT_EQ(at14.columns(), at7.columns());
     for (int r = 1; r <= 7; ++r) {
-        std::string expected(letter_row(at7, r).view());
+        std::string expected = test_picture::text(letter_row(at7, r).view());
         for (char& c : expected)
             if (c == 'X' || c == 'O') c = 'F';
-        EXPECT_EQ(letter_row(at14, r).view(), expected) << "row " << r;
+        EXPECT_EQ(test_picture::text(letter_row(at14, r).view()), expected) << "row " << r;
     }
     // The maker's mark stays letters.
-    EXPECT_NE(letter_row(big_letter(U'0', PixelRows::fourteen), 4).view().find("oRVo"), std::string_view::npos);
+    EXPECT_NE(test_picture::text(letter_row(big_letter(U'0', PixelRows::fourteen), 4).view()).find("oRVo"),
+              std::string::npos);
 }
 
 // ---------------------------------------------------------------- missing characters
@@ -168,7 +169,9 @@ TEST(BigLetters, CharacterWithoutAFontIsAVisibleBox) {
             BigLetter box;
             box.rows = rows;
             box.pixels = replacement_glyph(rows);
-            for (int r = 1; r <= 7; ++r) EXPECT_EQ(letter_row(letter, r).view(), letter_row(box, r).view());
+            for (int r = 1; r <= 7; ++r)
+                EXPECT_EQ(test_picture::text(letter_row(letter, r).view()),
+                          test_picture::text(letter_row(box, r).view()));
             EXPECT_EQ(BigLetterMeasure(rows).columns(ch), box.columns());
         }
         EXPECT_TRUE(big_letter(U'佐', rows).found);
@@ -198,7 +201,8 @@ TEST(BigLetters, RosterOfJapaneseNamesIsDrawnWholeWithInkInEveryLetter) {
             }
             // Drawn whole: no letter was left out of the picture.
             std::string first_row;
-            for (char32_t ch : code_points(name)) first_row += letter_row(big_letter(ch, rows), 1).view();
+            for (char32_t ch : code_points(name))
+                first_row += test_picture::text(letter_row(big_letter(ch, rows), 1).view());
             EXPECT_EQ(picture(name, rows).substr(0, first_row.size()), first_row) << name;
         }
     }
@@ -331,7 +335,7 @@ TEST(BigLetters, CondensedNamesAsPictures) {
         Sheet sheet;
         build_sheet(sheet, c.name, c.rows, NameSource::roster);
         std::string actual;
-        for (std::size_t r = 8; r <= 14; ++r) actual += std::string(sheet.rows[r].view()) + "\n";
+        for (const PictureRow& row : sheet.rows) actual += test_picture::text(row.view()) + "\n";
         std::string file = "big_letters/" + std::string(c.file) + "-" + suffix(c.rows) + ".txt";
         EXPECT_EQ(actual, test_golden::expect(file, actual)) << c.name << " at " << suffix(c.rows) << " rows";
     }
@@ -344,11 +348,12 @@ TEST(BigLetters, LookAlikeNamesDifferInTheNarrowestPictures) {
     for (PixelRows rows : {PixelRows::fourteen, PixelRows::seven}) {
         LetterSetting narrowest = rows == PixelRows::fourteen ? LetterSetting::narrowest : LetterSetting::narrow;
         for (const auto& [a, b] : pairs) {
-            std::array<PictureRow, letter_text_rows> pa, pb;
+            LetterPicture pa, pb;
             picture_rows(a, fit_in(a, rows, narrowest), pa);
             picture_rows(b, fit_in(b, rows, narrowest), pb);
             bool differ = false;
-            for (std::size_t r = 0; r < pa.size(); ++r) differ = differ || pa[r].view() != pb[r].view();
+            for (std::size_t r = 0; r < pa.size(); ++r)
+                differ = differ || test_picture::text(pa[r].view()) != test_picture::text(pb[r].view());
             EXPECT_TRUE(differ) << a << " and " << b << " at " << suffix(rows);
         }
     }
@@ -409,7 +414,7 @@ TEST(BigLetters, FourteenRowPictureReachesTheTerminalOneColumnACell) {
     rig.con.out.repaint();
     std::string repainted = rig.output();
     for (std::size_t r = 1; r <= 7; ++r) {
-        std::string_view row = sheet.rows[7 + r].view();
+        std::string row = test_picture::text(sheet.rows[r - 1].view());
         EXPECT_NE(revealed.find(terminal_text(row)), std::string::npos) << "row " << r;
         EXPECT_NE(repainted.find(terminal_text(row)), std::string::npos) << "row " << r;
         for (int c = 0; c < 72; ++c) {

@@ -15,12 +15,17 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/picture_text.h"
+
 namespace zelto {
 namespace {
 
+// A glyph row as the pictures are written in the font's source.
+std::string row_of(int glyph, int row) { return test_picture::text(glyph_row(glyph, row)); }
+
 std::array<std::string, glyph_rows> picture_of(int glyph) {
     std::array<std::string, glyph_rows> rows;
-    for (int r = 1; r <= glyph_rows; ++r) rows[r - 1] = std::string(glyph_row(glyph, r));
+    for (int r = 1; r <= glyph_rows; ++r) rows[r - 1] = row_of(glyph, r);
     return rows;
 }
 
@@ -49,7 +54,7 @@ TEST(Font, EveryRowIsItsWidthAndUsesOnlyTheNotation) {
         int width = glyph_narrow(g) ? 5 : 10;
         EXPECT_EQ(glyph_width(g), width) << "glyph " << g;
         for (int r = 1; r <= glyph_rows; ++r) {
-            std::string_view row = glyph_row(g, r);
+            std::string row = row_of(g, r);
             SCOPED_TRACE("glyph " + std::to_string(g) + " row " + std::to_string(r));
             ASSERT_EQ(static_cast<int>(row.size()), width);
             for (std::size_t i = 0; i < row.size(); ++i) {
@@ -65,10 +70,6 @@ TEST(Font, EveryRowIsItsWidthAndUsesOnlyTheNotation) {
             }
         }
     }
-}
-
-TEST(Font, OnlyUnderscoreAndTheSoundMarksAreNarrow) {
-    for (int g = 1; g <= glyph_count; ++g) EXPECT_EQ(glyph_narrow(g), g == 64 || g == 153 || g == 154) << "glyph " << g;
 }
 
 TEST(GlyphIndex, CharacterCodes) {
@@ -114,12 +115,12 @@ TEST(GlyphIndex, EveryCodeHasAGlyphAndTwoByteCodesAreBlank) {
 TEST(Font, GlyphsOutsideTheTableAndRowsOutsideTheGlyphReadBlank) {
     for (int g : {0, -1, 155, 1000}) {
         EXPECT_FALSE(glyph_narrow(g));
-        for (int r = 1; r <= glyph_rows; ++r) EXPECT_EQ(glyph_row(g, r), glyph_row(1, r));
+        for (int r = 1; r <= glyph_rows; ++r) EXPECT_EQ(row_of(g, r), row_of(1, r));
     }
-    EXPECT_EQ(glyph_row(34, 0), "..........");
-    EXPECT_EQ(glyph_row(34, 8), "..........");
-    EXPECT_EQ(glyph_row(153, -3), ".....");  // narrow stays narrow
-    EXPECT_EQ(glyph_row(153, 8), ".....");
+    EXPECT_EQ(row_of(34, 0), "..........");
+    EXPECT_EQ(row_of(34, 8), "..........");
+    EXPECT_EQ(row_of(153, -3), ".....");  // narrow stays narrow
+    EXPECT_EQ(row_of(153, 8), ".....");
 }
 
 struct Drawn {

@@ -3,14 +3,18 @@
 // the shadow, the colour query's answer in the input, and the start-up probe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fake_host.h"
 #include "terminal/console.h"
 #include "terminal/input_decoder.h"
 #include "terminal/styles.h"
+#include "tests/support/picture_text.h"
 
 using namespace zelto;
 
@@ -108,23 +112,26 @@ TEST(PaletteChoiceTest, TheCubeWritesIndexedColoursForEveryStyle) {
 
 struct PaintCase {
     Palette palette;
-    const char* ink;    // background parameters of the ink (yellow: brown)
-    const char* paper;  // and of the paper (black)
-    const char* start;  // the style's parameters
-    const char* end;    // the plain style's
-    const char* inked;  // its colours swapped: a half cell's paper on the ink
+    const char* ink;     // the foreground alone of the ink (yellow: brown)
+    const char* paper;   // the foreground alone of the paper (black)
+    const char* inked;   // both colours of a painted cell: ink on ink
+    const char* start;   // the style's colours: ink on paper
+    const char* ground;  // the background alone of the paper
+    const char* inking;  // and of the ink
 };
 
 const PaintCase paint_cases[] = {
-    {Palette::fixed, "48;2;170;85;0", "48;2;0;0;0", "38;2;170;85;0;48;2;0;0;0", "38;2;170;170;170;48;2;0;0;0",
-     "38;2;0;0;0;48;2;170;85;0"},
-    {Palette::cube, "48;5;130", "48;5;16", "38;5;130;48;5;16", "38;5;145;48;5;16", "38;5;16;48;5;130"},
+    {Palette::fixed, "38;2;170;85;0", "38;2;0;0;0", "38;2;170;85;0;48;2;170;85;0", "38;2;170;85;0;48;2;0;0;0",
+     "48;2;0;0;0", "48;2;170;85;0"},
+    {Palette::cube, "38;5;130", "38;5;16", "38;5;130;48;5;130", "38;5;130;48;5;16", "48;5;16", "48;5;130"},
 };
 
 std::string sgr(const char* parameters) { return std::string("\x1b[") + parameters + "m"; }
 
 // A half cell's ink is its background and its paper the other half block,
-// so that a font's short half blocks leave no seam at the row boundary.
+// so that a font's short half blocks leave no seam at the row boundary. The
+// colours go out once for each run of cells that share them, and only those
+// that change.
 TEST(PaintedInkTest, BlocksAndFullCellsArePaintedBlanksHalfCellsInkTheBackground) {
     for (const PaintCase& c : paint_cases) {
         SCOPED_TRACE(c.start);
@@ -133,15 +140,20 @@ TEST(PaintedInkTest, BlocksAndFullCellsArePaintedBlanksHalfCellsInkTheBackground
         rig.con.out.set_palette(c.palette);
         rig.con.out.move_cursor(3, 5);
         rig.output();
-        rig.con.out.put_picture(Style::yellow, "XXFTB.");
-        std::string painted = sgr(c.ink) + "  " + sgr(c.paper) + sgr(c.ink) + " " + sgr(c.paper);
-        std::string halves = sgr(c.inked) + "▄" + sgr(c.start) + sgr(c.inked) + "▀" + sgr(c.start);
-        EXPECT_EQ(rig.output(), sgr(c.start) + painted + halves + " " + sgr(c.end));
-        EXPECT_EQ(rig.con.out.model().column, 5 + 6);  // one column a symbol
+        rig.con.out.put_picture(Style::yellow, test_picture::cells("XXXXFTTB..XX").view());
+        std::string painted = sgr(c.inked) + "     ";
+        std::string halves = sgr(c.paper) + "▄▄▀";
+        std::string blanks = sgr(c.start) + "  ";
+        EXPECT_EQ(rig.output(), painted + halves + blanks + sgr(c.inking) + "  ");
+        EXPECT_EQ(rig.con.out.model().column, 5 + 12);  // one column a cell
         // The model keeps the picture's characters, and a repaint paints them alike.
         EXPECT_EQ(rig.con.out.cell(3, 5).ch, U'■');
         rig.con.out.repaint();
-        EXPECT_NE(rig.output().find(painted + halves), std::string::npos);
+        EXPECT_NE(rig.output().find(painted + halves + blanks), std::string::npos);
+        // Text after the picture sets the plain colours it needs.
+        rig.con.out.put_text("a");
+        EXPECT_EQ(rig.output(),
+                  std::string("\x1b[") + own_parameters(c.palette, Style::plain, Backgrounds::codes).data() + "ma");
     }
 }
 
@@ -149,9 +161,8 @@ TEST(PaintedInkTest, OnACjkTerminalHalfCellsAreInkedWhole) {
     Rig rig;
     rig.con.configure(Encoding::utf8, 2);  // the block characters would be two columns wide
     rig.con.out.set_palette(Palette::fixed);
-    rig.con.out.put_picture(Style::yellow, "TFB");
-    std::string ink = sgr(paint_cases[0].ink) + " " + sgr(paint_cases[0].paper);
-    EXPECT_EQ(rig.output(), sgr(paint_cases[0].start) + ink + ink + ink + sgr(paint_cases[0].end));
+    rig.con.out.put_picture(Style::yellow, test_picture::cells("TFB").view());
+    EXPECT_EQ(rig.output(), sgr(paint_cases[0].inked) + "   ");
 }
 
 TEST(PaintedInkTest, ShadowCellsArePaintedOrReversedBlanksInEveryEncoding) {
@@ -163,7 +174,156 @@ TEST(PaintedInkTest, ShadowCellsArePaintedOrReversedBlanksInEveryEncoding) {
         for (const PaintCase& c : paint_cases) {
             rig.con.out.set_palette(c.palette);
             rig.con.out.put_shadow(Style::yellow, 1);
-            EXPECT_EQ(rig.output(), sgr(c.start) + sgr(c.ink) + " " + sgr(c.paper) + sgr(c.end));
+            rig.con.out.put_styled(Style::yellow, "a");
+            EXPECT_EQ(rig.output(), sgr(c.inked) + " " + sgr(c.ground) + "a");
+        }
+    }
+}
+
+// The screen as a terminal holds it: what each column shows, in which
+// colours, from the bytes alone. It reads what Output writes on a UTF-8
+// terminal with narrow ambiguous characters in the own palettes: cursor
+// moves, the clear, CR LF, the colour parameters, one column a character.
+struct ColourScreen {
+    struct Pen {
+        Rgb fg{}, bg{};
+        bool operator==(const Pen&) const = default;
+    };
+    Palette palette;
+    std::array<std::array<Pen, 80>, 25> cells{};
+    std::array<std::array<bool, 80>, 25> written{};
+    Pen pen;
+    int row = 1, column = 1;
+
+    // A cube index back to the PC colour it stands for.
+    Rgb from_cube(int index) const {
+        for (int i = 0; i < 16; ++i)
+            if (cube_index(pc_colour(i)) == index) return pc_colour(i);
+        ADD_FAILURE() << "cube index " << index << " is no PC colour";
+        return {};
+    }
+    void sgr(std::string_view parameters) {
+        std::vector<int> p;
+        for (std::size_t at = 0; at <= parameters.size();) {
+            std::size_t end = std::min(parameters.find(';', at), parameters.size());
+            p.push_back(std::stoi(std::string(parameters.substr(at, end - at))));
+            at = end + 1;
+        }
+        for (std::size_t i = 0; i < p.size();) {
+            ASSERT_TRUE(p[i] == 38 || p[i] == 48) << "only colours are set in the own palettes: " << parameters;
+            Rgb& target = p[i] == 38 ? pen.fg : pen.bg;
+            if (p[i + 1] == 5) {
+                target = from_cube(p[i + 2]);
+                i += 3;
+            } else {
+                ASSERT_EQ(p[i + 1], 2) << parameters;
+                target = {static_cast<std::uint8_t>(p[i + 2]), static_cast<std::uint8_t>(p[i + 3]),
+                          static_cast<std::uint8_t>(p[i + 4])};
+                i += 5;
+            }
+        }
+    }
+    void feed(std::string_view bytes) {
+        for (std::size_t i = 0; i < bytes.size();) {
+            if (bytes[i] == '\x1b') {
+                std::size_t end = bytes.find_first_of("HJm", i);
+                std::string_view body = bytes.substr(i + 2, end - i - 2);
+                if (bytes[end] == 'H') {
+                    std::size_t semi = body.find(';');
+                    row = std::stoi(std::string(body.substr(0, semi)));
+                    column = std::stoi(std::string(body.substr(semi + 1)));
+                } else if (bytes[end] == 'J') {
+                    for (auto& line : cells) line.fill(pen);
+                } else {
+                    sgr(body);
+                }
+                i = end + 1;
+            } else if (bytes[i] == '\r') {
+                column = 1;
+                ++i;
+            } else if (bytes[i] == '\n') {
+                if (row == 25) {  // a scroll: the new line in the colours set
+                    std::rotate(cells.begin(), cells.begin() + 1, cells.end());
+                    cells.back().fill(pen);
+                }
+                row = std::min(row + 1, 25);
+                ++i;
+            } else {
+                if (row >= 1 && row <= 25 && column >= 1 && column <= 80) {
+                    cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = pen;
+                    written[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = true;
+                }
+                ++column;
+                auto lead = static_cast<unsigned char>(bytes[i]);
+                i += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            }
+        }
+    }
+};
+
+// The colours a cell of the model is shown in: ink on paper, ink on ink
+// for painted cells (blocks, full cells, shadows), paper on ink for half cells.
+ColourScreen::Pen expected_pen(const ScreenModel& model, int row, int column, Backgrounds backgrounds) {
+    const Cell* cell = &model.cell(row, column);
+    if (cell->columns == 0) cell = &model.cell(row, column - 1);
+    Colours c = style_colours(cell->style, backgrounds);
+    if (cell->shadow || cell->ch == U'■' || cell->ch == U'█') return {c.foreground, c.foreground};
+    if (cell->ch == U'▀' || cell->ch == U'▄') return {c.background, c.foreground};
+    return {c.foreground, c.background};
+}
+
+// Whatever was written before, every cell shows the colours of its style
+// and kind: the colours set once for a run of cells hold after cursor moves,
+// text, shadows, pictures, a line feed, a clear and a repaint.
+TEST(PaintedInkTest, EveryCellShowsItsColoursWhateverWasWrittenBefore) {
+    for (Palette palette : {Palette::fixed, Palette::cube}) {
+        for (Backgrounds backgrounds : {Backgrounds::codes, Backgrounds::reverse_video}) {
+            SCOPED_TRACE(static_cast<int>(palette) * 10 + static_cast<int>(backgrounds));
+            Rig rig;
+            Output& out = rig.con.out;
+            rig.con.configure(Encoding::utf8, 1);
+            out.set_palette(palette);
+            out.set_backgrounds(backgrounds);
+            ColourScreen screen{palette};
+            auto check = [&](const char* after) {
+                screen.feed(rig.output());
+                for (int r = 1; r <= 25; ++r)
+                    for (int c = 1; c <= 80; ++c) {
+                        ColourScreen::Pen want = expected_pen(out.model(), r, c, backgrounds);
+                        ColourScreen::Pen got =
+                            screen.cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+                        ASSERT_TRUE(got == want) << after << ": row " << r << " column " << c;
+                    }
+            };
+            out.clear_screen();
+            check("the clear");
+            out.move_cursor(2, 3);
+            out.put_styled(Style::bright_on_white, "Zelto");
+            out.put_text(" plain ");
+            out.put_shadow(Style::bright_on_white, 2);
+            check("text and a shadow");
+            out.move_cursor(10, 5);
+            out.put_picture(Style::reverse, test_picture::cells("XX..FTB..oRVo.OO").view());
+            out.move_cursor(11, 5);
+            out.put_picture(Style::bright_on_green, test_picture::cells("TTFFBB....XXXX").view());
+            out.put_text("a");
+            check("pictures");
+            out.move_cursor(25, 1);
+            out.put_styled(Style::on_red, "last");
+            out.new_line();  // a scroll: the new row in the plain colours
+            out.put_text("b");
+            check("a line feed at the bottom");
+            out.move_cursor(5, 5);
+            out.put_picture(Style::yellow, test_picture::cells("FTB").view());
+            out.clear_screen();
+            out.put_text("c");
+            check("a clear after a picture");
+            out.move_cursor(7, 7);
+            out.put_picture(Style::bright_on_cyan, test_picture::cells("BT.XX").view());
+            out.put_styled(Style::magenta, "m");
+            screen = ColourScreen{palette};
+            out.repaint();
+            check("a repaint");
         }
     }
 }
@@ -171,7 +331,7 @@ TEST(PaintedInkTest, ShadowCellsArePaintedOrReversedBlanksInEveryEncoding) {
 TEST(PaintedInkTest, TheTerminalPaletteKeepsTheBlockCharacters) {
     Rig rig;
     rig.con.configure(Encoding::utf8, 1);
-    rig.con.out.put_picture(Style::yellow, "XXFTB");
+    rig.con.out.put_picture(Style::yellow, test_picture::cells("XXFTB").view());
     EXPECT_EQ(rig.output(),
               "\x1b[33m██"
               "█▀▄\x1b[0m");  // ■ drawn narrow is padded solid

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "screens/big_letters.h"
 #include "screens/name_picture.h"
 #include "terminal/graphics.h"
 #include "terminal/input_decoder.h"
@@ -138,7 +139,7 @@ TEST(NamePicture, NamesOfOneToTwelveKanjiFillTheFieldsHeightUntilTheyMustNarrow)
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE(n);
         name += "藤";
-        pictures.set_letters(name);
+        pictures.set_letters(NameLetters(name).view());
         const LineFit& fit = pictures.fit();
         Ink ink = ink_of(pictures);
         ASSERT_GE(ink.right, 0) << "no ink";

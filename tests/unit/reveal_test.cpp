@@ -22,6 +22,7 @@
 #include "screens/next_draw.h"
 #include "tests/support/bytes.h"
 #include "tests/support/golden.h"
+#include "tests/support/picture_text.h"
 #include "tests/support/rig.h"
 #include "tests/support/screen_text.h"
 #include "text/sjis.h"
@@ -160,17 +161,13 @@ TEST(Reveal, NamesShowAsTheirGoldenPictures) {
         EXPECT_EQ(field_styles(rig), field_of(std::vector<char>(7, 'G')));
         EXPECT_EQ(rig.con.out.cell(10, 77).style, Style::plain);  // nothing beyond the field
 
-        // The sheet: rows 1..7 empty, 8..14 a full field in the font's notation.
+        // The sheet: seven rows of a full field of the built-in font's cells.
         Sheet sheet;
         build_sheet(sheet, g.name);
-        for (int r = 1; r <= 14; ++r) {
-            std::string_view row = sheet.rows[static_cast<std::size_t>(r)].view();
-            if (r <= 7) {
-                EXPECT_TRUE(row.empty()) << "row " << r;
-                continue;
-            }
+        for (int r = 1; r <= 7; ++r) {
+            std::string row = test_picture::text(sheet.rows[static_cast<std::size_t>(r - 1)].view());
             EXPECT_EQ(row.size(), 72u) << "row " << r;
-            EXPECT_EQ(row.find_first_not_of(".XOoRV"), std::string_view::npos) << "row " << r;
+            EXPECT_EQ(row.find_first_not_of(".XOoRV"), std::string::npos) << "row " << r;
         }
     }
 }
@@ -209,7 +206,8 @@ TEST(Reveal, ANameTooWideForTheCellsIsSetCloserAndOnlyThenCut) {
     std::string shorter(static_cast<std::size_t>(cut.letters), 'W');
     Sheet whole;
     build_sheet(whole, shorter, PixelRows::seven, NameSource::roster);
-    for (std::size_t r = 8; r <= 14; ++r) EXPECT_EQ(sheet.rows[r].view(), whole.rows[r].view());
+    for (std::size_t r = 0; r < sheet.rows.size(); ++r)
+        EXPECT_EQ(test_picture::text(sheet.rows[r].view()), test_picture::text(whole.rows[r].view()));
 }
 
 // A picture row as the screen shows it: blocks, dots, whole and half cells,
@@ -217,10 +215,10 @@ TEST(Reveal, ANameTooWideForTheCellsIsSetCloserAndOnlyThenCut) {
 TEST(Reveal, PictureRowsShowBlocksDotsCellsAndMarks) {
     Rig rig;
     rig.con.out.move_cursor(1, 1);
-    rig.con.out.put_picture(Style::reverse, "XX..OO.oRVo.");
+    rig.con.out.put_picture(Style::reverse, test_picture::cells("XX..OO.oRVo.").view());
     EXPECT_EQ(rig.output(), at(1, 1) + styled("7", "■  ● oRVo "_sj));
-    rig.con.out.put_picture(Style::reverse, "FTB");
-    rig.con.out.put_picture(Style::reverse, "");
+    rig.con.out.put_picture(Style::reverse, test_picture::cells("FTB").view());
+    rig.con.out.put_picture(Style::reverse, {});
     EXPECT_EQ(test_screen::text(rig.con.out.model(), 1, 1), "\n■  ● oRVo █▀▄\n");
     EXPECT_EQ(rig.output().substr(0, 4), "\x1b[7m");
 }
