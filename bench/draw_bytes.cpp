@@ -20,6 +20,10 @@ using namespace zelto;
 
 namespace {
 
+struct NothingAfterTheName final : NameShownWork {
+    void name_shown(int) override {}
+};
+
 // The bytes of the draw of one name: its counters, its big letters, the grid.
 std::size_t draw_bytes(Encoding encoding, int ambiguous, Palette palette, RevealStyle style, std::string_view name) {
     FakeHost host;
@@ -41,7 +45,8 @@ std::size_t draw_bytes(Encoding encoding, int ambiguous, Palette palette, Reveal
     build_main_screen(ui, draw, list, screen);
     con.out.flush();
     host.output.clear();
-    show_drawn_name(ui, draw, take_next(draw, list.count), list, screen, sheet);
+    NothingAfterTheName nothing;
+    next_draw(ui, draw, take_next(draw, list.count), list, screen, sheet, nothing);
     con.out.flush();
     return host.output.size();
 }
