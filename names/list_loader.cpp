@@ -13,73 +13,61 @@ struct Char {
     std::uint8_t sjis_bytes;  // its Shift-JIS form: 1 or 2 bytes
 };
 
-// One line as the loader takes it.
+// One name line as the loader takes it.
 struct WorkLine {
     std::array<Char, work_line_sjis_bytes> chars;
     std::size_t count = 0;
-    bool comment = false;  // the line begins with a two-byte character
-    bool lost = false;     // characters without a Shift-JIS form were left out
+    bool lost = false;  // characters without a Shift-JIS form were left out
 };
 
-bool is_control(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
-
-// A byte that is no character of its own (0x80, 0xA0, 0xFD to 0xFF, a lead
-// byte without its second) is kept as SUB, the control character that
-// stands in for a character in error: drawn as the blank glyph, as any other
-// one-byte code is, and shown as "?" where text is written.
-constexpr char32_t no_character = U'\x1a';
-
-// A Shift-JIS line: the whole characters of its first 150 bytes; a lead
-// byte without a valid second byte is `no_character` and the byte after it
-// is read on its own.
-void take_sjis_line(WorkLine& work, std::string_view line) {
-    work.comment = !line.empty() && is_lead_byte(static_cast<unsigned char>(line[0]));
-    std::array<unsigned char, work_line_sjis_bytes> bytes{};
+// The characters of a Shift-JIS line's first 150 bytes that are there whole:
+// a lead byte counts with the byte after it, whatever that byte is.
+std::string_view sjis_window(std::string_view line) {
     std::size_t size = 0;
-    for (std::size_t i = 0; i < line.size();) {
-        std::size_t n = sjis_char_length(line.substr(i));
-        if (size + n > bytes.size()) break;
-        for (std::size_t k = 0; k < n; ++k) bytes[size++] = static_cast<unsigned char>(line[i + k]);
-        i += n;
+    while (size < line.size()) {
+        std::size_t n = sjis_char_length(line.substr(size));
+        if (size + n > work_line_sjis_bytes) break;
+        size += n;
     }
-    for (std::size_t i = 0; i < size;) {
-        unsigned char b = bytes[i];
-        if (is_lead_byte(b) && i + 1 < size && is_trail_byte(bytes[i + 1])) {
-            char32_t ch = sjis_pair_code_point(b, bytes[i + 1]);
-            work.chars[work.count++] = {ch != 0 ? ch : U'\uFFFD', 2};
-            i += 2;
-            continue;
-        }
-        char32_t ch = is_lead_byte(b) ? 0 : sjis_byte_code_point(b);
-        if (ch == 0) ch = no_character;
-        work.chars[work.count++] = {ch, 1};
-        ++i;
-    }
+    return line.substr(0, size);
 }
 
-// A UTF-8 line: the characters with a Shift-JIS form, as long as their
-// Shift-JIS bytes fit the 150 of the work line.
-void take_utf8_line(WorkLine& work, std::string_view line, bool first) {
-    if (first && line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
+// A Shift-JIS line (not empty) into the work line; false for a comment,
+// known by its first byte alone: a lead byte.
+bool take_sjis_line(WorkLine& work, std::string_view line) {
+    if (is_lead_byte(static_cast<unsigned char>(line[0]))) return false;
+    for (std::string_view rest = sjis_window(line); !rest.empty();) {
+        TextChar c = decode_char(rest, TextEncoding::shift_jis);
+        rest.remove_prefix(c.length);
+        work.chars[work.count++] = {c.code_point, c.length};
+    }
+    return true;
+}
+
+// A UTF-8 line into the work line: the characters with a Shift-JIS form, as
+// long as their Shift-JIS bytes fit the 150 of the work line; false for a
+// comment, known by the first character kept: one of two Shift-JIS bytes.
+bool take_utf8_line(WorkLine& work, std::string_view line) {
     std::size_t sjis_bytes = 0;
     while (!line.empty()) {
-        Utf8Char c = decode_utf8(line);
-        if (c.status == Utf8Status::unfinished) {  // the tail of a cut line
+        TextChar c = decode_char(line, TextEncoding::utf8);
+        if (c.status == CharStatus::unfinished) {  // the tail of a cut line
             work.lost = true;
             break;
         }
         line.remove_prefix(c.length);
         char32_t ch = c.code_point;
         std::size_t n = is_control(ch) ? 1 : static_cast<std::size_t>(sjis_length(ch));
-        if (c.status != Utf8Status::whole || n == 0) {
+        if (c.status != CharStatus::whole || n == 0) {
             work.lost = true;
             continue;
         }
         if (sjis_bytes + n > work_line_sjis_bytes) break;
         sjis_bytes += n;
-        if (work.count == 0) work.comment = n == 2;
+        if (work.count == 0 && n == 2) return false;
         work.chars[work.count++] = {ch, static_cast<std::uint8_t>(n)};
     }
+    return true;
 }
 
 // One way of reading the list, line after line.
@@ -102,41 +90,32 @@ struct Reading {
         name.clear();
         int width = 0;
         for (std::size_t i = 0; i < work.count; ++i) {
-            char32_t ch = work.chars[i].ch;
-            width += character_weight(ch);
+            width += character_weight(work.chars[i].ch);
             if (width <= width_limit) {
                 append_char(name, work.chars[i].ch);
                 continue;
             }
-            ListWarning& w = warn(ListWarning::Kind::cut_name);
-            w.number = k;
-            w.name = name;
-            append_char(w.character, work.chars[i].ch);
-            for (std::size_t j = i + 1; j < work.count; ++j) append_char(w.rest, work.chars[j].ch);
+            Text<work_line_capacity> left_out;
+            for (std::size_t j = i; j < work.count; ++j) append_char(left_out, work.chars[j].ch);
+            warn_cut(load, k, name.view(), left_out.view());
             return;
         }
     }
 
     void take(std::string_view line, bool first) {
         if (done) return;
-        if (line.empty()) {
+        if (utf8 && first && line.starts_with(utf8_byte_order_mark)) line.remove_prefix(utf8_byte_order_mark.size());
+        if (line.empty()) {  // a byte-order mark alone is an empty line too
             done = true;
             return;
         }
         WorkLine work;
-        if (utf8)
-            take_utf8_line(work, line, first);
-        else
-            take_sjis_line(work, line);
-        if (work.count == 0) {
-            if (!work.lost) {  // a byte-order mark alone: an empty line
-                done = true;
-                return;
-            }
+        bool name_line = utf8 ? take_utf8_line(work, line) : take_sjis_line(work, line);
+        if (!name_line) return;
+        if (work.count == 0) {  // every character was lost
             warn_loss_once();
             return;
         }
-        if (work.comment) return;
         if (load.list.count == max_names) {
             warn(ListWarning::Kind::too_many);
             done = true;
@@ -155,17 +134,16 @@ struct Survey {
     bool long_character = false;   // at least one UTF-8 character of three or four bytes
     bool valid_sjis = true;        // every byte so far belongs to a Shift-JIS character
 
+    // Only while the lines can still be UTF-8 without a mark do they need a
+    // look: a mark says UTF-8 whatever follows, and bytes that are not
+    // well-formed UTF-8 say Shift-JIS.
+    bool undecided() const { return !byte_order_mark && well_formed; }
+
     void add_sjis(std::string_view line) {
-        for (std::size_t i = 0; i < line.size() && valid_sjis;) {
-            auto b = static_cast<unsigned char>(line[i]);
-            if (is_lead_byte(b)) {
-                valid_sjis =
-                    i + 1 < line.size() && sjis_pair_code_point(b, static_cast<unsigned char>(line[i + 1])) != 0;
-                i += 2;
-                continue;
-            }
-            valid_sjis = b < 0x80 || sjis_byte_code_point(b) != 0;
-            ++i;
+        while (!line.empty() && valid_sjis) {
+            TextChar c = decode_char(line, TextEncoding::shift_jis);
+            valid_sjis = c.status == CharStatus::whole || line[0] == '\0';  // NUL is text to the survey
+            line.remove_prefix(c.length);
         }
     }
 
@@ -173,8 +151,9 @@ struct Survey {
     // unfinished last character is not held against it.
     void add(std::string_view line, bool first, bool cut) {
         if (first && line.starts_with(utf8_byte_order_mark)) byte_order_mark = true;
+        if (!undecided()) return;
         add_sjis(line);
-        while (!line.empty() && well_formed) {
+        while (!line.empty()) {
             Utf8Char c = decode_utf8(line);
             if (c.status == Utf8Status::unfinished && cut) return;
             if (c.status != Utf8Status::whole) {
@@ -199,14 +178,6 @@ struct Survey {
 
 }  // namespace
 
-ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind) {
-    if (load.warning_count == static_cast<int>(load.warnings.size())) --load.warning_count;
-    ListWarning& w = load.warnings[static_cast<std::size_t>(load.warning_count++)];
-    w = ListWarning{};
-    w.kind = kind;
-    return w;
-}
-
 void load_list(LineSource& lines, ListLoad& load) {
     load = ListLoad{};
     ListLoad as_utf8;
@@ -224,7 +195,8 @@ void load_list(LineSource& lines, ListLoad& load) {
         if (!lines.next_line(line, cut)) line = {};  // the end of the file ends the list
         survey.add(line, first, cut || line.size() >= line_capacity);
         sjis.take(line, first);
-        utf8.take(line, first);
+        // Once the lines cannot make the list UTF-8, its UTF-8 reading would be thrown away.
+        if (survey.can_say_utf8()) utf8.take(line, first);
     }
     if (survey.says_utf8(load.list.count, as_utf8.list.count)) {
         load = as_utf8;

@@ -18,11 +18,14 @@
 // - Control characters stay in the name, one for one, and are drawn as the
 //   blank glyph, as a space is; only text output (the screen's text, the
 //   record) shows them as "?". In a Shift-JIS list a byte that is no
-//   character of its own (0x80, 0xA0, 0xFD to 0xFF, a lead byte without a
-//   valid second byte) is such a control character too, SUB, and a pair
-//   that stands for no character is U+FFFD.
+//   character of its own (0x80, 0xA0, 0xFD to 0xFF, NUL, a lead byte without
+//   a valid second byte) is such a control character too, SUB, and a pair
+//   that stands for no character is U+FFFD, as decode_char reads them.
+// - A comment is known by its first character (in Shift-JIS, its first
+//   byte: a lead byte); the rest of its line is not decoded.
 // - UTF-8 lists. Today's editors save UTF-8. The file is read once, each line
-//   both ways; it is UTF-8 when it begins with a byte-order mark, or when its
+//   both ways (the UTF-8 way only while the lines so far can still make the
+//   list UTF-8); it is UTF-8 when it begins with a byte-order mark, or when its
 //   lines up to where the loading stops are well-formed UTF-8 with at least
 //   one character of three or more bytes (every Japanese character in UTF-8
 //   has three; pairs of half-width katakana in Shift-JIS are two-byte UTF-8
@@ -33,53 +36,10 @@
 //   not end the list.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string_view>
-
-#include "names/name_list.h"
-#include "text/fixed_text.h"
+#include "names/name_rules.h"
 #include "text/lines.h"
 
 namespace zelto {
-
-// The work line: what 150 bytes of Shift-JIS hold, as UTF-8 up to three
-// bytes a byte.
-constexpr std::size_t work_line_capacity = 450;
-
-struct ListWarning {
-    enum class Kind : std::uint8_t {
-        cut_name,         // a name was cut: longer than the slot, or a picture wider than the field at its narrowest
-        too_many,         // a 76th name line ended the list
-        characters_lost,  // characters without a Shift-JIS form were left out (once)
-        undrawable,       // a name has characters no font has (kept, drawn as boxes)
-        short_rows,       // a spreadsheet export: `count` records lacked the name's field (once)
-        no_reading,       // a spreadsheet export: `count` names' records lacked the reading's field (once)
-    };
-    Kind kind;
-    std::int32_t count = 0;         // undrawable: such characters in the name; short_rows, no_reading: the records
-    std::int32_t number = 0;        // cut_name, undrawable: the name's number in the list
-    Text<name_capacity> name;       // cut_name: the name as kept; undrawable: the name
-    Text<4> character;              // cut_name: the first character left out
-    Text<work_line_capacity> rest;  // cut_name: the rest of the line after that character
-    Text<32> characters;            // undrawable: the name's characters that no font has, each once
-};
-
-// In the order they arose: for each name a cut and the characters no font
-// has, and a cut of its picture; the end of the list and the warnings given
-// once.
-constexpr std::size_t list_warnings_max = 3 * max_names + 4;
-
-struct ListLoad {
-    NameList list;
-    std::array<ListWarning, list_warnings_max> warnings{};
-    int warning_count = 0;
-    bool utf8 = false;  // the list was read as UTF-8
-};
-
-// A new warning of the load, after the ones before it. There is room for
-// every warning a list can give; the last one is taken again if more come.
-ListWarning& add_warning(ListLoad& load, ListWarning::Kind kind);
 
 // Reads the list's lines, each once, into `load`; stops where the list ends
 // (an empty line, the 76th name): the rest of the file is not read. A name

@@ -11,7 +11,6 @@
 namespace zelto {
 
 constexpr int max_names = 75;
-constexpr int width_limit = 12;  // a ZELTO.ZLT name's weight: the 72 columns of the big-letter field
 // A name of a list the user names keeps up to 40 characters of any script;
 // the big letters fit it to the field when it is drawn. Four bytes a
 // character hold any 40; twelve units of weight are far less.
@@ -51,8 +50,5 @@ struct NameList {
         return false;
     }
 };
-
-// "ﾞ", "ﾟ" and "_" weigh 1 (narrow glyphs), every other character 2.
-constexpr int character_weight(char32_t ch) { return ch == U'ﾞ' || ch == U'ﾟ' || ch == U'_' ? 1 : 2; }
 
 }  // namespace zelto

@@ -1,40 +1,19 @@
 #include "names/roster_loader.h"
 
 #include "names/csv.h"
+#include "text/lines.h"
 #include "text/sjis.h"
 #include "text/utf8.h"
 
 namespace zelto {
 namespace {
 
-bool is_control(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
 bool is_blank(char32_t ch) { return ch == U' ' || ch == U'\t' || ch == U'　'; }
 
-// One character from the front of `s` (not empty), in the list's encoding:
-// `ok` is false for bytes that form no character.
-struct Decoded {
-    char32_t ch;
-    std::size_t length;
-    bool ok;
-};
+TextEncoding encoding_of(bool utf8) { return utf8 ? TextEncoding::utf8 : TextEncoding::shift_jis; }
 
-Decoded decode(std::string_view s, bool utf8) {
-    if (utf8) {
-        Utf8Char c = decode_utf8(s);
-        return {c.code_point, c.length, c.status == Utf8Status::whole};
-    }
-    auto b = static_cast<unsigned char>(s[0]);
-    if (is_lead_byte(b) && s.size() > 1 && is_trail_byte(static_cast<unsigned char>(s[1]))) {
-        char32_t ch = sjis_pair_code_point(b, static_cast<unsigned char>(s[1]));
-        return {ch != 0 ? ch : U'\uFFFD', 2, ch != 0};
-    }
-    char32_t ch = is_lead_byte(b) ? 0 : sjis_byte_code_point(b);
-    return {ch != 0 ? ch : U'?', 1, ch != 0};
-}
-
-// A control character stays in the name, one for one: it is drawn as the
-// blank glyph, and text on the screen shows it as "?".
-char32_t shown(char32_t ch) { return ch; }
+// One character from the front of `s` (not empty), in the list's encoding.
+TextChar decode(std::string_view s, bool utf8) { return decode_char(s, encoding_of(utf8)); }
 
 // A byte-order mark, or well-formed UTF-8 with a character beyond ASCII.
 // Unlike ZELTO.ZLT, two-byte characters count: a list in Latin letters with
@@ -57,11 +36,12 @@ bool looks_binary(std::string_view bytes, bool utf8) {
     if (bytes.find('\0') != std::string_view::npos) return true;
     std::size_t characters = 0, bad = 0;
     while (!bytes.empty()) {
-        Decoded d = decode(bytes, utf8);
-        bytes.remove_prefix(d.length);
+        TextChar c = decode(bytes, utf8);
+        bytes.remove_prefix(c.length);
         ++characters;
-        bool allowed_control = d.ch == U'\t' || d.ch == U'\n' || d.ch == U'\r' || d.ch == U'\f' || d.ch == 0x1A;
-        if (!d.ok || (is_control(d.ch) && !allowed_control)) ++bad;
+        char32_t ch = c.code_point;
+        bool allowed_control = ch == U'\t' || ch == U'\n' || ch == U'\r' || ch == U'\f' || ch == 0x1A;
+        if (c.status != CharStatus::whole || (is_control(ch) && !allowed_control)) ++bad;
     }
     return bad * 4 >= characters && characters > 0;
 }
@@ -72,13 +52,13 @@ std::string_view trimmed(std::string_view text, bool utf8) {
     std::size_t begin = 0, end = 0;
     bool seen = false;
     for (std::size_t at = 0; at < text.size();) {
-        Decoded d = decode(text.substr(at), utf8);
-        if (!is_blank(d.ch)) {
+        TextChar c = decode(text.substr(at), utf8);
+        if (!is_blank(c.code_point)) {
             if (!seen) begin = at;
             seen = true;
-            end = at + d.length;
+            end = at + c.length;
         }
-        at += d.length;
+        at += c.length;
     }
     return seen ? text.substr(begin, end - begin) : std::string_view{};
 }
@@ -103,19 +83,19 @@ struct Loading {
         Text<name_capacity>& name = load.list.slots[static_cast<std::size_t>(load.list.count)];
         name.clear();
         for (int kept = 0; !text.empty(); ++kept) {
-            Decoded d = decode(text, utf8);
-            text.remove_prefix(d.length);
-            char32_t ch = shown(d.ch);
-            if (kept < name_characters_max && append_char(name, ch)) continue;
-            ListWarning& w = warn(ListWarning::Kind::cut_name);
-            w.number = load.list.count;
-            w.name = name;
-            append_char(w.character, ch);
-            while (!text.empty()) {
-                Decoded r = decode(text, utf8);
-                text.remove_prefix(r.length);
-                if (!append_char(w.rest, shown(r.ch))) break;
+            TextChar c = decode(text, utf8);
+            if (kept < name_characters_max && append_char(name, c.code_point)) {
+                text.remove_prefix(c.length);
+                continue;
             }
+            // As much of the rest as the warning holds.
+            Text<4 + work_line_capacity> left_out;
+            while (!text.empty()) {
+                TextChar r = decode(text, utf8);
+                text.remove_prefix(r.length);
+                if (!append_char(left_out, r.code_point)) break;
+            }
+            warn_cut(load, load.list.count, name.view(), left_out.view());
             break;
         }
     }
@@ -127,9 +107,9 @@ struct Loading {
         Text<reading_capacity>& reading = load.list.readings[static_cast<std::size_t>(load.list.count)];
         reading.clear();
         for (int kept = 0; !text.empty() && kept < reading_characters_max; ++kept) {
-            Decoded d = decode(text, utf8);
-            text.remove_prefix(d.length);
-            if (!append_char(reading, shown(d.ch))) break;
+            TextChar c = decode(text, utf8);
+            text.remove_prefix(c.length);
+            if (!append_char(reading, c.code_point)) break;
         }
         // Cut inside a run of blanks, the reading keeps none at its end.
         Text<reading_capacity> whole = reading;
@@ -174,9 +154,9 @@ int heading_field(const CsvRecord& header, std::string_view heading, bool utf8) 
         std::string_view field = header.field(i);
         Text<CsvRecord::byte_capacity> text;
         while (!field.empty()) {
-            Decoded d = decode(field, utf8);
-            field.remove_prefix(d.length);
-            if (!append_char(text, d.ch)) break;
+            TextChar c = decode(field, utf8);
+            field.remove_prefix(c.length);
+            if (!append_char(text, c.code_point)) break;
         }
         if (text.view() == heading) return static_cast<int>(i);
     }
@@ -288,7 +268,6 @@ struct Fnv1a {
 
 // The 48 bytes a name kept before names were kept whole.
 constexpr std::size_t cut_name_capacity = 48;
-constexpr int cut_field_columns = 72;
 
 // A name as it was kept when names were cut to the field: the characters
 // from the front whose big letters fit its 72 columns.
@@ -298,7 +277,7 @@ std::string_view as_cut(std::string_view name, const LetterMeasure& measure) {
     for (std::string_view rest = name; !rest.empty();) {
         Utf8Char c = decode_utf8(rest);
         columns += measure.columns(c.code_point);
-        if (columns > cut_field_columns || end + c.length > cut_name_capacity) break;
+        if (columns > field_columns || end + c.length > cut_name_capacity) break;
         end += c.length;
         rest.remove_prefix(c.length);
     }

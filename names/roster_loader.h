@@ -18,8 +18,11 @@
 //   name is, up to 40 characters. A record too short for the reading gives
 //   its name none, counted in one warning.
 // - A name is kept whole, in any script: no character is dropped or
-//   changed (a control character stays, one for one; the screen and the
-//   record show it as "?"). Only a name longer than the slot's 40 characters
+//   changed. A control character stays, one for one: the big letters draw
+//   it as the blank glyph, and text on the screen and in the record shows it
+//   as "?". Bytes that form no character read as decode_char reads them: a
+//   Shift-JIS pair that stands for none is U+FFFD, any other such byte SUB,
+//   a control character too. Only a name longer than the slot's 40 characters
 //   is cut, with the warning a cut name of ZELTO.ZLT has. The big letters fit
 //   a name to the field when it is drawn, on whatever terminal. At most 75
 //   names are taken; a 76th ends the list with its warning, and nothing
@@ -33,7 +36,7 @@
 #include <string_view>
 
 #include "names/letter_measure.h"
-#include "names/list_loader.h"
+#include "names/name_rules.h"
 
 namespace zelto {
 

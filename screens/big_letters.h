@@ -116,7 +116,7 @@ NameFit fit_in(const NameLetters& name, PixelRows rows, LetterSetting setting);
 
 // Text row 1..7 of the fitted picture, from the field's left edge: exactly
 // fit.columns cells (at most 72).
-constexpr int picture_columns_max = 72;  // the field
+constexpr int picture_columns_max = field_columns;
 using LetterPicture = std::array<PictureRow, letter_text_rows>;
 void picture_rows(const NameLetters& name, const NameFit& fit, LetterPicture& rows);
 

@@ -2,6 +2,7 @@
 // screens paint at, named once. Rows and columns count from 1.
 #pragma once
 
+#include "names/name_rules.h"
 #include "text/units.h"
 
 namespace zelto::layout {
@@ -47,7 +48,7 @@ constexpr int frame_right_filler = 76;  // the two filler columns before the rig
 constexpr int field_top = 10;
 constexpr int field_left = 5;
 constexpr int field_rows = 7;
-constexpr Columns field_width{72};
+constexpr Columns field_width{field_columns};
 
 // The instruction lines inside the frame.
 constexpr At advance_instruction{11, 29};

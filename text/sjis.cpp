@@ -19,18 +19,13 @@ char32_t sjis_pair_code_point(unsigned char lead, unsigned char trail) {
 std::size_t sjis_to_utf8(std::string_view in, char* out, std::size_t capacity) {
     std::size_t n = 0;
     while (!in.empty()) {
-        auto lead = static_cast<unsigned char>(in[0]);
-        // A lead byte without a valid second byte stands for nothing, and
-        // the byte after it is read on its own.
-        std::size_t size = sjis_char_length(in) == 2 && is_trail_byte(static_cast<unsigned char>(in[1])) ? 2 : 1;
-        char32_t cp =
-            size == 2 ? sjis_pair_code_point(lead, static_cast<unsigned char>(in[1])) : sjis_byte_code_point(lead);
-        if (cp == 0 || (size == 1 && cp < 0x20)) cp = size == 2 ? U'？' : U'?';
+        TextChar c = decode_char(in, TextEncoding::shift_jis);
+        char32_t cp = c.status == CharStatus::whole ? c.code_point : c.length == 2 ? U'？' : U'?';
         char bytes[4];
         std::size_t length = encode_utf8(cp, bytes);
         if (length > capacity - n) break;
         for (std::size_t i = 0; i < length; ++i) out[n++] = bytes[i];
-        in.remove_prefix(size);
+        in.remove_prefix(c.length);
     }
     return n;
 }

@@ -95,10 +95,60 @@ constexpr char32_t sjis_byte_code_point(unsigned char b) {
     return 0;
 }
 
-// Shift-JIS text as UTF-8, into out[0..capacity): a byte that stands for no
-// character (a lead byte without a valid second byte, a control byte) becomes
-// "?", a valid pair that stands for none "？"; stops before a character that
-// does not fit. Returns the bytes written.
+// ---- reading the bytes of a file or a terminal
+
+// How the bytes met at an edge are written.
+enum class TextEncoding : std::uint8_t { shift_jis, utf8 };
+
+// What stands for bytes in error, the same in every reader: a pair of
+// Shift-JIS bytes that stands for no character is one character, U+FFFD, as
+// its writer meant one; any other byte that forms no character (0x80, 0xA0,
+// 0xFD to 0xFF or NUL in Shift-JIS, a lead byte without a valid second
+// byte, a byte of malformed UTF-8) is SUB, the control character that stands
+// in for a character in error, and the byte after it is read on its own.
+// Text output shows SUB as "?", as any control character; the big letters
+// draw it as the blank glyph.
+inline constexpr char32_t pair_in_error = U'\uFFFD';
+inline constexpr char32_t byte_in_error = U'\x1a';
+
+enum class CharStatus : std::uint8_t {
+    whole,       // a character of the encoding
+    in_error,    // bytes that form none: the code point stands in for them
+    unfinished,  // a correct start that the text ends inside (read as a byte in error)
+};
+
+struct TextChar {
+    char32_t code_point;
+    std::uint8_t length;  // bytes taken: 1 to 4
+    CharStatus status;
+};
+
+// The character at the front of `s` (not empty), bytes in error replaced as
+// above. Control characters are themselves.
+inline TextChar decode_char(std::string_view s, TextEncoding encoding) {
+    if (encoding == TextEncoding::utf8) {
+        Utf8Char c = decode_utf8(s);
+        if (c.status == Utf8Status::whole) return {c.code_point, c.length, CharStatus::whole};
+        return {byte_in_error, 1, c.status == Utf8Status::unfinished ? CharStatus::unfinished : CharStatus::in_error};
+    }
+    auto first = static_cast<unsigned char>(s[0]);
+    if (is_lead_byte(first)) {
+        if (s.size() < 2) return {byte_in_error, 1, CharStatus::unfinished};
+        auto trail = static_cast<unsigned char>(s[1]);
+        if (!is_trail_byte(trail)) return {byte_in_error, 1, CharStatus::in_error};
+        char32_t cp = sjis_pair_code_point(first, trail);
+        return cp != 0 ? TextChar{cp, 2, CharStatus::whole} : TextChar{pair_in_error, 2, CharStatus::in_error};
+    }
+    char32_t cp = sjis_byte_code_point(first);
+    return cp != 0 ? TextChar{cp, 1, CharStatus::whole} : TextChar{byte_in_error, 1, CharStatus::in_error};
+}
+
+// Shift-JIS text that a user typed or a file system names, as UTF-8, into
+// out[0..capacity): the characters decode_char reads, control characters
+// included, but bytes in error as a stand-in of their width, "?" for a byte
+// and "？" for a pair, so that the text gains no control character it did
+// not have. Stops before a character that does not fit. Returns the bytes
+// written.
 std::size_t sjis_to_utf8(std::string_view sjis, char* out, std::size_t capacity);
 
 // ---- compile-time conversion of UTF-8 literals

@@ -15,8 +15,6 @@ namespace {
 using zelto::ListLoad;
 using zelto::ListWarning;
 
-bool is_control(char32_t ch) { return ch < 0x20 || ch == 0x7F; }
-
 // Well-formed UTF-8, each character one that a Shift-JIS list can hold, or
 // a control character (kept one for one, drawn as the blank glyph), or
 // U+FFFD for a Shift-JIS pair that is no character; returns its weight.
@@ -25,7 +23,7 @@ int check_text(std::string_view text, const ListLoad& load) {
     int weight = 0;
     for (zelto::Utf8Reader r(text); !r.done();) {
         char32_t ch = r.next();
-        FUZZ_CHECK(is_control(ch) || zelto::sjis_code(ch) != 0 || (ch == 0xFFFD && !load.utf8));
+        FUZZ_CHECK(zelto::is_control(ch) || zelto::sjis_code(ch) != 0 || (ch == 0xFFFD && !load.utf8));
         weight += zelto::character_weight(ch);
     }
     return weight;

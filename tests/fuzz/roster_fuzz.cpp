@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 rest.remove_prefix(c.length);
                 columns += measure.columns(c.code_point);
             }
-            every_name_fit = every_name_fit && columns <= 72 && load.list.name(k).size() <= 48;
+            every_name_fit = every_name_fit && columns <= zelto::field_columns && load.list.name(k).size() <= 48;
         }
         if (every_name_fit) FUZZ_CHECK(whole == as_cut);
     }

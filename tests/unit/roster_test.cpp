@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/roster_file.h"
 #include "draw/resume_data.h"
+#include "names/list_loader.h"
 #include "screens/big_letters.h"
 #include "screens/list_warnings.h"
 #include "tests/support/files.h"
@@ -177,6 +178,40 @@ TEST(Roster, ALongNamesCutReportEndsWithItsRow) {
     EXPECT_EQ(test_screen::text(model, 13, 25, 1, 80), std::string(14, '\n'));
 }
 
+// Bytes that form no character read the same in ZELTO.ZLT and in a list
+// the user names: a pair that stands for none is U+FFFD, any other byte SUB,
+// a control character that the big letters draw blank and text shows as "?".
+TEST(Roster, BytesInErrorReadAsInTheListFile) {
+    struct Bytes {
+        const char* what;
+        std::string line, name;
+    };
+    const Bytes in_error[] = {
+        {"an unassigned pair",
+         "A\x85\x40"
+         "B",
+         "A\uFFFDB"},
+        {"bytes of no character",
+         "A\x80\xA0"
+         "B",
+         "A\x1a\x1a"
+         "B"},
+        {"a lead byte before a space", "A\x81 B", "A\x1a B"},
+        {"a lead byte at the end", "AB\x82", "AB\x1a"},
+    };
+    for (const Bytes& c : in_error) {
+        SCOPED_TRACE(c.what);
+        // A kanji of the second line makes neither list UTF-8.
+        std::string file = c.line + "\n" + yamada_sj + "\nAnna\n";
+        EXPECT_EQ(load(file).names(), (std::vector<std::string>{c.name, "山田", "Anna"})) << "--list";
+        auto list_file = std::make_unique<ListLoad>();
+        BytesLines lines(file);
+        load_list(lines, *list_file);
+        ASSERT_EQ(list_file->list.count, 2) << "ZELTO.ZLT: the kanji line is a comment";
+        EXPECT_EQ(list_file->list.name(1), c.name) << "ZELTO.ZLT";
+    }
+}
+
 // Both readers of a list the user names end a line alike: LF, CR LF, or a
 // CR alone; a file of lines and a one-column export give the same names.
 TEST(Roster, AFileOfLinesAndAnExportEndTheirLinesAlike) {
@@ -197,6 +232,7 @@ TEST(Roster, AFileOfLinesAndAnExportEndTheirLinesAlike) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(load(c.bytes).names(), c.names) << "a file of lines";
         EXPECT_EQ(load(c.bytes, csv(1, {}, false)).names(), c.names) << "an export";
+        EXPECT_EQ(load(c.bytes, {RosterFormat::tsv, false, 1}).names(), c.names) << "a tab-separated export";
     }
 }
 

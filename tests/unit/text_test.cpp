@@ -209,6 +209,43 @@ TEST(ShiftJis, OneByteCharactersAndCodes) {
         EXPECT_EQ(sjis_byte_code_point(static_cast<unsigned char>(b)), 0u) << b;
 }
 
+// Every reader of outside bytes reads a character through decode_char: a
+// pair that stands for nothing is one U+FFFD, any other byte that forms no
+// character one SUB, and the byte after it is read on its own.
+TEST(ShiftJis, DecodeCharReadsBytesInErrorOneWay) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        TextEncoding encoding;
+        char32_t code_point;
+        int length;
+        CharStatus status;
+    };
+    constexpr TextEncoding sj = TextEncoding::shift_jis, u8 = TextEncoding::utf8;
+    const Case cases[] = {
+        {"a kanji", "\x96\xBC!", sj, U'名', 2, CharStatus::whole},
+        {"half-width katakana", "\xB1", sj, U'ｱ', 1, CharStatus::whole},
+        {"a control byte is itself", "\x1b[", sj, U'\x1b', 1, CharStatus::whole},
+        {"an unassigned pair", "\x85\x40", sj, U'\uFFFD', 2, CharStatus::in_error},
+        {"a lead byte before a byte that is no trail", "\x81\x30", sj, U'\x1a', 1, CharStatus::in_error},
+        {"a lead byte at the end", "\x82", sj, U'\x1a', 1, CharStatus::unfinished},
+        {"bytes of no character", "\x80", sj, U'\x1a', 1, CharStatus::in_error},
+        {"0xA0", "\xA0\x40", sj, U'\x1a', 1, CharStatus::in_error},
+        {"NUL", std::string("\0A", 2), sj, U'\x1a', 1, CharStatus::in_error},
+        {"UTF-8 kanji", "名", u8, U'名', 3, CharStatus::whole},
+        {"UTF-8 control", "\t", u8, U'\t', 1, CharStatus::whole},
+        {"malformed UTF-8", "\x96\xBC", u8, U'\x1a', 1, CharStatus::in_error},
+        {"UTF-8 cut short", "\xE5\x90", u8, U'\x1a', 1, CharStatus::unfinished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextChar got = decode_char(c.bytes, c.encoding);
+        EXPECT_EQ(std::uint32_t(got.code_point), std::uint32_t(c.code_point));
+        EXPECT_EQ(got.length, c.length);
+        EXPECT_EQ(got.status, c.status);
+    }
+}
+
 TEST(ShiftJis, ToUtf8MarksWhatStandsForNoCharacter) {
     struct Case {
         const char* what;
@@ -221,7 +258,8 @@ TEST(ShiftJis, ToUtf8MarksWhatStandsForNoCharacter) {
         {"a lead byte at the end", "A\x82", "A?"},
         {"a lead byte before a byte that is no trail", "\x81\x30", "?0"},
         {"an unassigned pair", "\x85\x40", "？"},
-        {"control bytes", "\x1b\t", "??"},
+        {"control bytes are characters", "\x1b\t\x7f", "\x1b\t\x7f"},
+        {"NUL is no character", std::string("A\0", 2), "A?"},
         {"bytes that are no character", "\x80\xA0", "??"},
     };
     for (const Case& c : cases) {
