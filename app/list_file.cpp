@@ -13,12 +13,12 @@
 namespace zelto {
 
 FileError read_list_file(ListLoad& load) {
-    FileBlock block;
-    FileError e = open_for_reading(block, list_file_name);
+    TextFile file;
+    FileError e = open_for_reading(file, list_file_name);
     if (e != FileError::none) return e;
-    FileLines lines(block);
+    FileLines lines(file);
     load_list(lines, load);
-    close_file(block);
+    close_file(file);
     return lines.error();
 }
 

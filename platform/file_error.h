@@ -21,18 +21,18 @@ enum class FileError : std::uint8_t {
     write_failed,
     disk_full,
     close_failed,
-    close_of_closed,   // close_file on a block that is not open
+    close_of_closed,   // close_file on a file that is not open
     time_read_failed,  // a copy could not read its source's times
     time_set_failed,   // a copy could not give its destination the source's times
     is_directory,      // a directory stands where a file belongs
     // Misuse by the program itself; the caller ends the program.
     already_open,
     access_of_closed,
-    too_many_blocks,
+    open_file_table_full,  // the program's own table of open files is full (32 at once)
 };
 
 constexpr bool is_misuse(FileError e) {
-    return e == FileError::already_open || e == FileError::access_of_closed || e == FileError::too_many_blocks;
+    return e == FileError::already_open || e == FileError::access_of_closed || e == FileError::open_file_table_full;
 }
 
 }  // namespace zelto

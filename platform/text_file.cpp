@@ -15,77 +15,78 @@ namespace {
 
 namespace sys = system_calls;
 
-// One slot per file that can be open at once; the copy has a temporary of its own.
-constexpr int block_slots = copy_temporary_slot;
+// The files that can be open at once: each entry has a temporary file of
+// its own for writing, and the copy has the last one.
+constexpr int max_open_files = copy_temporary_slot;
 
-// Every open block, for close_all_files at the end of the program.
-std::array<FileBlock*, block_slots> open_blocks{};
+// Every open file by its entry, for close_all_files at the end of the program.
+std::array<TextFile*, max_open_files> open_files{};
 
-int free_slot() {
-    for (int i = 0; i < block_slots; ++i)
-        if (open_blocks[i] == nullptr) return i;
+int free_entry() {
+    for (int i = 0; i < max_open_files; ++i)
+        if (open_files[i] == nullptr) return i;
     return -1;
 }
 
-void start_block(FileBlock& block, int slot, int fd, FileState state) {
-    block.file_state = state;
-    block.fd = fd;
-    block.slot = slot;
-    block.fill = 0;
-    block.position = 0;
-    block.at_end = false;
-    block.write_failed = false;
-    block.disk_full = false;
-    block.line.clear();
-    block.line_cut = false;
-    open_blocks[static_cast<std::size_t>(slot)] = &block;
+void enter_open_file(TextFile& file, int entry, int fd, FileState state) {
+    file.file_state = state;
+    file.fd = fd;
+    file.entry = entry;
+    file.fill = 0;
+    file.position = 0;
+    file.at_end = false;
+    file.write_failed = false;
+    file.disk_full = false;
+    file.line.clear();
+    file.line_cut = false;
+    open_files[static_cast<std::size_t>(entry)] = &file;
 }
 
-void end_block(FileBlock& block) {
-    if (block.slot >= 0) open_blocks[static_cast<std::size_t>(block.slot)] = nullptr;
-    block.file_state = FileState::closed;
-    block.fd = -1;
-    block.slot = -1;
-    block.fill = 0;
-    block.position = 0;
+void leave_open_files(TextFile& file) {
+    if (file.entry >= 0) open_files[static_cast<std::size_t>(file.entry)] = nullptr;
+    file.file_state = FileState::closed;
+    file.fd = -1;
+    file.entry = -1;
+    file.fill = 0;
+    file.position = 0;
 }
 
-FileError note_write_error(FileBlock& block, int e) {
+FileError note_write_error(TextFile& file, int e) {
     if (sys::is_disk_full(e))
-        block.disk_full = true;
+        file.disk_full = true;
     else
-        block.write_failed = true;
+        file.write_failed = true;
     return sys::writing_error(e);
 }
 
-bool write_error_flagged(const FileBlock& block) { return block.write_failed || block.disk_full; }
+bool write_error_flagged(const TextFile& file) { return file.write_failed || file.disk_full; }
 
-FileError flagged_error(const FileBlock& block) {
-    return block.write_failed ? FileError::write_failed : FileError::disk_full;
+FileError flagged_error(const TextFile& file) {
+    return file.write_failed ? FileError::write_failed : FileError::disk_full;
 }
 
 // Writes out the buffer; after a failure nothing more is written.
-FileError flush_block(FileBlock& block) {
+FileError flush_buffer(TextFile& file) {
     FileError error = FileError::none;
-    if (block.fill == 0) return error;
-    if (!write_error_flagged(block)) {
-        int e = sys::write_all(block.fd, block.buffer.data(), block.fill);
-        if (e != 0) error = note_write_error(block, e);
+    if (file.fill == 0) return error;
+    if (!write_error_flagged(file)) {
+        int e = sys::write_all(file.fd, file.buffer.data(), file.fill);
+        if (e != 0) error = note_write_error(file, e);
     }
-    block.fill = 0;
+    file.fill = 0;
     return error;
 }
 
-FileError append_bytes(FileBlock& block, std::string_view bytes) {
+FileError append_bytes(TextFile& file, std::string_view bytes) {
     while (!bytes.empty()) {
-        if (block.fill == block.buffer.size()) {
-            FileError e = flush_block(block);
-            if (write_error_flagged(block)) return e == FileError::none ? flagged_error(block) : e;
+        if (file.fill == file.buffer.size()) {
+            FileError e = flush_buffer(file);
+            if (write_error_flagged(file)) return e == FileError::none ? flagged_error(file) : e;
         }
-        std::size_t room = block.buffer.size() - block.fill;
+        std::size_t room = file.buffer.size() - file.fill;
         std::size_t n = bytes.size() < room ? bytes.size() : room;
-        for (std::size_t i = 0; i < n; ++i) block.buffer[block.fill + i] = bytes[i];
-        block.fill = static_cast<std::uint16_t>(block.fill + n);
+        for (std::size_t i = 0; i < n; ++i) file.buffer[file.fill + i] = bytes[i];
+        file.fill = static_cast<std::uint16_t>(file.fill + n);
         bytes.remove_prefix(n);
     }
     return FileError::none;
@@ -93,118 +94,118 @@ FileError append_bytes(FileBlock& block, std::string_view bytes) {
 
 }  // namespace
 
-FileError open_for_reading(FileBlock& block, std::string_view name) {
-    if (block.file_state != FileState::closed) return FileError::already_open;
+FileError open_for_reading(TextFile& file, std::string_view name) {
+    if (file.file_state != FileState::closed) return FileError::already_open;
     if (!valid_file_name(name)) return FileError::bad_name;
     CName c(name);
     int fd = sys::open_regular(c.s);
     if (fd < 0) return sys::reading_error(errno);
-    int slot = free_slot();
-    if (slot < 0) {
+    int entry = free_entry();
+    if (entry < 0) {
         ::close(fd);
-        return FileError::too_many_blocks;
+        return FileError::open_file_table_full;
     }
-    start_block(block, slot, fd, FileState::reading);
+    enter_open_file(file, entry, fd, FileState::reading);
     return FileError::none;
 }
 
-FileError open_for_writing(FileBlock& block, std::string_view name) {
-    if (block.file_state != FileState::closed) return FileError::already_open;
+FileError open_for_writing(TextFile& file, std::string_view name) {
+    if (file.file_state != FileState::closed) return FileError::already_open;
     if (!valid_file_name(name)) return FileError::bad_name;
-    int slot = free_slot();
-    if (slot < 0) return FileError::too_many_blocks;
+    int entry = free_entry();
+    if (entry < 0) return FileError::open_file_table_full;
     CName c(name);
     long mode = sys::replaced_mode(c.s);
     if (mode == -1) return sys::creating_error(errno);
-    int fd = create_temporary(slot, mode);
+    int fd = create_temporary(entry, mode);
     if (fd < 0) return sys::creating_error(errno);
-    block.target.assign(name);
-    start_block(block, slot, fd, FileState::writing);
+    file.target.assign(name);
+    enter_open_file(file, entry, fd, FileState::writing);
     return FileError::none;
 }
 
-FileError read_line(FileBlock& block, std::string_view& line) {
+FileError read_line(TextFile& file, std::string_view& line) {
     line = {};
-    if (block.file_state != FileState::reading) return FileError::access_of_closed;
-    block.line.clear();
-    block.line_cut = false;
-    if (block.at_end) return FileError::none;
+    if (file.file_state != FileState::reading) return FileError::access_of_closed;
+    file.line.clear();
+    file.line_cut = false;
+    if (file.at_end) return FileError::none;
     std::size_t kept = 0;
     bool collected = false;
     for (;;) {
-        if (block.position == block.fill) {
-            long n = sys::read_some(block.fd, block.buffer.data(), block.buffer.size());
+        if (file.position == file.fill) {
+            long n = sys::read_some(file.fd, file.buffer.data(), file.buffer.size());
             if (n < 0) {
-                block.at_end = true;
+                file.at_end = true;
                 return FileError::read_failed;
             }
             if (n == 0) {
-                block.at_end = true;
+                file.at_end = true;
                 if (!collected) return FileError::none;
                 break;
             }
-            block.fill = static_cast<std::uint16_t>(n);
-            block.position = 0;
+            file.fill = static_cast<std::uint16_t>(n);
+            file.position = 0;
         }
-        char ch = block.buffer[block.position++];
+        char ch = file.buffer[file.position++];
         if (ch == '\n') break;
         collected = true;
-        if (kept < block.line.bytes.size())
-            block.line.bytes[kept++] = ch;
+        if (kept < file.line.bytes.size())
+            file.line.bytes[kept++] = ch;
         else
-            block.line_cut = true;
+            file.line_cut = true;
     }
-    line = trim_line_end({block.line.bytes.data(), kept});
-    block.line.length = static_cast<std::uint16_t>(line.size());
+    line = trim_line_end({file.line.bytes.data(), kept});
+    file.line.length = static_cast<std::uint16_t>(line.size());
     return FileError::none;
 }
 
 bool FileLines::next_line(std::string_view& line, bool& cut) {
     if (error_ != FileError::none) return false;
-    error_ = read_line(block_, line);
-    cut = block_.line_cut;
+    error_ = read_line(file_, line);
+    cut = file_.line_cut;
     if (error_ != FileError::none) return false;
     // The end of the file, unless a line was cut there.
-    return !(line.empty() && block_.at_end && !cut);
+    return !(line.empty() && file_.at_end && !cut);
 }
 
-FileError write_line(FileBlock& block, std::string_view text) {
-    if (block.file_state != FileState::writing) return FileError::access_of_closed;
-    if (write_error_flagged(block)) return flagged_error(block);
-    FileError e = append_bytes(block, text);
+FileError write_line(TextFile& file, std::string_view text) {
+    if (file.file_state != FileState::writing) return FileError::access_of_closed;
+    if (write_error_flagged(file)) return flagged_error(file);
+    FileError e = append_bytes(file, text);
     if (e != FileError::none) return e;
-    return append_bytes(block, "\r\n");
+    return append_bytes(file, "\r\n");
 }
 
-FileError close_file(FileBlock& block) {
-    if (block.file_state == FileState::closed) return FileError::close_of_closed;
+FileError close_file(TextFile& file) {
+    if (file.file_state == FileState::closed) return FileError::close_of_closed;
     FileError error = FileError::none;
-    if (block.file_state == FileState::reading) {
-        if (::close(block.fd) != 0 && errno != EINTR) error = FileError::close_failed;
-        end_block(block);
+    if (file.file_state == FileState::reading) {
+        if (::close(file.fd) != 0 && errno != EINTR) error = FileError::close_failed;
+        leave_open_files(file);
         return error;
     }
-    error = flush_block(block);
-    if (error == FileError::none && !write_error_flagged(block)) {
-        int e = sys::sync_file(block.fd);
-        if (e != 0) error = note_write_error(block, e);
+    error = flush_buffer(file);
+    if (error == FileError::none && !write_error_flagged(file)) {
+        int e = sys::sync_file(file.fd);
+        if (e != 0) error = note_write_error(file, e);
     }
-    if (::close(block.fd) != 0 && errno != EINTR && error == FileError::none) {
-        error = sys::is_disk_full(errno) ? note_write_error(block, errno) : FileError::close_failed;
+    if (::close(file.fd) != 0 && errno != EINTR && error == FileError::none) {
+        error = sys::is_disk_full(errno) ? note_write_error(file, errno) : FileError::close_failed;
     }
-    if (error == FileError::none && write_error_flagged(block)) error = flagged_error(block);
+    if (error == FileError::none && write_error_flagged(file)) error = flagged_error(file);
     bool installed = false;
     if (error == FileError::none) {
-        CName target(block.target.view());
-        installed = std::rename(temporary_name(block.slot), target.s) == 0;
+        CName target(file.target.view());
+        installed = std::rename(temporary_name(file.entry), target.s) == 0;
         if (!installed) error = FileError::close_failed;
     }
     if (installed)
-        forget_temporary(block.slot);
+        forget_temporary(file.entry);
     else
-        discard_temporary(block.slot);
+        discard_temporary(file.entry);
     if (installed && sys::sync_folder() != 0) error = FileError::close_failed;
-    end_block(block);
+    leave_open_files(file);
     return error;
 }
 
@@ -217,39 +218,39 @@ FileError delete_file(std::string_view name) {
 }
 
 FileError replace_file(std::string_view name, std::string_view bytes) {
-    FileBlock block;
-    FileError opened = open_for_writing(block, name);
+    TextFile file;
+    FileError opened = open_for_writing(file, name);
     if (opened != FileError::none) return opened;
-    // A failed write is flagged in the block: close_file reports it and keeps
+    // A failed write is flagged in the file: close_file reports it and keeps
     // the old file.
-    append_bytes(block, bytes);
-    return close_file(block);
+    append_bytes(file, bytes);
+    return close_file(file);
 }
 
 FileError read_file_start(std::string_view name, std::span<char> buffer, std::size_t& length) {
     length = 0;
-    FileBlock block;
-    FileError opened = open_for_reading(block, name);
+    TextFile file;
+    FileError opened = open_for_reading(file, name);
     if (opened != FileError::none) return opened;
     FileError error = FileError::none;
     while (length < buffer.size()) {
-        long n = sys::read_some(block.fd, buffer.data() + length, buffer.size() - length);
+        long n = sys::read_some(file.fd, buffer.data() + length, buffer.size() - length);
         if (n < 0) error = FileError::read_failed;
         if (n <= 0) break;
         length += static_cast<std::size_t>(n);
     }
-    FileError closed = close_file(block);
+    FileError closed = close_file(file);
     return error != FileError::none ? error : closed;
 }
 
 int close_all_files() {
     int count = 0;
-    for (FileBlock* block : open_blocks) {
-        if (block == nullptr) continue;
+    for (TextFile* file : open_files) {
+        if (file == nullptr) continue;
         ++count;
-        ::close(block->fd);
-        if (block->file_state == FileState::writing) discard_temporary(block->slot);
-        end_block(*block);
+        ::close(file->fd);
+        if (file->file_state == FileState::writing) discard_temporary(file->entry);
+        leave_open_files(*file);
     }
     return count;
 }

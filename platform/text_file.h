@@ -22,11 +22,12 @@ namespace zelto {
 
 enum class FileState : std::uint8_t { closed, reading, writing };
 
-// One open file. Owned by the caller; one per file in use.
-struct FileBlock {
+// An open text file. Owned by the caller, one per file in use; while it is
+// open, an entry of the table of open files points to it.
+struct TextFile {
     FileState file_state = FileState::closed;
     int fd = -1;
-    int slot = -1;                     // its entry in the table of open blocks
+    int entry = -1;                    // its entry in the table of open files; the number of its temporary file too
     std::array<char, 16384> buffer{};  // read-ahead or write-behind bytes: large reads for long files
     std::uint16_t fill = 0;            // bytes held in `buffer`
     std::uint16_t position = 0;        // next byte to read from `buffer`
@@ -38,26 +39,26 @@ struct FileBlock {
     bool line_cut = false;             // that line had more than 1024 bytes
 };
 
-FileError open_for_reading(FileBlock& block, std::string_view name);
-FileError open_for_writing(FileBlock& block, std::string_view name);
+FileError open_for_reading(TextFile& file, std::string_view name);
+FileError open_for_writing(TextFile& file, std::string_view name);
 // The next line without its line feed and without CR, NUL and 0x1A bytes at
 // its end; "" at the end of the file. Bytes beyond 1024 in one line are
 // dropped (`line_cut` says so). A failing read is an error, not the end.
-FileError read_line(FileBlock& block, std::string_view& line);
-FileError write_line(FileBlock& block, std::string_view text);
-FileError close_file(FileBlock& block);
+FileError read_line(TextFile& file, std::string_view& line);
+FileError write_line(TextFile& file, std::string_view text);
+FileError close_file(TextFile& file);
 FileError delete_file(std::string_view name);
 
 // The lines of a file open for reading, for a reader of lines. A failed
 // read ends the lines; `error` says so.
 class FileLines final : public LineSource {
 public:
-    explicit FileLines(FileBlock& block) : block_(block) {}
+    explicit FileLines(TextFile& file) : file_(file) {}
     bool next_line(std::string_view& line, bool& cut) override;
     FileError error() const { return error_; }
 
 private:
-    FileBlock& block_;
+    TextFile& file_;
     FileError error_ = FileError::none;
 };
 
@@ -68,7 +69,7 @@ FileError replace_file(std::string_view name, std::string_view bytes);
 // has; `length` says how many. Opened as open_for_reading opens a file.
 FileError read_file_start(std::string_view name, std::span<char> buffer, std::size_t& length);
 
-// Closes every open block without writing out waiting data (a temporary file
+// Closes every open file without writing out waiting data (a temporary file
 // is removed, so the old file stays); returns how many were open.
 int close_all_files();
 

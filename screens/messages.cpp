@@ -23,7 +23,7 @@ std::string_view file_error_text(FileError error) {
         case FileError::is_directory: return "ファイルの生成に異常が有ります。";
         case FileError::already_open: return "ファイルを重複してオープンしようとしています。";
         case FileError::access_of_closed: return "オープンされていないファイルをアクセスしました。";
-        case FileError::too_many_blocks: return "同時オープンするファイルの総数が限界です。";
+        case FileError::open_file_table_full: return "同時オープンするファイルの総数が限界です。";
     }
     return {};
 }

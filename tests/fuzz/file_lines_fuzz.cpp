@@ -48,9 +48,9 @@ std::size_t line_count(std::string_view bytes) {
 // The file read back line by line, against the same bytes in memory.
 void check_file(const std::string& bytes) {
     write_file(bytes);
-    zelto::FileBlock block;
-    FUZZ_CHECK(zelto::open_for_reading(block, file_name) == zelto::FileError::none);
-    zelto::FileLines file(block);
+    zelto::TextFile opened;
+    FUZZ_CHECK(zelto::open_for_reading(opened, file_name) == zelto::FileError::none);
+    zelto::FileLines file(opened);
     zelto::BytesLines memory(bytes);
     std::size_t lines = 0;
     for (;;) {
@@ -73,7 +73,7 @@ void check_file(const std::string& bytes) {
     std::string_view line;
     bool cut = false;
     FUZZ_CHECK(!file.next_line(line, cut));
-    FUZZ_CHECK(zelto::close_file(block) == zelto::FileError::none);
+    FUZZ_CHECK(zelto::close_file(opened) == zelto::FileError::none);
 }
 
 }  // namespace

@@ -73,9 +73,9 @@ std::string text(FileError e) { return std::string(file_error_text(e)); }
 std::string sj(std::string_view s) { return std::string(s); }
 
 // The next line; a failing read fails the test.
-std::string next_line(FileBlock& block) {
+std::string next_line(TextFile& file) {
     std::string_view line;
-    FileError e = read_line(block, line);
+    FileError e = read_line(file, line);
     EXPECT_EQ(e, FileError::none) << text(e);
     return std::string(line);
 }
@@ -150,21 +150,21 @@ const std::vector<ReadCase>& read_cases() {
 }
 
 TEST_F(Files, ReadLineCases) {
-    FileBlock block;
+    TextFile file;
     for (const ReadCase& c : read_cases()) {
         SCOPED_TRACE(c.what);
         put_file("IN.TXT", c.content);
-        FileError e = open_for_reading(block, "IN.TXT");
+        FileError e = open_for_reading(file, "IN.TXT");
         ASSERT_EQ(e, FileError::none) << text(e);
         for (std::size_t i = 0; i < c.lines.size(); ++i) {
-            EXPECT_EQ(next_line(block), c.lines[i]);
+            EXPECT_EQ(next_line(file), c.lines[i]);
             if (!c.cut.empty()) {
-                EXPECT_EQ(block.line_cut, c.cut[i]) << "line " << i;
+                EXPECT_EQ(file.line_cut, c.cut[i]) << "line " << i;
             }
         }
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(next_line(block), "");
-        EXPECT_TRUE(block.at_end);
-        EXPECT_EQ(close_file(block), FileError::none);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(next_line(file), "");
+        EXPECT_TRUE(file.at_end);
+        EXPECT_EQ(close_file(file), FileError::none);
     }
 }
 
@@ -189,31 +189,31 @@ TEST_F(Files, FileLinesAndBytesLinesAgreeUpToTheEndOfAList) {
     for (const ReadCase& c : read_cases()) {
         SCOPED_TRACE(c.what);
         put_file("IN.TXT", c.content);
-        FileBlock block;
-        ASSERT_EQ(open_for_reading(block, "IN.TXT"), FileError::none);
-        FileLines from_file(block);
+        TextFile file;
+        ASSERT_EQ(open_for_reading(file, "IN.TXT"), FileError::none);
+        FileLines from_file(file);
         BytesLines from_bytes(c.content);
         EXPECT_EQ(lines_to_first_empty(from_file), lines_to_first_empty(from_bytes));
         EXPECT_EQ(from_file.error(), FileError::none);
-        EXPECT_EQ(close_file(block), FileError::none);
+        EXPECT_EQ(close_file(file), FileError::none);
     }
 }
 
 TEST_F(Files, ReopenedBlockReadsFromTheStart) {
-    FileBlock block;
+    TextFile file;
     put_file("A.TXT", "one\r\n");
     put_file("B.TXT", "two\r\n");
-    ASSERT_EQ(open_for_reading(block, "A.TXT"), FileError::none);
-    EXPECT_EQ(next_line(block), "one");
-    EXPECT_EQ(next_line(block), "");
-    EXPECT_EQ(close_file(block), FileError::none);
-    ASSERT_EQ(open_for_reading(block, "B.TXT"), FileError::none);
-    EXPECT_EQ(next_line(block), "two");
-    EXPECT_EQ(close_file(block), FileError::none);
+    ASSERT_EQ(open_for_reading(file, "A.TXT"), FileError::none);
+    EXPECT_EQ(next_line(file), "one");
+    EXPECT_EQ(next_line(file), "");
+    EXPECT_EQ(close_file(file), FileError::none);
+    ASSERT_EQ(open_for_reading(file, "B.TXT"), FileError::none);
+    EXPECT_EQ(next_line(file), "two");
+    EXPECT_EQ(close_file(file), FileError::none);
 }
 
 TEST_F(Files, OpenForReadingFailures) {
-    FileBlock block;
+    TextFile file;
     ::mkdir("DIR.TXT", 0755);
     ::mkfifo("PIPE.TXT", 0644);  // must not block the open
     struct Case {
@@ -227,10 +227,10 @@ TEST_F(Files, OpenForReadingFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileError e = open_for_reading(block, c.name);
+        FileError e = open_for_reading(file, c.name);
         EXPECT_EQ(e, c.error);
         EXPECT_EQ(text(e), sj(c.message));
-        EXPECT_EQ(block.file_state, FileState::closed);
+        EXPECT_EQ(file.file_state, FileState::closed);
     }
     EXPECT_EQ(close_all_files(), 0);
 }
@@ -238,22 +238,22 @@ TEST_F(Files, OpenForReadingFailures) {
 // ---- writing ----
 
 TEST_F(Files, EmptyLineIsOnlyCrLf) {
-    FileBlock block;
-    ASSERT_EQ(open_for_writing(block, "OUT.TXT"), FileError::none);
-    EXPECT_EQ(write_line(block, ""), FileError::none);
-    EXPECT_EQ(close_file(block), FileError::none);
+    TextFile file;
+    ASSERT_EQ(open_for_writing(file, "OUT.TXT"), FileError::none);
+    EXPECT_EQ(write_line(file, ""), FileError::none);
+    EXPECT_EQ(close_file(file), FileError::none);
     EXPECT_EQ(file_bytes("OUT.TXT"), "\r\n");
 }
 
 TEST_F(Files, WriteThenCloseGivesExactBytes) {
-    FileBlock block;
+    TextFile file;
     std::string long_line(3000, 'L');
     long_line[1022] = '\0';
     std::string sjis = sj("名前"_sj);
-    ASSERT_EQ(open_for_writing(block, "OUT.TXT"), FileError::none);
+    ASSERT_EQ(open_for_writing(file, "OUT.TXT"), FileError::none);
     for (const std::string& line : {std::string("7"), sjis, long_line, std::string(), std::string("900486")})
-        EXPECT_EQ(write_line(block, line), FileError::none);
-    FileError e = close_file(block);
+        EXPECT_EQ(write_line(file, line), FileError::none);
+    FileError e = close_file(file);
     EXPECT_EQ(e, FileError::none) << text(e);
     EXPECT_EQ(file_bytes("OUT.TXT"), "7\r\n" + sjis + "\r\n" + long_line + "\r\n\r\n900486\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"OUT.TXT"});
@@ -263,19 +263,19 @@ TEST_F(Files, WriteThenCloseGivesExactBytes) {
 }
 
 TEST_F(Files, TargetUntouchedUntilCloseAndModeKept) {
-    FileBlock block;
+    TextFile file;
     put_file("ZELTO.DAT", "old\r\n");
     ::chmod("ZELTO.DAT", 0600);
-    FileError e = open_for_writing(block, "ZELTO.DAT");
+    FileError e = open_for_writing(file, "ZELTO.DAT");
     ASSERT_EQ(e, FileError::none) << text(e);
     // More than a buffer, so some bytes are written out.
-    EXPECT_EQ(write_line(block, std::string(5000, 'n')), FileError::none);
+    EXPECT_EQ(write_line(file, std::string(5000, 'n')), FileError::none);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "old\r\n");
     std::set<std::string> during = entries();
     ASSERT_EQ(during.size(), 2u);
     for (const std::string& name : during) EXPECT_TRUE(name == "ZELTO.DAT" || name[0] == '.') << name;
     EXPECT_EQ(find_all("*"), (Found{{"ZELTO", "ZELTO.DAT"}}));
-    e = close_file(block);
+    e = close_file(file);
     EXPECT_EQ(e, FileError::none) << text(e);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), std::string(5000, 'n') + "\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"ZELTO.DAT"});
@@ -284,7 +284,7 @@ TEST_F(Files, TargetUntouchedUntilCloseAndModeKept) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
-// A real failing write: the block's descriptor is swapped for one whose
+// A real failing write: the file's descriptor is swapped for one whose
 // writes the kernel refuses.
 struct WriteFailure {
     const char* what;
@@ -296,7 +296,7 @@ struct WriteFailure {
 };
 
 TEST_F(Files, FailedWriteKeepsTheOldFile) {
-    FileBlock block;
+    TextFile file;
     const WriteFailure cases[] = {
         {"disk full, found at close", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。", false},
         {"disk full, found while writing", "/dev/full", O_WRONLY, FileError::disk_full, "ディスク容量限界です。", true},
@@ -308,33 +308,33 @@ TEST_F(Files, FailedWriteKeepsTheOldFile) {
     for (const WriteFailure& c : cases) {
         SCOPED_TRACE(c.what);
         put_file("ZELTO.DAT", "old\r\n");
-        ASSERT_EQ(open_for_writing(block, "ZELTO.DAT"), FileError::none);
+        ASSERT_EQ(open_for_writing(file, "ZELTO.DAT"), FileError::none);
         int failing = ::open(c.device, c.flags);
         ASSERT_GE(failing, 0);
-        ASSERT_EQ(::dup2(failing, block.fd), block.fd);
+        ASSERT_EQ(::dup2(failing, file.fd), file.fd);
         ::close(failing);
-        EXPECT_EQ(write_line(block, "3"), FileError::none);
+        EXPECT_EQ(write_line(file, "3"), FileError::none);
         if (c.flagged_in_write_line) {
-            FileError e = write_line(block, std::string(block.buffer.size() + 1000, 'x'));
+            FileError e = write_line(file, std::string(file.buffer.size() + 1000, 'x'));
             EXPECT_EQ(e, c.error);
             EXPECT_EQ(text(e), sj(c.message));
-            EXPECT_EQ(write_line(block, "more"), c.error);  // the same failure again, nothing written
+            EXPECT_EQ(write_line(file, "more"), c.error);  // the same failure again, nothing written
         }
-        FileError e = close_file(block);
+        FileError e = close_file(file);
         EXPECT_EQ(e, c.error);
         EXPECT_EQ(text(e), sj(c.message));
-        EXPECT_EQ(block.file_state, FileState::closed);
+        EXPECT_EQ(file.file_state, FileState::closed);
         EXPECT_EQ(file_bytes("ZELTO.DAT"), "old\r\n");
         EXPECT_EQ(entries(), std::set<std::string>{"ZELTO.DAT"});
     }
 }
 
 TEST_F(Files, FailedRenameKeepsWhatWasThere) {
-    FileBlock block;
-    ASSERT_EQ(open_for_writing(block, "NEW.DAT"), FileError::none);
-    EXPECT_EQ(write_line(block, "x"), FileError::none);
+    TextFile file;
+    ASSERT_EQ(open_for_writing(file, "NEW.DAT"), FileError::none);
+    EXPECT_EQ(write_line(file, "x"), FileError::none);
     ::mkdir("NEW.DAT", 0755);  // the target became a folder: the rename must fail
-    FileError e = close_file(block);
+    FileError e = close_file(file);
     EXPECT_EQ(e, FileError::close_failed);
     EXPECT_EQ(text(e), "ファイルクローズエラー。");
     EXPECT_TRUE(fs::is_directory("NEW.DAT"));
@@ -342,27 +342,27 @@ TEST_F(Files, FailedRenameKeepsWhatWasThere) {
 }
 
 TEST_F(Files, OpenForWritingFailures) {
-    FileBlock block;
+    TextFile file;
     ::mkdir("DIR.DAT", 0755);
-    FileError e = open_for_writing(block, "DIR.DAT");
+    FileError e = open_for_writing(file, "DIR.DAT");
     EXPECT_EQ(text(e), "ファイルの生成に異常が有ります。");
-    EXPECT_EQ(block.file_state, FileState::closed);
+    EXPECT_EQ(file.file_state, FileState::closed);
 
     // The current folder removed under the program: nothing can be created.
     fs::create_directory("gone");
     fs::current_path("gone");
     fs::remove(folder / "gone");
-    e = open_for_writing(block, "ZELTO.DAT");
+    e = open_for_writing(file, "ZELTO.DAT");
     EXPECT_EQ(e, FileError::bad_path);
     EXPECT_EQ(text(e), "パス名が誤りです。");
-    EXPECT_EQ(block.file_state, FileState::closed);
+    EXPECT_EQ(file.file_state, FileState::closed);
     fs::current_path(folder);
     EXPECT_EQ(entries(), std::set<std::string>{"DIR.DAT"});
 }
 
 TEST_F(Files, CloseOfClosedBlockIsReported) {
-    FileBlock block;
-    FileError e = close_file(block);
+    TextFile file;
+    FileError e = close_file(file);
     EXPECT_EQ(e, FileError::close_of_closed);
     EXPECT_EQ(text(e), "オープンされていないファイルをクローズしました。");
 }
@@ -370,19 +370,19 @@ TEST_F(Files, CloseOfClosedBlockIsReported) {
 // No failure sticks: after a failed operation each next one reports only
 // its own result.
 TEST_F(Files, EachOperationReportsOnlyItsOwnResult) {
-    FileBlock block;
+    TextFile file;
     put_file("A.TXT", "a");
     auto fail = [] { ASSERT_EQ(delete_file("MISSING"), FileError::not_found); };
     fail();
-    EXPECT_EQ(open_for_reading(block, "A.TXT"), FileError::none);
+    EXPECT_EQ(open_for_reading(file, "A.TXT"), FileError::none);
     fail();
-    EXPECT_EQ(close_file(block), FileError::none);
+    EXPECT_EQ(close_file(file), FileError::none);
     fail();
-    EXPECT_EQ(open_for_writing(block, "B.TXT"), FileError::none);
+    EXPECT_EQ(open_for_writing(file, "B.TXT"), FileError::none);
     fail();
-    EXPECT_EQ(write_line(block, "b"), FileError::none);
+    EXPECT_EQ(write_line(file, "b"), FileError::none);
     fail();
-    EXPECT_EQ(close_file(block), FileError::none);
+    EXPECT_EQ(close_file(file), FileError::none);
     fail();
     EXPECT_EQ(copy_file("A.TXT", "C.TXT"), FileError::none);
     fail();
@@ -411,7 +411,7 @@ TEST_F(Files, DeleteFile) {
 // ---- names ----
 
 TEST_F(Files, InvalidNames) {
-    FileBlock block;
+    TextFile file;
     put_file("A.ZLT", "a");
     const std::string bad[] = {
         "",         std::string(64, 'n'),   "a/b",       "../A.ZLT", "/etc/passwd",
@@ -421,9 +421,9 @@ TEST_F(Files, InvalidNames) {
     EXPECT_EQ(text(FileError::bad_name), "ファイル名が誤りです。");
     for (const std::string& name : bad) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(open_for_reading(block, name), FileError::bad_name);
-        EXPECT_EQ(open_for_writing(block, name), FileError::bad_name);
-        EXPECT_EQ(block.file_state, FileState::closed);
+        EXPECT_EQ(open_for_reading(file, name), FileError::bad_name);
+        EXPECT_EQ(open_for_writing(file, name), FileError::bad_name);
+        EXPECT_EQ(file.file_state, FileState::closed);
         EXPECT_EQ(delete_file(name), FileError::bad_name);
         EXPECT_EQ(copy_file(name, "B.ZLT"), FileError::bad_name);
         EXPECT_EQ(copy_file("A.ZLT", name), FileError::bad_name);
@@ -432,17 +432,17 @@ TEST_F(Files, InvalidNames) {
 }
 
 TEST_F(Files, LongestAndShiftJisNamesWork) {
-    FileBlock block;
+    TextFile file;
     const std::string names[] = {std::string(63, 'n'), sj("名簿"_sj) + ".ZLT", "with space.ZLT"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(open_for_writing(block, name), FileError::none);
-        EXPECT_EQ(write_line(block, "ok"), FileError::none);
-        FileError e = close_file(block);
+        ASSERT_EQ(open_for_writing(file, name), FileError::none);
+        EXPECT_EQ(write_line(file, "ok"), FileError::none);
+        FileError e = close_file(file);
         ASSERT_EQ(e, FileError::none) << text(e);
-        ASSERT_EQ(open_for_reading(block, name), FileError::none);
-        EXPECT_EQ(next_line(block), "ok");
-        EXPECT_EQ(close_file(block), FileError::none);
+        ASSERT_EQ(open_for_reading(file, name), FileError::none);
+        EXPECT_EQ(next_line(file), "ok");
+        EXPECT_EQ(close_file(file), FileError::none);
         EXPECT_EQ(delete_file(name), FileError::none);
     }
 }
@@ -506,15 +506,15 @@ TEST_F(Files, FindTable) {
 }
 
 TEST_F(Files, EveryFoundNameOpens) {
-    FileBlock block;
+    TextFile file;
     for (const char* name : {"A.ZLT", "b.zlt", "TWELVECHARSX.Zlt", "LONGERTHAN12C.ZLT"}) put_file(name, "n\r\n");
     int found = 0;
     DirectorySearch search;
     for (bool more = find_first(search, "*.ZLT"); more; more = find_next(search)) {
         ++found;
-        EXPECT_EQ(open_for_reading(block, search.found_file.view()), FileError::none) << search.found_file.view();
-        EXPECT_EQ(next_line(block), "n");
-        EXPECT_EQ(close_file(block), FileError::none);
+        EXPECT_EQ(open_for_reading(file, search.found_file.view()), FileError::none) << search.found_file.view();
+        EXPECT_EQ(next_line(file), "n");
+        EXPECT_EQ(close_file(file), FileError::none);
     }
     EXPECT_EQ(found, 3);
 }
@@ -544,13 +544,13 @@ TEST_F(Files, NoMatchAndEmptyFolder) {
 }
 
 TEST_F(Files, WriteInProgressIsNeverFound) {
-    FileBlock block;
-    ASSERT_EQ(open_for_writing(block, "NEW.ZLT"), FileError::none);
-    EXPECT_EQ(write_line(block, "x"), FileError::none);
+    TextFile file;
+    ASSERT_EQ(open_for_writing(file, "NEW.ZLT"), FileError::none);
+    EXPECT_EQ(write_line(file, "x"), FileError::none);
     EXPECT_EQ(find_all("*"), Found{});
     EXPECT_EQ(find_all("*.*"), Found{});
     EXPECT_EQ(find_all("*.ZLT"), Found{});
-    EXPECT_EQ(close_file(block), FileError::none);
+    EXPECT_EQ(close_file(file), FileError::none);
     EXPECT_EQ(find_all("*.ZLT"), (Found{{"NEW", "NEW.ZLT"}}));
 }
 
@@ -658,7 +658,7 @@ TEST_F(Files, UnreadableSourceFailsTheCopy) {
 // ---- closing everything, signals, misuse ----
 
 TEST_F(Files, CloseAllFilesDropsWaitingWrites) {
-    FileBlock reader, writer;
+    TextFile reader, writer;
     put_file("IN.TXT", "a\r\n");
     put_file("ZELTO.DAT", "old\r\n");
     ASSERT_EQ(open_for_reading(reader, "IN.TXT"), FileError::none);
@@ -670,78 +670,78 @@ TEST_F(Files, CloseAllFilesDropsWaitingWrites) {
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "old\r\n");
     EXPECT_EQ(entries(), (std::set<std::string>{"IN.TXT", "ZELTO.DAT"}));
     EXPECT_EQ(close_all_files(), 0);
-    ASSERT_EQ(open_for_reading(reader, "IN.TXT"), FileError::none);  // the blocks can be used again
+    ASSERT_EQ(open_for_reading(reader, "IN.TXT"), FileError::none);  // the TextFiles can be used again
     EXPECT_EQ(next_line(reader), "a");
     EXPECT_EQ(close_file(reader), FileError::none);
 }
 
 TEST_F(Files, SignalCleanupRemovesTemporaries) {
-    FileBlock block;
+    TextFile file;
     put_file("ZELTO.DAT", "old\r\n");
-    ASSERT_EQ(open_for_writing(block, "ZELTO.DAT"), FileError::none);
-    EXPECT_EQ(write_line(block, "new"), FileError::none);
+    ASSERT_EQ(open_for_writing(file, "ZELTO.DAT"), FileError::none);
+    EXPECT_EQ(write_line(file, "new"), FileError::none);
     remove_temporary_files_now();
     EXPECT_EQ(entries(), std::set<std::string>{"ZELTO.DAT"});
     // The temporary is gone: nothing may be installed or reported as done.
-    EXPECT_NE(close_file(block), FileError::none);
+    EXPECT_NE(close_file(file), FileError::none);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "old\r\n");
     remove_temporary_files_now();  // nothing pending: touches nothing
     EXPECT_EQ(entries(), std::set<std::string>{"ZELTO.DAT"});
 }
 
-// Misuse of a block comes back as a misuse result, and the block stays as it
+// Misuse of a file comes back as a misuse result, and the file stays as it
 // was; the program then stops, and its ending closes what is still open.
 TEST_F(Files, MisuseIsReportedAndTheStopClosesOpenFiles) {
-    FileBlock block;
+    TextFile file;
     std::string_view line = "untouched";
     put_file("A.TXT", "a\r\n");
     put_file("ZELTO.DAT", "old\r\n");
     const std::string access = "オープンされていないファイルをアクセスしました。";
 
-    FileError e = read_line(block, line);
+    FileError e = read_line(file, line);
     EXPECT_EQ(e, FileError::access_of_closed);
     EXPECT_TRUE(is_misuse(e));
     EXPECT_EQ(text(e), access);
     EXPECT_EQ(line, "");
 
-    e = write_line(block, "x");
+    e = write_line(file, "x");
     EXPECT_EQ(e, FileError::access_of_closed);
     EXPECT_EQ(text(e), access);
 
-    ASSERT_EQ(open_for_reading(block, "A.TXT"), FileError::none);
-    e = write_line(block, "x");  // a reading block is not for writing
+    ASSERT_EQ(open_for_reading(file, "A.TXT"), FileError::none);
+    e = write_line(file, "x");  // a reading file is not for writing
     EXPECT_EQ(e, FileError::access_of_closed);
     EXPECT_EQ(text(e), access);
-    EXPECT_EQ(close_file(block), FileError::none);
+    EXPECT_EQ(close_file(file), FileError::none);
 
-    ASSERT_EQ(open_for_writing(block, "ZELTO.DAT"), FileError::none);
-    EXPECT_EQ(write_line(block, "new"), FileError::none);
-    e = open_for_writing(block, "ZELTO.DAT");
+    ASSERT_EQ(open_for_writing(file, "ZELTO.DAT"), FileError::none);
+    EXPECT_EQ(write_line(file, "new"), FileError::none);
+    e = open_for_writing(file, "ZELTO.DAT");
     EXPECT_EQ(e, FileError::already_open);
     EXPECT_TRUE(is_misuse(e));
-    EXPECT_EQ(block.file_state, FileState::writing);  // the first open goes on
+    EXPECT_EQ(file.file_state, FileState::writing);  // the first open goes on
 
     test_rig::Rig rig;
     EXPECT_EQ(test_rig::exit_status([&] { rig.con.fatal_stop(file_error_text(e)); }), 1);
     std::string out = rig.host.take_output();
     EXPECT_NE(out.find("ファイルを重複してオープンしようとしています。"_sj), std::string::npos) << out;
     EXPECT_NE(out.find("オープン中のファイルをクローズします。"_sj), std::string::npos) << out;  // the stop closed it
-    EXPECT_EQ(block.file_state, FileState::closed);
+    EXPECT_EQ(file.file_state, FileState::closed);
     EXPECT_EQ(file_bytes("ZELTO.DAT"), "old\r\n");
     EXPECT_EQ(entries(), (std::set<std::string>{"A.TXT", "ZELTO.DAT"}));
 }
 
 TEST_F(Files, ThirtyThirdOpenIsRefused) {
-    FileBlock blocks[33];
+    TextFile files[33];
     put_file("A.TXT", "a");
-    for (int i = 0; i < 32; ++i) ASSERT_EQ(open_for_reading(blocks[i], "A.TXT"), FileError::none) << i;
-    FileError refused = open_for_reading(blocks[32], "A.TXT");
-    EXPECT_EQ(refused, FileError::too_many_blocks);
+    for (int i = 0; i < 32; ++i) ASSERT_EQ(open_for_reading(files[i], "A.TXT"), FileError::none) << i;
+    FileError refused = open_for_reading(files[32], "A.TXT");
+    EXPECT_EQ(refused, FileError::open_file_table_full);
     EXPECT_TRUE(is_misuse(refused));
     EXPECT_EQ(text(refused), "同時オープンするファイルの総数が限界です。");
-    EXPECT_EQ(blocks[32].file_state, FileState::closed);
+    EXPECT_EQ(files[32].file_state, FileState::closed);
     EXPECT_EQ(close_all_files(), 32);
-    for (const FileBlock& b : blocks) EXPECT_EQ(b.file_state, FileState::closed);
+    for (const TextFile& b : files) EXPECT_EQ(b.file_state, FileState::closed);
     EXPECT_EQ(close_all_files(), 0);
 }
 

@@ -34,12 +34,12 @@ std::vector<Line> all_lines(LineSource& source) {
 std::vector<Line> file_lines(const std::string& bytes) {
     test_files::TempFolder folder("zelto-lines");
     test_files::put_file("lines.txt", bytes);
-    FileBlock block;
-    EXPECT_EQ(open_for_reading(block, "lines.txt"), FileError::none);
-    FileLines lines(block);
+    TextFile file;
+    EXPECT_EQ(open_for_reading(file, "lines.txt"), FileError::none);
+    FileLines lines(file);
     std::vector<Line> read = all_lines(lines);
     EXPECT_EQ(lines.error(), FileError::none);
-    close_file(block);
+    close_file(file);
     return read;
 }
 

@@ -41,8 +41,8 @@ TEST_F(WholeFiles, ReplaceWritesExactlyTheBytesAndKeepsTheMode) {
 // The errors are those of a file opened for writing; what was there stays.
 TEST_F(WholeFiles, ReplaceFailsAsOpeningForWritingFails) {
     fs::create_directory("ZELTO.DAT");
-    FileBlock block;
-    FileError opened = open_for_writing(block, "ZELTO.DAT");
+    TextFile file;
+    FileError opened = open_for_writing(file, "ZELTO.DAT");
     ASSERT_NE(opened, FileError::none);
     EXPECT_EQ(replace_file("ZELTO.DAT", "0\r\n"), opened);
     EXPECT_TRUE(fs::is_directory("ZELTO.DAT"));
