@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>  // rename
 
@@ -147,13 +148,28 @@ FileError read_line(TextFile& file, std::string_view& line) {
             file.fill = static_cast<std::uint16_t>(n);
             file.position = 0;
         }
-        char ch = file.buffer[file.position++];
-        if (ch == '\n') break;
-        collected = true;
-        if (kept < file.line.bytes.size())
-            file.line.bytes[kept++] = ch;
-        else
-            file.line_cut = true;
+        // The bytes up to the line feed, or all there are, in one step.
+        std::string_view held(file.buffer.data() + file.position, file.fill - file.position);
+        std::size_t end = held.find('\n');
+        std::string_view part = held.substr(0, end);
+        if (kept == 0 && !collected && end != std::string_view::npos) {
+            // The whole line is in the buffer: it is read there, not copied.
+            file.position = static_cast<std::uint16_t>(file.position + part.size() + 1);
+            file.line_cut = part.size() > line_capacity;
+            line = trim_line_end(part.substr(0, line_capacity));
+            return FileError::none;
+        }
+        std::size_t room = file.line.bytes.size() - kept;
+        std::size_t taken = part.size() < room ? part.size() : room;
+        std::copy_n(part.data(), taken, file.line.bytes.data() + kept);
+        kept += taken;
+        if (part.size() > room) file.line_cut = true;
+        if (!part.empty()) collected = true;
+        file.position = static_cast<std::uint16_t>(file.position + part.size());
+        if (end != std::string_view::npos) {
+            ++file.position;  // the line feed
+            break;
+        }
     }
     line = trim_line_end({file.line.bytes.data(), kept});
     file.line.length = static_cast<std::uint16_t>(line.size());

@@ -35,7 +35,7 @@ struct TextFile {
     bool write_failed = false;         // a write to the file failed
     bool disk_full = false;            // a write stored fewer bytes than given
     Text<64> target;                   // name of the file being written
-    Text<line_capacity> line;          // the line returned by the latest `read_line`
+    Text<line_capacity> line;          // a line that two reads into `buffer` hold parts of, gathered
     bool line_cut = false;             // that line had more than 1024 bytes
 };
 
@@ -44,6 +44,7 @@ FileError open_for_writing(TextFile& file, std::string_view name);
 // The next line without its line feed and without CR, NUL and 0x1A bytes at
 // its end; "" at the end of the file. Bytes beyond 1024 in one line are
 // dropped (`line_cut` says so). A failing read is an error, not the end.
+// The line lies in `file` until the next read_line.
 FileError read_line(TextFile& file, std::string_view& line);
 FileError write_line(TextFile& file, std::string_view text);
 FileError close_file(TextFile& file);
