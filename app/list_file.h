@@ -8,8 +8,8 @@
 
 namespace zelto {
 
-// Both passes over ZELTO.ZLT into `load`, with no screen: the first failure
-// of the file services, or none. `measure`: as load_list.
+// ZELTO.ZLT into `load`, in one pass over its lines, with no screen: the
+// first failure of the file services, or none.
 FileError read_list_file(ListLoad& load);
 
 // Reads the list in use (ZELTO.ZLT, or the --list file of `roster`) into

@@ -8,9 +8,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <memory>
+#include <string>
 #include <string_view>
 
+#include "app/list_file.h"
 #include "draw/draw.h"
 #include "draw/random.h"
 #include "names/name_list.h"
@@ -21,6 +25,7 @@
 #include "screens/ui.h"
 #include "terminal/console.h"
 #include "terminal/timing.h"
+#include "text/sjis.h"
 
 using namespace zelto;
 
@@ -133,6 +138,39 @@ void time_sheet(const char* name, std::string_view text, PixelRows sharpest,
     std::printf("big letters %-28s %7.2f us of processor time\n", name, per * 1e6);
 }
 
+// Wall time of loading a ZELTO.ZLT of nothing but comments (kanji-first
+// lines, which never end the list, so every line is read), against the
+// floor of reading the same file and finding its line ends.
+void time_comment_list(const char* name, std::string_view line, std::size_t megabytes) {
+    char folder[] = "/tmp/zelto-bench-XXXXXX";
+    char here[4096];
+    if (mkdtemp(folder) == nullptr || getcwd(here, sizeof here) == nullptr || chdir(folder) != 0) return;
+    std::string chunk;
+    while (chunk.size() < (1u << 20)) chunk += line;
+    int fd = open("ZELTO.ZLT", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (std::size_t i = 0; i < megabytes && fd >= 0; ++i)
+        if (write(fd, chunk.data(), chunk.size()) != static_cast<long>(chunk.size())) break;
+    if (fd >= 0) close(fd);
+    auto load = std::make_unique<ListLoad>();
+    double start = now_s(CLOCK_MONOTONIC);
+    FileError error = read_list_file(*load);
+    double loading = now_s(CLOCK_MONOTONIC) - start;
+    // The floor: the bytes read and their line feeds counted.
+    static char buffer[1 << 16];
+    long lines = 0;
+    start = now_s(CLOCK_MONOTONIC);
+    fd = open("ZELTO.ZLT", O_RDONLY);
+    for (long n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;)
+        for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', buffer + n - p))); ++p) ++lines;
+    if (fd >= 0) close(fd);
+    double floor = now_s(CLOCK_MONOTONIC) - start;
+    unlink("ZELTO.ZLT");
+    if (chdir(here) != 0 || rmdir(folder) != 0) std::printf("(the bench's folder %s stays)\n", folder);
+    std::printf("ZELTO.ZLT of %zu MB of comments, %-10s %7.1f ms (%d names%s); reading its %ld lines %6.1f ms: %.1fx\n",
+                chunk.size() * megabytes / 1000000, name, loading * 1000, load->list.count,
+                error == FileError::none ? "" : ", failed", lines, floor * 1000, loading / floor);
+}
+
 }  // namespace
 
 int main() {
@@ -159,6 +197,8 @@ int main() {
     time_repaint("UTF-8, wide ambiguous", Encoding::utf8, 2);
     time_repaint("UTF-8, the cube", Encoding::utf8, 1, Palette::cube);
     time_repaint("UTF-8, 24-bit colours", Encoding::utf8, 1, Palette::fixed);
+    time_comment_list("Shift-JIS", std::string("漢字の見出し、コメント行です。名簿の説明"_sj) + "\r\n", 200);
+    time_comment_list("UTF-8", "漢字の見出し、コメント行です。名簿の説明\r\n", 200);
     time_sheet("\"ABCDEF\" (built-in)", "ABCDEF", PixelRows::fourteen);
     time_sheet("\"長谷川翔太\" at 14 pixel rows", "長谷川翔太", PixelRows::fourteen);
     time_sheet("\"長谷川翔\" at 7 pixel rows", "長谷川翔", PixelRows::seven);
