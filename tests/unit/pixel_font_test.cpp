@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "font/pixel_font_table.h"
+#include "names/name_rules.h"
 #include "tests/support/golden.h"
 #include "text/sjis.h"
 #include "text/utf8.h"
@@ -182,7 +183,6 @@ TEST(PixelFont, FullWidthCharactersAreSquareAndLatinLettersNarrower) {
 }
 
 TEST(PixelFont, FourKanjiFitTheField) {
-    constexpr int field_columns = 72;
     constexpr int gap_columns = 2;  // more room between letters than the fonts' own, and still they fit
     for (std::u32string_view name :
          {std::u32string_view(U"山田太郎"), std::u32string_view(U"長谷川翔"), std::u32string_view(U"齋藤陽菜")}) {
