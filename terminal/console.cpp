@@ -148,10 +148,12 @@ bool Console::pump(std::int64_t deadline_us) {
 
 void Console::drop_unseen_input() {
     if (!out.too_small()) return;
-    bool dropped = false;  // a key or a click; a mere move of the pointer rings nothing
-    for (; !queue_.empty(); queue_.pop())
-        dropped =
-            dropped || queue_.front().kind == InputEvent::Kind::key || queue_.front().kind == InputEvent::Kind::press;
+    // A key or a click rings; a mere move of the pointer does not.
+    bool dropped = false;
+    for (; !queue_.empty(); queue_.pop()) {
+        InputEvent::Kind kind = queue_.front().kind;
+        if (kind == InputEvent::Kind::key || kind == InputEvent::Kind::press) dropped = true;
+    }
     if (mouse_.drop_buttons()) dropped = true;
     if (dropped) host_.write("\a");
 }

@@ -1,7 +1,8 @@
 // The console: the terminal as the program uses it. It owns the output, the
 // input decoder, the one queue of what the user typed and clicked, the mouse
-// state that queue feeds, and the clock that delays count in, over the host. Every wait of the program passes through
-// here: output is sent first, and a resize or a stop from outside is acted on at once.
+// state that queue feeds, and the clock that delays count in, over the host.
+// Every wait of the program passes through here: output is sent first, and a
+// resize or a stop from outside is acted on at once.
 #pragma once
 
 #include <cstdint>

@@ -20,14 +20,15 @@ InputEvent mouse_event(const MouseReport& r, int top, int left) {
         event.kind = InputEvent::Kind::release;
         return event;
     }
-    if (b & 32) return event;  // motion with a button held
-    if (button == 1) return event;
+    if (b & 32) return event;       // motion with a button held
+    if (button == 1) return event;  // the middle button
     event.kind = r.release ? InputEvent::Kind::release : InputEvent::Kind::press;
     event.button = button == 0 ? MouseButton::left : MouseButton::right;
     return event;
 }
 
 void MouseState::take(const InputEvent& event) {
+    if (!event.is_mouse()) return;
     pointer_ = event.cell;
     auto press = [](Button& b) { b = {true, true, false}; };
     auto release = [](Button& b) {
@@ -41,7 +42,7 @@ void MouseState::take(const InputEvent& event) {
             if (event.button != MouseButton::left) release(right_);
             break;
         case InputEvent::Kind::move:
-        case InputEvent::Kind::key: break;
+        case InputEvent::Kind::key: break;  // the pointer only
     }
 }
 

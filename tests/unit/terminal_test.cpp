@@ -860,6 +860,25 @@ TEST(Console, PointerSetByTheProgramHoldsUntilTheNextRealMotion) {
     EXPECT_EQ(con.pointer(), (CellPos{3, 10}));
 }
 
+// While the picture cannot be seen, keys and clicks are dropped with a bell;
+// the pointer moving over the terminal rings nothing.
+TEST(Console, UnseenKeysAndClicksRingAndMovesDoNot) {
+    Rig rig;
+    rig.con.start_mouse();
+    rig.con.out.set_terminal_size(20, 60);
+    rig.output();
+    rig.host.type("\x1b[<35;5;5M\x1b[<35;6;5M");
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
+    EXPECT_EQ(rig.output().find('\a'), std::string::npos);
+    rig.host.type("\x1b[<0;5;5M\x1b[<0;5;5m");
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
+    rig.host.type("x");
+    EXPECT_EQ(rig.con.read_key(), Key::none);
+    EXPECT_EQ(rig.output(), "\a\a");
+    rig.con.out.set_terminal_size(25, 80);
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none) << "nothing of the dropped click is left";
+}
+
 TEST(Console, MouseNotStartedStops) {
     Rig rig;
     EXPECT_EQ(exit_status([&] { rig.con.mouse_state(); }), 1);
