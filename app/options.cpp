@@ -24,7 +24,7 @@ void apply_option(Options& options, std::string_view word) {
         if (n.ok && n.value >= 0) options.units_per_second = n.value;
     } else if (code == "/M" || code == "/m") {
         options.mouse_mode = true;
-        ++options.mouse_inits;
+        ++options.mouse_starts;
     } else if (code == "/B" || code == "/b") {
         options.cue_on = true;
     } else if (code == "/F" || code == "/f") {

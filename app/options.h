@@ -15,7 +15,7 @@ namespace zelto {
 
 struct Options {
     bool mouse_mode = false;                       // /M: the mouse as well as the keys
-    int mouse_inits = 0;                           // how often /M was given: the mouse is started each time
+    int mouse_starts = 0;                          // how often /M was given: the mouse is started each time
     bool cue_on = false;                           // /B: cue values to the sound output
     Backgrounds backgrounds = Backgrounds::codes;  // /F: background colours as reverse video
     std::int32_t units_per_second = 0;             // /Ln: delay units per second; 0 = calibrate

@@ -81,7 +81,7 @@ bool apply_options(Program& p) {
     p.ui.cue_on = options.cue_on;
     p.con.out.set_backgrounds(options.backgrounds);
     if (options.units_per_second > 0) p.timing.units_per_second = options.units_per_second;
-    for (int i = 0; i < options.mouse_inits; ++i) p.con.start_mouse();
+    for (int i = 0; i < options.mouse_starts; ++i) p.con.start_mouse();
     return open_sound(p);
 }
 
@@ -256,8 +256,9 @@ void advance(Program& p) {
 Action poll_action(Program& p) {
     if (std::optional<Action> action = key_action(p, read_key(p.ui))) return *action;
     if (!p.ui.mouse_mode) return Action::idle;
-    if (p.con.left_down()) return Action::advance;
-    if (p.con.right_down()) {
+    Buttons buttons = p.con.mouse_state();
+    if (buttons == Buttons::left) return Action::advance;
+    if (buttons == Buttons::right) {
         if (right_held_long(p.con, p.timing)) return Action::menu;
         switch_reveal_style(p);
         return Action::handled;

@@ -87,11 +87,8 @@ struct Chooser {
     void highlight(int choice) {
         ui.con.out.move_cursor(row_of(choice), chooser_column);
         ui.con.out.put_styled(Style::bright_on_yellow, choices.names[static_cast<std::size_t>(choice - 1)].view());
-        if (ui.mouse_mode) {
-            // The pointer follows the selection, also a change made with keys.
-            ui.con.mouse_state();
-            ui.con.set_pointer({row_of(choice), ui.con.pointer().column});
-        }
+        // The pointer follows the selection, also a change made with keys.
+        if (ui.mouse_mode) ui.con.set_pointer_row(row_of(choice));
     }
 
     // "ほか N 件" on the bottom edge: more lists exist than the box shows.
@@ -150,10 +147,11 @@ struct Chooser {
                 default: continue;
             }
             if (ui.mouse_mode) {
-                if (ui.con.left_down()) {
+                Buttons buttons = ui.con.mouse_state();
+                if (buttons == Buttons::left) {
                     ui.con.wait_left_up();
                     if (choices.count > 0) return {true, selection};
-                } else if (ui.con.right_down()) {
+                } else if (buttons == Buttons::right) {
                     ui.con.wait_right_up();
                     return {false, 0};
                 } else {

@@ -45,7 +45,7 @@ MenuChoice menu_choice(Ui& ui) {
         if (key == Key::esc) return MenuChoice::end;
         if (key == Key::enter) return MenuChoice::change_list;
         if (key != Key::none) continue;
-        if (ui.mouse_mode && ui.con.left_down()) {
+        if (ui.mouse_mode && ui.con.mouse_state() == Buttons::left) {
             // Decided at the press; acted on once the button is released.
             MenuChoice choice =
                 ui.con.pointer().column <= menu_end_side_last_column ? MenuChoice::end : MenuChoice::change_list;

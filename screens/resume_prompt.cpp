@@ -36,11 +36,12 @@ bool prompt_choice(Ui& ui) {
         if (key == Key::esc) return false;
         if (key != Key::none) continue;
         if (ui.mouse_mode) {
-            if (ui.con.left_down()) {
+            Buttons buttons = ui.con.mouse_state();
+            if (buttons == Buttons::left) {
                 ui.con.wait_left_up();
                 return true;
             }
-            if (ui.con.right_down()) {
+            if (buttons == Buttons::right) {
                 ui.con.wait_right_up();
                 return false;
             }

@@ -125,7 +125,7 @@ void Console::terminal_report(const TerminalReport& report) {
 
 // Reports that come while the mouse is not in use (key mode) mean nothing.
 void Console::mouse(const MouseReport& report) {
-    if (mouse_ready_) mouse_.report(report, out.row_offset(), out.column_offset());
+    if (mouse_started_) queue_.push(mouse_event(report, out.row_offset(), out.column_offset()));
 }
 
 bool Console::pump(std::int64_t deadline_us) {
@@ -148,8 +148,12 @@ bool Console::pump(std::int64_t deadline_us) {
 
 void Console::drop_unseen_input() {
     if (!out.too_small()) return;
-    bool dropped = !keys_.empty();
-    keys_.clear();
+    // A key or a click rings; a mere move of the pointer does not.
+    bool dropped = false;
+    for (; !queue_.empty(); queue_.pop()) {
+        InputEvent::Kind kind = queue_.front().kind;
+        if (kind == InputEvent::Kind::key || kind == InputEvent::Kind::press) dropped = true;
+    }
     if (mouse_.drop_buttons()) dropped = true;
     if (dropped) host_.write("\a");
 }
@@ -159,13 +163,25 @@ bool Console::look() {
     out.flush();
     bool read = pump(0);
     drop_unseen_input();
-    if (read) polled_input_ = true;
     return read;
 }
 
+bool Console::take_key(Key& key) {
+    for (; !queue_.empty(); queue_.pop()) {
+        const InputEvent& event = queue_.front();
+        if (event.kind == InputEvent::Kind::key) {
+            key = event.key;
+            queue_.pop();
+            return true;
+        }
+        mouse_.take(event);
+    }
+    return false;
+}
+
 bool Console::next_key(Key& key) {
-    if (keys_.empty()) look();
-    return keys_.pop(key);
+    if (!queue_.has_key()) look();
+    return take_key(key);
 }
 
 // An Esc takes the key typed right after it when one is waiting, so that a
@@ -177,9 +193,9 @@ Key Console::read_key() {
     if (key != Key::esc) return key;
     // Input that brings no key (a mouse report) does not hide the key that
     // waits behind it.
-    while (keys_.empty() && look()) {}
+    while (!queue_.has_key() && look()) {}
     Key next;
-    if (!keys_.pop(next)) return Key::esc;
+    if (!take_key(next)) return Key::esc;
     return key_after_esc(next);
 }
 
@@ -190,56 +206,60 @@ bool Console::take_any_key() {
 
 // ------------------------------------------------------------------ mouse
 
-void Console::check_mouse() {
-    if (!mouse_ready_) fatal_stop("｢マウス初期化｣が行われていません。");
+void Console::require_mouse_started() {
+    if (!mouse_started_) fatal_stop("｢マウス初期化｣が行われていません。");
 }
 
 void Console::start_mouse() {
     out.flush();
     host_.set_mouse_reports(true);
-    mouse_ready_ = true;
+    mouse_started_ = true;
 }
 
 void Console::end_mouse() {
-    check_mouse();
+    require_mouse_started();
     out.flush();
     host_.set_mouse_reports(false);
-    mouse_ready_ = false;
+    mouse_started_ = false;
 }
 
-Buttons Console::read_buttons(bool see_left, bool see_right) {
-    check_mouse();
+void Console::take_mouse_events() {
+    queue_.take_mouse_events([this](const InputEvent& event) { mouse_.take(event); });
+}
+
+Buttons Console::mouse_state(MouseButton watched) {
+    require_mouse_started();
     look();
-    return mouse_.poll(see_left, see_right);
+    take_mouse_events();
+    return mouse_.look(watched);
 }
 
-Buttons Console::mouse_state() { return read_buttons(true, true); }
-bool Console::left_down() { return read_buttons(true, false) == Buttons::left; }
-bool Console::right_down() { return read_buttons(false, true) == Buttons::right; }
-
-void Console::wait_left_up() {
-    while (left_down()) {
+// A click of the button that came meanwhile is the wait's: it is used up,
+// and the button is up.
+void Console::wait_up(Buttons alone, MouseButton button) {
+    while (mouse_state(button) == alone && mouse_.held(button)) {
         if (key_typed()) {
-            mouse_.set_aside_left();
+            mouse_.set_aside(button);
             return;
         }
         wait_for_input();
     }
 }
 
-void Console::wait_right_up() {
-    while (right_down()) {
-        if (key_typed()) {
-            mouse_.set_aside_right();
-            return;
-        }
-        wait_for_input();
-    }
-}
+void Console::wait_left_up() { wait_up(Buttons::left, MouseButton::left); }
+void Console::wait_right_up() { wait_up(Buttons::right, MouseButton::right); }
 
 void Console::set_pointer(CellPos p) {
-    check_mouse();
+    require_mouse_started();
+    take_mouse_events();
     mouse_.set_pointer(p);
+}
+
+void Console::set_pointer_row(int row) {
+    require_mouse_started();
+    look();
+    take_mouse_events();
+    mouse_.set_pointer({row, mouse_.pointer().column});
 }
 
 // ---------------------------------------------------------------- waiting
@@ -284,14 +304,9 @@ constexpr std::string_view status_request_through_screen = "\x1bP\x1b[5n\x1b\\";
 void Console::wait_for_input(std::int64_t deadline_us) {
     service_events();
     out.flush();
-    // A release still waiting for its press to be seen settles at the next
-    // polls, without any more input: do not sleep through it.
-    // Nor through input that a poll read after the loop had looked for keys
-    // (a key that came while the buttons were asked about).
-    std::int64_t until = (mouse_ready_ && mouse_.settling()) || polled_input_ ? 0 : deadline_us;
-    polled_input_ = false;
+    std::int64_t until = queue_.has_news() ? 0 : deadline_us;
     bool ask_status = false;
-    if (in_gnu_screen_ && mouse_ready_ && until != 0) {
+    if (in_gnu_screen_ && mouse_started_ && until != 0) {
         std::int64_t soon = host_.now_us() + held_escape_wait_us;
         if (soon < until) {
             until = soon;
@@ -299,6 +314,7 @@ void Console::wait_for_input(std::int64_t deadline_us) {
         }
     }
     if (!pump(until) && ask_status) host_.write(status_request_through_screen);
+    queue_.mark_waited();
     service_events();
     drop_unseen_input();
 }

@@ -1,7 +1,8 @@
 // The console: the terminal as the program uses it. It owns the output, the
-// input decoder, the keys and the mouse, and the clock that delays count in,
-// over the host. Every wait of the program passes through here: output is
-// sent first, and a resize or a stop from outside is acted on at once.
+// input decoder, the one queue of what the user typed and clicked, the mouse
+// state that queue feeds, and the clock that delays count in, over the host.
+// Every wait of the program passes through here: output is sent first, and a
+// resize or a stop from outside is acted on at once.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "platform/host.h"
 #include "terminal/graphics.h"
 #include "terminal/input_decoder.h"
+#include "terminal/input_queue.h"
 #include "terminal/keys.h"
 #include "terminal/mouse.h"
 #include "terminal/output.h"
@@ -72,29 +74,44 @@ public:
 
     // ---- keys
     // One key, after the rule of an Esc and the key typed right after it;
-    // Key::none when nothing was typed. The Delete key comes out as Esc.
+    // Key::none when nothing was typed. The Delete key comes out as Esc. The
+    // mouse events queued before the key go to the mouse on the way.
     Key read_key();
     // Takes one typed key, whatever it is; false when there was none.
     bool take_any_key();
     // A key has been typed and not yet read (it ends a wait for a release).
-    bool key_typed() const { return !keys_.empty(); }
+    bool key_typed() const { return queue_.has_key(); }
 
     // ---- mouse
+    // Between the two, mouse reports are events of the queue; before and
+    // after, they mean nothing (key mode). Any other use of the mouse before
+    // it is started ends the program with a message.
     void start_mouse();
     void end_mouse();
-    Buttons mouse_state();
-    bool left_down();
-    bool right_down();
+    // One look at the buttons, after what the terminal has sent so far: a
+    // button held, or pressed since the last look at it (see MouseState).
+    // The presses of `watched` it saw are used up: a screen watches both, a
+    // wait on one button (the release of a press taken, a long press) that
+    // one, and leaves the other's click to the screen.
+    Buttons mouse_state(MouseButton watched = MouseButton::any);
     // Wait until the button is up. A key typed meanwhile ends the wait too:
     // a release that never comes must not block the keys.
     void wait_left_up();
     void wait_right_up();
+    // The button is held now, as the last look found it.
+    bool button_held(MouseButton button) const { return mouse_.held(button); }
     CellPos pointer() const { return mouse_.pointer(); }
+    // The program moves the pointer; the moves already queued came before.
     void set_pointer(CellPos p);
+    // The pointer to the row, in the column it has after what the terminal
+    // has sent so far; the presses among it stay for the next look.
+    void set_pointer_row(int row);
 
     // ---- waiting
     // Nothing to do until the user does something: sends the output and
-    // sleeps until input, a resize or a stop comes.
+    // sleeps until input, a resize or a stop comes. It does not sleep on an
+    // event queued since the last wait (a key read while the buttons were
+    // looked at): the loop gets a pass over it first.
     void wait_for_input();
     // The same, but no later than the monotonic deadline. Inside GNU screen
     // with the mouse on, a wait with nothing read asks the terminal for its
@@ -126,7 +143,7 @@ public:
     Graphics graphics() const { return graphics_; }
 
 private:
-    void key(Key key) override { keys_.push(key); }
+    void key(Key key) override { queue_.push(InputEvent::of_key(key)); }
     void mouse(const MouseReport& report) override;
     void cursor_report(int row, int column) override {
         cursor_report_ = column;
@@ -144,34 +161,34 @@ private:
     // answered before the one cursor position report.
     void probe_terminal(const ConsoleSetup& setup, bool measure_width, int& ambiguous);
 
-    // The next typed key, looking at the terminal once when none is waiting.
+    // The next key in the queue; the mouse events before it go to the mouse.
+    bool take_key(Key& key);
+    // The same, looking at the terminal once when no key is queued.
     bool next_key(Key& key);
     // Reads what the terminal has sent, waiting until the deadline for it.
     bool pump(std::int64_t deadline_us);
-    // True when the terminal sent something.
+    // Reads what the terminal has sent without waiting; true when it sent something.
     bool look();
-    Buttons read_buttons(bool see_left, bool see_right);
+    void take_mouse_events();
+    void wait_up(Buttons alone, MouseButton button);
     // While the picture cannot be seen, nothing may change the draw: keys
     // and clicks are dropped, with a bell.
     void drop_unseen_input();
-    void check_mouse();
+    void require_mouse_started();
     void resume_after_stop();
     [[noreturn]] void end_process(int status);
 
     Host& host_;
     InputDecoder decoder_;
-    KeyQueue keys_;
+    InputQueue queue_;
     MouseState mouse_;
-    bool mouse_ready_ = false;
+    bool mouse_started_ = false;
     int cursor_report_ = 0;
     bool colour_answered_ = false;
     bool asking_graphics_ = false;
     GraphicsAnswers graphics_answers_;
     Graphics graphics_;
     bool in_gnu_screen_ = false;
-    // A poll read input after its loop had looked at the keys: the next wait
-    // must not sleep on it.
-    bool polled_input_ = false;
 };
 
 }  // namespace zelto

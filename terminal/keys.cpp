@@ -2,20 +2,6 @@
 
 namespace zelto {
 
-void KeyQueue::push(Key key) {
-    if (count_ == keys_.size()) return;
-    keys_[(head_ + count_) % keys_.size()] = key;
-    ++count_;
-}
-
-bool KeyQueue::pop(Key& key) {
-    if (count_ == 0) return false;
-    key = keys_[head_];
-    head_ = (head_ + 1) % keys_.size();
-    --count_;
-    return true;
-}
-
 Key key_after_esc(Key next) {
     switch (key_char(next)) {
         case 'H': return Key::up;

@@ -1,7 +1,6 @@
 // Keys as the terminal sends them and as the program acts on them.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace zelto {
@@ -59,18 +58,5 @@ constexpr int key_digit(Key key) {
 // "P" down; "K", "M" and "S".."W" mean nothing here), or anything else,
 // which leaves the Esc and is swallowed.
 Key key_after_esc(Key next);
-
-// Keys typed and not yet read.
-class KeyQueue {
-public:
-    void push(Key key);  // typed far ahead of the reader: dropped
-    bool pop(Key& key);
-    bool empty() const { return count_ == 0; }
-    void clear() { count_ = 0; }
-
-private:
-    std::array<Key, 256> keys_{};
-    std::size_t head_ = 0, count_ = 0;
-};
 
 }  // namespace zelto

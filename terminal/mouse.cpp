@@ -5,81 +5,68 @@
 namespace zelto {
 namespace {
 
-// A release waits at most this many polls for its press to be reported: a
-// loop that never asks about that button must not find it held for ever.
-constexpr int release_patience = 3;
-
 int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
 }  // namespace
 
-void MouseState::press(Button& b) {
-    b.set_aside = false;
-    b.held = true;
-    b.unseen = true;
-    b.release_waits = 0;
-}
-
-void MouseState::release(Button& b) {
-    if (b.held && b.unseen)
-        b.release_waits = release_patience;
-    else
-        b.held = false;
-}
-
-void MouseState::report(const MouseReport& r, int top, int left) {
-    pointer_ = {clamp(r.row - top, 1, screen_rows), clamp(r.column - left, 1, screen_columns)};
+InputEvent mouse_event(const MouseReport& r, int top, int left) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::move;
+    event.cell = {clamp(r.row - top, 1, screen_rows), clamp(r.column - left, 1, screen_columns)};
     int b = r.button;
-    if (b & 64) return;  // wheel
-    int button = b & 3;  // modifier bits 4, 8, 16 do not change the button
-    if (b & 32) {
-        // Motion with no button held clears a press whose release happened
-        // outside the window. A button that motion reports held is no press:
-        // urxvt goes on naming the last button pressed in every motion
-        // report after its release.
-        if (button == 3) {
-            release(left_);
-            release(right_);
-        }
-        return;
+    if (b & 64) return event;  // wheel
+    int button = b & 3;        // modifier bits 4, 8, 16 do not change the button
+    if (button == 3) {         // motion with no button held, or the legacy release of any button
+        event.kind = InputEvent::Kind::release;
+        return event;
     }
-    if (button == 3) {  // legacy release of any button
-        release(left_);
-        release(right_);
-        return;
-    }
-    if (button == 0) r.release ? release(left_) : press(left_);
-    if (button == 2) r.release ? release(right_) : press(right_);
+    if (b & 32) return event;       // motion with a button held
+    if (button == 1) return event;  // the middle button
+    event.kind = r.release ? InputEvent::Kind::release : InputEvent::Kind::press;
+    event.button = button == 0 ? MouseButton::left : MouseButton::right;
+    return event;
 }
 
-void MouseState::settle(Button& b, bool seen) {
-    if (seen) b.unseen = false;
-    if (b.release_waits == 0) return;
-    if (seen || --b.release_waits == 0) {
+void MouseState::take(const InputEvent& event) {
+    if (!event.is_mouse()) return;
+    pointer_ = event.cell;
+    auto press = [](Button& b) { b = {true, true, false}; };
+    auto release = [](Button& b) {
         b.held = false;
-        b.unseen = false;
-        b.release_waits = 0;
+        b.set_aside = false;
+    };
+    switch (event.kind) {
+        case InputEvent::Kind::press: press(event.button == MouseButton::left ? left_ : right_); break;
+        case InputEvent::Kind::release:
+            if (event.button != MouseButton::right) release(left_);
+            if (event.button != MouseButton::left) release(right_);
+            break;
+        case InputEvent::Kind::move:
+        case InputEvent::Kind::key: break;  // the pointer only
     }
+}
+
+Buttons MouseState::look(MouseButton watched) {
+    bool left = left_.down(), right = right_.down();
+    if (watched != MouseButton::right) left_.pressed = false;
+    if (watched != MouseButton::left) right_.pressed = false;
+    return left && !right   ? Buttons::left
+           : right && !left ? Buttons::right
+           : left && right  ? Buttons::both
+                            : Buttons::none;
 }
 
 bool MouseState::drop_buttons() {
-    bool held = left_.held || right_.held;
+    bool down = left_.down() || right_.down();
     left_ = Button{};
     right_ = Button{};
-    return held;
+    return down;
 }
 
-Buttons MouseState::poll(bool see_left, bool see_right) {
-    bool left = left_.down(), right = right_.down();
-    Buttons buttons = left && !right   ? Buttons::left
-                      : right && !left ? Buttons::right
-                      : left && right  ? Buttons::both
-                                       : Buttons::none;
-    // Releases that waited for their press to be reported take effect for
-    // the next poll.
-    settle(left_, see_left);
-    settle(right_, see_right);
-    return buttons;
+void MouseState::set_aside(MouseButton button) {
+    Button& b = button == MouseButton::left ? left_ : right_;
+    b.set_aside = b.held;
+    b.pressed = false;
 }
 
 }  // namespace zelto

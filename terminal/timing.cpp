@@ -66,7 +66,7 @@ void park_cursor(Console& con) { con.out.move_cursor(parked_row, parked_column);
 bool right_held_long(Console& con, Timing& timing) {
     for (int i = 0; i < 15; ++i) {
         delay_tenth(con, timing);
-        if (!con.right_down()) return false;
+        if (con.mouse_state(MouseButton::right) != Buttons::right) return false;
     }
     return true;
 }
@@ -74,15 +74,20 @@ bool right_held_long(Console& con, Timing& timing) {
 void wait_buttons_up(Console& con) {
     con.wait_left_up();
     con.wait_right_up();
-    while (con.mouse_state() == Buttons::both && !con.key_typed()) con.wait_for_input();
+    // Both were down, so neither wait above waited.
+    auto both_held = [&con] { return con.button_held(MouseButton::left) && con.button_held(MouseButton::right); };
+    while (con.mouse_state() == Buttons::both && both_held() && !con.key_typed()) con.wait_for_input();
 }
 
 void pause_for_notice(Console& con, Timing& timing, int tenths, bool mouse) {
     for (int i = 0; i < tenths; ++i) {
         if (con.take_any_key()) return;
-        if (mouse && (con.left_down() || con.right_down())) {
-            wait_buttons_up(con);
-            return;
+        if (mouse) {
+            Buttons buttons = con.mouse_state();
+            if (buttons == Buttons::left || buttons == Buttons::right) {
+                wait_buttons_up(con);
+                return;
+            }
         }
         delay_tenth(con, timing);
     }

@@ -88,8 +88,8 @@ struct Seen {
 bool has_left(Buttons b) { return b == Buttons::left || b == Buttons::both; }
 bool has_right(Buttons b) { return b == Buttons::right || b == Buttons::both; }
 
-// Polls the buttons and reads the keys by turns until everything has arrived
-// and settled; a bounded number of turns must do.
+// Polls the buttons and reads the keys by turns until everything has arrived;
+// a bounded number of turns must do.
 Seen run(zelto::Encoding encoding, const std::vector<std::string>& reads) {
     zelto::FakeHost host;
     zelto::Console con(host);
@@ -113,9 +113,10 @@ Seen run(zelto::Encoding encoding, const std::vector<std::string>& reads) {
             poll();
             for (Key k = con.read_key(); k != Key::none; k = con.read_key()) seen.keys.push_back(k);
         } while (!host.events.empty() || con.key_typed());
-        // Nothing more comes: within a few polls every release has settled,
-        // and then the buttons stay as they are.
-        for (int i = 0; i < 4; ++i) poll();
+        // Nothing more comes: one poll may still see a quick click that no
+        // poll has seen yet; the next finds the buttons as the reports leave
+        // them, and they stay so.
+        poll();
         seen.last = poll();
         for (int i = 0; i < 3; ++i) FUZZ_CHECK(poll() == seen.last);
     } catch (const zelto::FakeHost::Timeout&) {

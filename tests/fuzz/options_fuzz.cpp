@@ -71,13 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reverse = reverse || flag(word, 'F');
     }
     FUZZ_CHECK(options.units_per_second >= 0);
-    FUZZ_CHECK(options.mouse_inits == mice);
+    FUZZ_CHECK(options.mouse_starts == mice);
     FUZZ_CHECK(options.mouse_mode == (mice > 0));
     FUZZ_CHECK(options.cue_on == cue);
     FUZZ_CHECK((options.backgrounds == zelto::Backgrounds::reverse_video) == reverse);
 
     zelto::Options again = zelto::parse_options(tail);
-    FUZZ_CHECK(again.mouse_mode == options.mouse_mode && again.mouse_inits == options.mouse_inits &&
+    FUZZ_CHECK(again.mouse_mode == options.mouse_mode && again.mouse_starts == options.mouse_starts &&
                again.cue_on == options.cue_on && again.backgrounds == options.backgrounds &&
                again.units_per_second == options.units_per_second);
     return 0;

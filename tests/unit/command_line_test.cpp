@@ -59,7 +59,7 @@ TEST(CommandLine, LongOptionsHaveTheEffectsOfTheDosOnes) {
     Options a = parse_options(parse({"--mouse", "--cues", "--reverse-video", "--units=20"}).tail);
     Options b = parse_options("/M /B /F /L20");
     EXPECT_EQ(a.mouse_mode, b.mouse_mode);
-    EXPECT_EQ(a.mouse_inits, b.mouse_inits);
+    EXPECT_EQ(a.mouse_starts, b.mouse_starts);
     EXPECT_EQ(a.cue_on, b.cue_on);
     EXPECT_EQ(a.backgrounds, b.backgrounds);
     EXPECT_EQ(a.units_per_second, 20);

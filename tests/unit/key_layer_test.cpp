@@ -43,9 +43,9 @@ TEST(MouseButtons, MotionAfterAQuickClickPressesNothing) {
     test_rig::Rig rig;
     rig.con.start_mouse();
     rig.host.type("\x1b[<0;3;3M\x1b[<0;3;3m\x1b[<32;4;3M");
-    EXPECT_TRUE(rig.con.left_down());
-    EXPECT_FALSE(rig.con.left_down());
-    EXPECT_FALSE(rig.con.left_down());
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::left);
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
 }
 
 }  // namespace

@@ -44,12 +44,12 @@ TEST(Options, EveryFormAndSeparator) {
         SCOPED_TRACE(c.tail);
         Options o = parse_options(c.tail);
         EXPECT_EQ(o.mouse_mode, c.mouse);
-        EXPECT_EQ(o.mouse_inits, c.mouse ? 1 : 0);
+        EXPECT_EQ(o.mouse_starts, c.mouse ? 1 : 0);
         EXPECT_EQ(o.cue_on, c.cue);
         EXPECT_EQ(o.backgrounds, c.reverse_video ? Backgrounds::reverse_video : Backgrounds::codes);
         EXPECT_EQ(o.units_per_second, c.per_second);
     }
-    EXPECT_EQ(parse_options("/M /m").mouse_inits, 2) << "the mouse is started for each /M";
+    EXPECT_EQ(parse_options("/M /m").mouse_starts, 2) << "the mouse is started for each /M";
 }
 
 // The parser receives UTF-8 only: the program converts a Shift-JIS

@@ -628,17 +628,67 @@ TEST(Console, SequenceSplitAcrossReadsIsStillOneKey) {
     EXPECT_EQ(rig.con.read_key(), Key::none);
 }
 
-TEST(KeyQueue, KeysComeOutInTheOrderTyped) {
-    KeyQueue queue;
+InputEvent move_to(int row, int column) { return {InputEvent::Kind::move, Key::none, MouseButton::any, {row, column}}; }
+InputEvent press_at(MouseButton button, int row, int column) {
+    return {InputEvent::Kind::press, Key::none, button, {row, column}};
+}
+
+TEST(InputQueue, EventsComeOutInTheOrderTypedAndPastItsRoomAreDropped) {
+    InputQueue queue;
     const Key typed[] = {Key::enter, char_key('a'), Key::page_down};
-    for (Key key : typed) queue.push(key);
-    Key key = Key::none;
+    for (Key key : typed) queue.push(InputEvent::of_key(key));
     for (Key expected : typed) {
-        ASSERT_TRUE(queue.pop(key));
-        EXPECT_EQ(key, expected);
+        ASSERT_FALSE(queue.empty());
+        EXPECT_EQ(queue.front().key, expected);
+        queue.pop();
     }
-    EXPECT_FALSE(queue.pop(key));
     EXPECT_TRUE(queue.empty());
+    EXPECT_FALSE(queue.has_key());
+
+    for (int i = 0; i < 300; ++i) queue.push(InputEvent::of_key(i < 256 ? char_key('x') : Key::enter));
+    int count = 0;
+    for (; !queue.empty(); queue.pop(), ++count) EXPECT_EQ(queue.front().key, char_key('x'));
+    EXPECT_EQ(count, 256);
+}
+
+// The mouse takes its events out; the keys stay, in their order. Moves in a
+// row are one: only where the pointer ends matters, and a mouse moved
+// while the program is busy does not crowd the keys out.
+TEST(InputQueue, MouseEventsAreTakenOutAndMovesInARowAreOne) {
+    InputQueue queue;
+    queue.push(move_to(1, 1));
+    queue.push(InputEvent::of_key(char_key('a')));
+    for (int i = 0; i < 1000; ++i) queue.push(move_to(2, i % 80 + 1));
+    queue.push(press_at(MouseButton::left, 3, 3));
+    queue.push(InputEvent::of_key(char_key('b')));
+    std::vector<CellPos> taken;
+    queue.take_mouse_events([&](const InputEvent& e) { taken.push_back(e.cell); });
+    EXPECT_EQ(taken, (std::vector<CellPos>{{1, 1}, {2, 40}, {3, 3}}));
+    ASSERT_FALSE(queue.empty());
+    EXPECT_EQ(queue.front().key, char_key('a'));
+    queue.pop();
+    EXPECT_EQ(queue.front().key, char_key('b'));
+    queue.pop();
+    EXPECT_TRUE(queue.empty());
+}
+
+// A wait sleeps only on what it has returned for once.
+TEST(InputQueue, EventsQueuedSinceTheLastWaitAreNews) {
+    InputQueue queue;
+    EXPECT_FALSE(queue.has_news());
+    queue.push(InputEvent::of_key(char_key('a')));
+    EXPECT_TRUE(queue.has_news());
+    queue.mark_waited();
+    EXPECT_FALSE(queue.has_news()) << "still queued, but the wait has returned for it";
+    queue.push(move_to(1, 1));
+    EXPECT_TRUE(queue.has_news());
+    queue.take_mouse_events([](const InputEvent&) {});
+    EXPECT_FALSE(queue.has_news()) << "the news was taken";
+    queue.mark_waited();
+    queue.push(move_to(1, 1));
+    queue.mark_waited();
+    queue.push(move_to(2, 2));  // replaces the old move: news again
+    EXPECT_TRUE(queue.has_news());
 }
 
 TEST(Console, TwoByteCharacterArrivesAsOneKey) {
@@ -662,19 +712,19 @@ TEST(Console, MouseReportsKeepButtonStateAndPointer) {
     con.start_mouse();
     EXPECT_TRUE(rig.host.mouse_reports);
     rig.host.type("\x1b[<0;41;14M");
-    EXPECT_TRUE(con.left_down());
+    EXPECT_EQ(con.mouse_state(), Buttons::left);
     EXPECT_EQ(con.pointer(), (CellPos{14, 41}));
     rig.host.type("\x1b[<2;1;1M");  // right as well
     EXPECT_EQ(con.mouse_state(), Buttons::both);
     rig.host.type("\x1b[<0;1;1m");
-    EXPECT_TRUE(con.right_down());
+    EXPECT_EQ(con.mouse_state(), Buttons::right);
     rig.host.type("\x1b[<2;1;1m");
     EXPECT_EQ(con.mouse_state(), Buttons::none);
     // Wheel and middle button are never left or right; modifiers don't matter.
     rig.host.type("\x1b[<64;5;5M\x1b[<1;5;5M");
     EXPECT_EQ(con.mouse_state(), Buttons::none);
     rig.host.type("\x1b[<1;5;5m\x1b[<16;5;5M");  // ctrl + left
-    EXPECT_TRUE(con.left_down());
+    EXPECT_EQ(con.mouse_state(), Buttons::left);
     // A motion report with no button clears a press whose release was lost.
     rig.host.type("\x1b[<35;6;6M");
     EXPECT_EQ(con.mouse_state(), Buttons::none);
@@ -685,34 +735,66 @@ TEST(Console, QuickClickInOneReadIsSeenDownThenUp) {
     Console& con = rig.con;
     con.start_mouse();
     rig.host.type("\x1b[<0;3;3M\x1b[<0;3;3m");
-    EXPECT_TRUE(con.left_down());
-    EXPECT_FALSE(con.left_down());
+    EXPECT_EQ(con.mouse_state(), Buttons::left);
+    EXPECT_EQ(con.mouse_state(), Buttons::none);
     rig.host.type("\x1b[<2;3;3M\x1b[<2;3;3m");
-    EXPECT_TRUE(con.right_down());
-    EXPECT_FALSE(con.right_down());
+    EXPECT_EQ(con.mouse_state(), Buttons::right);
+    EXPECT_EQ(con.mouse_state(), Buttons::none);
     // A press seen before its release is not held back.
     rig.host.type("\x1b[<0;3;3M");
-    EXPECT_TRUE(con.left_down());
+    EXPECT_EQ(con.mouse_state(), Buttons::left);
     rig.host.type("\x1b[<0;3;3m");
-    EXPECT_FALSE(con.left_down());
+    EXPECT_EQ(con.mouse_state(), Buttons::none);
 }
 
-TEST(Console, QuickClickSeenByTheOtherButtonsPollStillCounts) {
+// Whoever reads the terminal first, the click waits in the queue or in the
+// mouse's state for the next look at the buttons: a screen reads its keys
+// first, and the pointer follows the chooser's selection between two looks.
+TEST(Console, QuickClickReadBeforeTheLookStillCounts) {
     Rig rig;
     rig.con.start_mouse();
     rig.host.type("\x1b[<0;3;3M\x1b[<0;3;3m");
-    EXPECT_FALSE(rig.con.right_down());  // the left tap arrives while the right button is asked about
-    EXPECT_TRUE(rig.con.left_down());
-    EXPECT_FALSE(rig.con.left_down());
+    EXPECT_EQ(rig.con.read_key(), Key::none);
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::left);
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
+
+    rig.host.type("\x1b[<2;3;3M\x1b[<2;3;3m");
+    rig.con.set_pointer_row(7);
+    EXPECT_EQ(rig.con.pointer(), (CellPos{7, 3}));
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::right);
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
 }
 
-TEST(Console, QuickClickOfAButtonNobodyAsksAboutDoesNotStayHeld) {
+// A screen that acts on the left button only (the menu) sees a right tap
+// once and lets it go: it neither stays held nor hides a left press later.
+TEST(Console, QuickClickOfAButtonTheScreenIgnoresDoesNotStayHeld) {
     Rig rig;
     rig.con.start_mouse();
-    rig.host.type("\x1b[<2;3;3M\x1b[<2;3;3m");  // a right tap while only the left is polled
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(rig.con.left_down());
+    rig.host.type("\x1b[<2;3;3M\x1b[<2;3;3m");
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::right);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
     rig.host.type("\x1b[<0;3;3M");
-    EXPECT_TRUE(rig.con.left_down());
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::left);
+}
+
+// The main screen takes a key first, draws, then waits for the left button
+// to be up: a right click read with the key is still the screen's to see.
+TEST(Console, AWaitOnOneButtonLeavesTheOthersClickToTheScreen) {
+    Rig rig;
+    rig.con.start_mouse();
+    rig.host.type("\x1b[<2;3;3M\x1b[<2;3;3m\r");
+    EXPECT_EQ(rig.con.read_key(), Key::enter);
+    rig.con.wait_left_up();
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::right);
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
+
+    // A second left click while the first one's release is awaited is the
+    // wait's: it is not taken for a click of its own.
+    rig.host.type("\x1b[<0;3;3M");
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::left);
+    rig.host.type("\x1b[<0;3;3m\x1b[<0;3;3M\x1b[<0;3;3m");
+    rig.con.wait_left_up();
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
 }
 
 TEST(Console, MouseReportsNeverReachKeysAndKeysAreNotLostToMousePolls) {
@@ -721,15 +803,37 @@ TEST(Console, MouseReportsNeverReachKeysAndKeysAreNotLostToMousePolls) {
     con.start_mouse();
     rig.host.type("\x1b[<0;2;2M\x0b");
     rig.host.type_at(50000, "\x1b[<0;2;2m\r");
-    EXPECT_TRUE(con.left_down());
-    while (con.left_down()) con.wait_for_input();
+    EXPECT_EQ(con.mouse_state(), Buttons::left);
+    while (con.mouse_state() == Buttons::left) con.wait_for_input();
+    EXPECT_EQ(rig.host.now, 50000) << "the key queued at once is no reason to go on polling";
     EXPECT_EQ(con.read_key(), Key::up);
     EXPECT_EQ(con.read_key(), Key::enter);
     EXPECT_EQ(con.read_key(), Key::none);
 }
 
-// A key that arrives while a loop asks about the buttons, after it looked
-// for keys, is not left waiting behind the loop's sleep.
+// A key typed while the program waits for a release ends the wait; the
+// button still held counts again only once pressed anew.
+TEST(Console, AKeyEndsTheWaitForAReleaseAndUsesThePressUp) {
+    Rig rig;
+    Console& con = rig.con;
+    con.start_mouse();
+    rig.host.type("\x1b[<0;2;2M");
+    rig.host.type_at(100000, "x");
+    rig.host.type_at(200000, "\x1b[<0;2;2m");
+    rig.host.type_at(300000, "\x1b[<0;2;2M");
+    EXPECT_EQ(con.mouse_state(), Buttons::left);
+    con.wait_left_up();
+    EXPECT_EQ(rig.host.now, 100000);
+    EXPECT_EQ(con.mouse_state(), Buttons::none) << "held, but used up";
+    EXPECT_EQ(con.read_key(), char_key('x'));
+    con.wait_for_input();
+    con.wait_for_input();
+    EXPECT_EQ(rig.host.now, 300000);
+    EXPECT_EQ(con.mouse_state(), Buttons::left) << "pressed anew";
+}
+
+// A key that arrives while a loop looks at the buttons, after it looked for
+// keys, is not left waiting behind the loop's sleep.
 TEST(Console, KeyReadByAButtonPollDoesNotWaitForMoreInput) {
     Rig rig;
     Console& con = rig.con;
@@ -737,8 +841,7 @@ TEST(Console, KeyReadByAButtonPollDoesNotWaitForMoreInput) {
     rig.host.type("\x1b[<64;2;2M");  // a wheel report, then a space in a read of its own
     rig.host.type(" ");
     EXPECT_EQ(con.read_key(), Key::none);
-    EXPECT_FALSE(con.left_down());
-    EXPECT_FALSE(con.right_down());
+    EXPECT_EQ(con.mouse_state(), Buttons::none);
     con.wait_for_input();  // no more input is scripted: sleeping here would time out
     EXPECT_EQ(con.read_key(), Key::space);
 }
@@ -747,6 +850,8 @@ TEST(Console, PointerSetByTheProgramHoldsUntilTheNextRealMotion) {
     Rig rig;
     Console& con = rig.con;
     con.start_mouse();
+    rig.host.type("k\x1b[<35;20;20M");
+    EXPECT_EQ(con.read_key(), char_key('k'));  // the motion is read with the key, and came before
     con.set_pointer({14, 41});
     EXPECT_EQ(con.mouse_state(), Buttons::none);
     EXPECT_EQ(con.pointer(), (CellPos{14, 41}));
@@ -755,7 +860,26 @@ TEST(Console, PointerSetByTheProgramHoldsUntilTheNextRealMotion) {
     EXPECT_EQ(con.pointer(), (CellPos{3, 10}));
 }
 
-TEST(Console, MouseWithoutInitialisationStops) {
+// While the picture cannot be seen, keys and clicks are dropped with a bell;
+// the pointer moving over the terminal rings nothing.
+TEST(Console, UnseenKeysAndClicksRingAndMovesDoNot) {
+    Rig rig;
+    rig.con.start_mouse();
+    rig.con.out.set_terminal_size(20, 60);
+    rig.output();
+    rig.host.type("\x1b[<35;5;5M\x1b[<35;6;5M");
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
+    EXPECT_EQ(rig.output().find('\a'), std::string::npos);
+    rig.host.type("\x1b[<0;5;5M\x1b[<0;5;5m");
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none);
+    rig.host.type("x");
+    EXPECT_EQ(rig.con.read_key(), Key::none);
+    EXPECT_EQ(rig.output(), "\a\a");
+    rig.con.out.set_terminal_size(25, 80);
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::none) << "nothing of the dropped click is left";
+}
+
+TEST(Console, MouseNotStartedStops) {
     Rig rig;
     EXPECT_EQ(exit_status([&] { rig.con.mouse_state(); }), 1);
     EXPECT_NE(rig.output().find("｢マウス初期化｣が行われていません。"_sj), std::string::npos);

@@ -104,7 +104,7 @@ TEST_F(Delays, RightHeldLongTellsShortFromLongPresses) {
     rig.con.start_mouse();
     rig.host.type("\x1b[<2;10;10M");
     rig.host.type_at(250000, "\x1b[<2;10;10m");
-    EXPECT_TRUE(rig.con.right_down());
+    EXPECT_EQ(rig.con.mouse_state(), Buttons::right);
     EXPECT_FALSE(right_held_long(rig.con, rig.timing));
     EXPECT_GE(rig.host.now, 300000);
     EXPECT_LT(rig.host.now, 320000);
@@ -115,7 +115,7 @@ TEST_F(Delays, RightHeldLongTellsShortFromLongPresses) {
     held.con.start_mouse();
     held.host.type("\x1b[<2;10;10M");
     held.host.type_at(2000000, "\x1b[<2;10;10m");
-    EXPECT_TRUE(held.con.right_down());
+    EXPECT_EQ(held.con.mouse_state(), Buttons::right);
     EXPECT_TRUE(right_held_long(held.con, held.timing));
     EXPECT_GE(held.host.now, 1500000);
     EXPECT_LT(held.host.now, 1600000);
