@@ -29,16 +29,9 @@ std::string utf8_from_terminal(std::string_view text, Encoding encoding) {
     if (encoding != Encoding::sjis) return std::string(text);
     // A Shift-JIS character is at most three bytes of UTF-8 a byte.
     std::string out(3 * text.size(), '\0');
-    std::size_t written = 0;
-    auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
-    while (!text.empty()) {
-        // No byte of a two-byte character is a control byte: cut there.
-        std::size_t end = 0;
-        while (end < text.size() && !control(text[end])) ++end;
-        written += sjis_to_utf8(text.substr(0, end), out.data() + written, out.size() - written);
-        if (end < text.size()) out[written++] = text[end++];
-        text.remove_prefix(end);
-    }
+    // Control bytes are no bytes of a two-byte character, and stay as they
+    // are: a tab still separates words.
+    std::size_t written = sjis_to_utf8(text, out.data(), out.size());
     out.resize(written);
     return out;
 }
